@@ -1,0 +1,53 @@
+// The record that makes a scaling kernel out of the one scaling driver: the
+// pixel layout of the source, the cached rows and the output rows, and the
+// row operations that work on them. Each family of row operations shares one
+// signature, so faster variants can replace the plain ones in a record
+// without touching the driver.
+#ifndef TRAVEX_SCALE_KERNEL_OPS_H
+#define TRAVEX_SCALE_KERNEL_OPS_H
+
+#include <cstdint>
+
+#include "scale/sample_table.h"
+
+namespace travex {
+
+// Horizontal resampling of one source row into count intermediate pixels.
+// chroma is the 4:2:2 kernels' chroma table (others ignore it); palette is
+// read only by the palette kernels.
+using ResampleRowFn = void (*)(const SampleEntry* table,
+                               const SampleEntry* chroma, int32_t count,
+                               const uint8_t* src, uint8_t* out,
+                               const uint8_t* palette);
+
+// Smoothing of length source pixels from in to out.
+using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
+
+// 2:1 decimation of a cached row of length intermediate pixels, in place.
+using DecimateRowFn = void (*)(uint8_t* row, int32_t length);
+
+// Vertical stage, two rows: count output pixels from the cached rows top and
+// bottom, each channel top + (((bottom - top) * weight + 32768) >> 16).
+using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top,
+                             const uint8_t* bottom, uint32_t weight,
+                             int32_t count);
+
+// Vertical stage, one row: count output pixels from one cached row.
+using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);
+
+struct KernelOps {
+  int32_t srcBytes;  // bytes per source pixel
+  int32_t midBytes;  // bytes per cached (intermediate) pixel
+  int32_t outBytes;  // bytes per output pixel
+  bool chroma422;    // also builds the half-resolution 4:2:2 chroma table
+  ResampleRowFn linear;
+  ResampleRowFn nearest;
+  SmoothRowFn smooth;      // null: rows are never smoothed
+  DecimateRowFn decimate;  // null: the working width is never doubled
+  BlendRowsFn blend;
+  WidenRowFn widen;
+};
+
+}  // namespace travex
+
+#endif

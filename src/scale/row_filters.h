@@ -1,0 +1,32 @@
+// Row pre-filters used on reduction: 2:1 half-band decimation in place and
+// [1 2 1] smoothing, for samples of 4, 3 and 1 bytes.
+#ifndef TRAVEX_SCALE_ROW_FILTERS_H
+#define TRAVEX_SCALE_ROW_FILTERS_H
+
+#include <cstdint>
+
+namespace travex {
+
+// Halves a row of length samples in place: length >> 1 outputs at the start
+// of the row. Rows of 0 or 1 sample are left unchanged.
+void DecimateRow4(uint8_t* row, int32_t length);
+void DecimateRow3(uint8_t* row, int32_t length);
+void DecimateRow1(uint8_t* row, int32_t length);
+
+// Writes the [1 2 1]/4 smoothed copy of length samples of in to out (edge
+// samples take their own value for the missing neighbour). Rows of 2
+// samples or fewer are not written.
+void SmoothRow4(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow3(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow1(uint8_t* out, const uint8_t* in, int32_t length);
+
+// Decimates one channel whose samples lie stride bytes apart: inCount input
+// samples give outCount outputs, output j centred on input 2j, written over
+// samples 0 .. outCount-1. Inputs past inCount - 1 read as the last sample.
+// Used by the 4:2:2 filters for their luma and chroma channels.
+void DecimateChannel(uint8_t* row, int32_t stride, int32_t inCount,
+                     int32_t outCount);
+
+}  // namespace travex
+
+#endif
