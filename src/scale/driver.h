@@ -1,0 +1,62 @@
+// The scaling driver: one implementation of the row loop shared by every
+// kernel. A kernel is a KernelOps record handed to these functions.
+#ifndef TRAVEX_SCALE_DRIVER_H
+#define TRAVEX_SCALE_DRIVER_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scale/kernel_ops.h"
+#include "travex.h"
+
+namespace travex {
+
+// One kernel run over a frame, a plane or (split by the driver) the two
+// fields of an interlaced frame. Pitches are 64-bit so that doubled field
+// pitches and far plane offsets cannot overflow.
+struct ScaleJob {
+  const uint8_t* src;
+  ptrdiff_t srcPitch;
+  int32_t srcWidth;
+  int32_t srcHeight;
+  uint8_t* dst;  // may be null when every row goes to a sink
+  ptrdiff_t dstPitch;
+  int32_t dstWidth;
+  int32_t dstHeight;
+  const uint8_t* palette;
+  uint32_t flags;
+  CropRect crop;
+  const RowSink* sink;  // null, or fn null: rows go straight to dst
+};
+
+// True when the job has something to write (a destination of at least one
+// row and one column, in at least one field).
+bool JobWritesRows(const ScaleJob& job);
+
+// False when the job would scale a destination (or field) with pixels from
+// a source (or field) without any, or a 4:2:2 source of one pixel. Such a
+// job must not run: its tables would name rows and columns that don't exist.
+bool JobIsSound(const KernelOps& ops, const ScaleJob& job);
+
+// Scratch bytes a run of the job needs. Depends only on the frame sizes, not
+// on pitches or the crop rectangle. Both fields of an interlaced job share it.
+size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job);
+
+// Alignment the scratch handed to RunScaleJob must have.
+constexpr size_t kScratchAlign = 64;
+
+// Runs a sound job with scratch of at least JobScratchBytes bytes, aligned to
+// kScratchAlign.
+void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch);
+
+// A kernel called on its own, with the kernel signature: checks soundness,
+// takes its own scratch and runs. Writes nothing when the job is not sound or
+// scratch cannot be obtained.
+void RunKernel(const KernelOps& ops, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
+               int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
+               int32_t dstHeight, const uint8_t* palette, uint32_t flags, const CropRect* crop,
+               const RowSink* sink);
+
+}  // namespace travex
+
+#endif
