@@ -1,0 +1,34 @@
+// Planar 4:2:0 frames ("I420", "YV12"): the luma plane and the two
+// quarter-size chroma planes, each scaled on its own by the single-plane
+// kernel.
+#ifndef TRAVEX_SCALE_PLANAR420_H
+#define TRAVEX_SCALE_PLANAR420_H
+
+#include <cstdint>
+
+#include "travex.h"
+
+namespace travex {
+
+// Scales a planar frame into a planar frame of either chroma order. Returns 1
+// when done; 0, having written nothing, when either code is not planar, a
+// non-empty destination plane (or field) would be scaled from an empty source
+// plane (or field), or scratch memory cannot be had. crop is never null.
+int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
+                       int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch,
+                       int32_t dstWidth, int32_t dstHeight, const uint8_t* palette,
+                       uint32_t flags, const CropRect* crop, const RowSink* sink);
+
+// The same, with each frame's chroma planes located from the height the
+// frame really has (srcFrameHeight, dstFrameHeight) while srcHeight and
+// dstHeight give the area scaled. Copy mode scales the common top-left area
+// of two frames of different heights this way.
+int32_t ScalePlanar420Framed(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch,
+                             int32_t srcWidth, int32_t srcHeight, int32_t srcFrameHeight,
+                             FourCC dstFourCC, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
+                             int32_t dstHeight, int32_t dstFrameHeight, const uint8_t* palette,
+                             uint32_t flags, const CropRect* crop, const RowSink* sink);
+
+}  // namespace travex
+
+#endif
