@@ -15,10 +15,8 @@ namespace travex {
 // Horizontal resampling of one source row into count intermediate pixels.
 // chroma is the 4:2:2 kernels' chroma table (others ignore it); palette is
 // read only by the palette kernels.
-using ResampleRowFn = void (*)(const SampleEntry* table,
-                               const SampleEntry* chroma, int32_t count,
-                               const uint8_t* src, uint8_t* out,
-                               const uint8_t* palette);
+using ResampleRowFn = void (*)(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
+                               const uint8_t* src, uint8_t* out, const uint8_t* palette);
 
 // Smoothing of length source pixels from in to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
@@ -28,9 +26,8 @@ using DecimateRowFn = void (*)(uint8_t* row, int32_t length);
 
 // Vertical stage, two rows: count output pixels from the cached rows top and
 // bottom, each channel top + (((bottom - top) * weight + 32768) >> 16).
-using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top,
-                             const uint8_t* bottom, uint32_t weight,
-                             int32_t count);
+using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                             uint32_t weight, int32_t count);
 
 // Vertical stage, one row: count output pixels from one cached row.
 using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);

@@ -15,8 +15,8 @@ using ScaleKernel = void (*)(const uint8_t* src, int32_t srcPitch, int32_t srcWi
                              int32_t dstHeight, const uint8_t* palette, uint32_t flags,
                              const CropRect* crop, const RowSink* sink);
 
-#define TRAVEX_DECLARE_KERNEL(name)                                                          \
-  extern const KernelOps kOps_##name;                                                        \
+#define TRAVEX_DECLARE_KERNEL(name)                                                            \
+  extern const KernelOps kOps_##name;                                                          \
   void Scale_##name(const uint8_t* src, int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, \
                     uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,       \
                     const uint8_t* palette, uint32_t flags, const CropRect* crop,              \
@@ -37,13 +37,13 @@ TRAVEX_DECLARE_KERNEL(UYVY_UYVY)
 #undef TRAVEX_DECLARE_KERNEL
 
 // Defines the kernel function of a record: the driver run on its own.
-#define TRAVEX_DEFINE_KERNEL(name)                                                            \
-  void Scale_##name(const uint8_t* src, int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, \
-                    uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,       \
-                    const uint8_t* palette, uint32_t flags, const CropRect* crop,              \
-                    const RowSink* sink) {                                                     \
-    RunKernel(kOps_##name, src, srcPitch, srcWidth, srcHeight, dst, dstPitch, dstWidth,        \
-              dstHeight, palette, flags, crop, sink);                                          \
+#define TRAVEX_DEFINE_KERNEL(name)                                                                 \
+  void Scale_##name(const uint8_t* src, int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,     \
+                    uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,           \
+                    const uint8_t* palette, uint32_t flags, const CropRect* crop,                  \
+                    const RowSink* sink) {                                                         \
+    RunKernel(kOps_##name, src, srcPitch, srcWidth, srcHeight, dst, dstPitch, dstWidth, dstHeight, \
+              palette, flags, crop, sink);                                                         \
   }
 
 }  // namespace travex

@@ -16,8 +16,8 @@ namespace travex {
 // plane (or field), or scratch memory cannot be had. crop is never null.
 int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
                        int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch,
-                       int32_t dstWidth, int32_t dstHeight, const uint8_t* palette,
-                       uint32_t flags, const CropRect* crop, const RowSink* sink);
+                       int32_t dstWidth, int32_t dstHeight, const uint8_t* palette, uint32_t flags,
+                       const CropRect* crop, const RowSink* sink);
 
 // The same, with each frame's chroma planes located from the height the
 // frame really has (srcFrameHeight, dstFrameHeight) while srcHeight and

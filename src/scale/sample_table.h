@@ -19,15 +19,13 @@ constexpr uint32_t SAMPLE_POINT = 0x10;
 // start >= end runs backwards). Source indices are multiplied by unit and
 // clamped to lower..upper. A count below 1 builds nothing; one entry in
 // corner alignment sits at the start coordinate.
-void BuildSampleTable(SampleEntry* table, int32_t count, int32_t start,
-                      int32_t end, uint32_t mode, int32_t unit, int32_t lower,
-                      int32_t upper);
+void BuildSampleTable(SampleEntry* table, int32_t count, int32_t start, int32_t end, uint32_t mode,
+                      int32_t unit, int32_t lower, int32_t upper);
 
 // As BuildSampleTable, but writes emitCount >= count entries: the entries
 // past count continue the same progression (same first position and step).
-void BuildSampleTableExtended(SampleEntry* table, int32_t count,
-                              int32_t emitCount, int32_t start, int32_t end,
-                              uint32_t mode, int32_t unit, int32_t lower,
+void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCount, int32_t start,
+                              int32_t end, uint32_t mode, int32_t unit, int32_t lower,
                               int32_t upper);
 
 }  // namespace travex

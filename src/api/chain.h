@@ -1,0 +1,37 @@
+// Row-sink chains: several row functions run one after another on each
+// finished row, so that a kernel always sees a single RowSink.
+#ifndef TRAVEX_API_CHAIN_H
+#define TRAVEX_API_CHAIN_H
+
+#include <cstdint>
+
+#include "travex.h"
+
+namespace travex {
+
+struct SinkChain {
+  RowSinkFn fn[3];
+  uintptr_t context[3];
+  // Row of 4 bytes per pixel for the first stage's output, at least as long
+  // as the rows the chain is called with, 16-byte aligned. It is part of the
+  // call's scratch, taken before the first row is produced.
+  uint8_t* scratchRow;
+};
+
+// context is the address of a SinkChain. First stage into the scratch row,
+// second stage from it into the destination row.
+void ChainSink2(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
+
+// context is the address of a SinkChain. First stage into the scratch row,
+// second stage from it back into srcRow (the kernel's output row, which has
+// room for 4 bytes per pixel), third stage from srcRow into the destination.
+void ChainSink3(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
+
+// Builds the record a kernel is handed: the mode-word sink alone, one
+// converter, or a chain of up to two converters followed by the mode-word
+// sink. c1 and c2 may be null (fewer converters); chain receives the stages.
+RowSink MakeRowSink(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink, SinkChain* chain);
+
+}  // namespace travex
+
+#endif

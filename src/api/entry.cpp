@@ -1,0 +1,122 @@
+// The three exported entries: argument checks and normalisation, the choice
+// of the mode-word sink, routing, and one kernel run with scratch taken up
+// front.
+#include <algorithm>
+
+#include "api/chain.h"
+#include "api/routes.h"
+#include "convert/converters.h"
+#include "scale/driver.h"
+#include "scale/planar420.h"
+#include "scale/scratch.h"
+#include "travex.h"
+
+namespace travex {
+namespace {
+
+constexpr int32_t kMaxDimension = 65536;
+
+bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxDimension; }
+
+bool IsPlanar(FourCC f) { return f == FOURCC_I420 || f == FOURCC_YV12; }
+
+// The sink chosen by bits 8-15 of the mode word: the caller's, a compositing
+// row for 32-bit destinations, or none.
+RowSink ModeSink(uint32_t mode, FourCC dstFourCC, const RowSink* sink) {
+  const uint32_t m = mode & 0xFF00;
+  if (m == MODE_USER_SINK) return *sink;
+  if (dstFourCC == FOURCC_BGRA || dstFourCC == FOURCC_VUYA) {
+    if (m == MODE_BLEND_OVER) return RowSink{Blend_Over, 0};
+    if (m == MODE_BLEND_UNDER) return RowSink{Blend_Under, 0};
+  }
+  return RowSink{nullptr, 0};
+}
+
+int32_t Run(uint32_t mode, FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
+            int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
+            int32_t dstHeight, const uint8_t* palette, uint32_t flags, const CropRect* crop,
+            const RowSink* sink) {
+  if (src == nullptr) return 0;
+  const bool userSink = (mode & 0xFF00) == MODE_USER_SINK;
+  if (userSink && sink == nullptr) return 0;
+  if (dst == nullptr && !(userSink && sink->fn != nullptr)) return 0;
+  if (!DimensionOk(srcWidth) || !DimensionOk(srcHeight) || !DimensionOk(dstWidth) ||
+      !DimensionOk(dstHeight)) {
+    return 0;
+  }
+  const Route* route = FindRoute(srcFourCC, dstFourCC);
+  if (route == nullptr) return 0;
+  if (srcFourCC == FOURCC_LUT8 && palette == nullptr) return 0;
+
+  // Copy mode: the common top-left area, unscaled and point-sampled.
+  const int32_t srcFrameHeight = srcHeight;
+  const int32_t dstFrameHeight = dstHeight;
+  if (flags & FLAG_COPY) {
+    flags &= ~0xFu;
+    mode &= ~MODE_CROP;
+    srcWidth = dstWidth = std::min(srcWidth, dstWidth);
+    srcHeight = dstHeight = std::min(srcHeight, dstHeight);
+  }
+  const CropRect rect = ((mode & MODE_CROP) && crop != nullptr)
+                            ? *crop
+                            : CropRect{0, 0, (srcWidth - 1) * 256, (srcHeight - 1) * 256};
+  const RowSink modeSink = ModeSink(mode, dstFourCC, sink);
+
+  if (IsPlanar(srcFourCC)) {
+    return ScalePlanar420Framed(srcFourCC, src, srcPitch, srcWidth, srcHeight, srcFrameHeight,
+                                dstFourCC, dst, dstPitch, dstWidth, dstHeight, dstFrameHeight,
+                                palette, flags, &rect, &modeSink);
+  }
+
+  SinkChain chain{};
+  const RowSink record = MakeRowSink(route->c1, route->c2, modeSink, &chain);
+  const ScaleJob job{src,      srcPitch,  srcWidth, srcHeight, dst,  dstPitch,
+                     dstWidth, dstHeight, palette,  flags,     rect, &record};
+  const KernelOps& ops = *route->kernel;
+  if (!JobIsSound(ops, job)) return 0;
+  const size_t kernelBytes = JobScratchBytes(ops, job);
+  const size_t chainBytes = route->c1 ? 4 * static_cast<size_t>(dstWidth) : 0;
+  ScratchBuffer scratch;
+  if (!scratch.Reserve(kernelBytes + chainBytes, kScratchAlign)) return 0;
+  chain.scratchRow = scratch.data() + kernelBytes;
+  RunScaleJob(ops, job, scratch.data());
+  return 1;
+}
+
+FourCC ShorthandCode(FourCC f) { return f == FOURCC_RGB3 ? FOURCC_BGR3 : f; }
+
+}  // namespace
+}  // namespace travex
+
+extern "C" {
+
+TRAVEX_API int32_t Travex(uint32_t mode, FourCC srcFourCC, const void* src, int32_t srcPitch,
+                          int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC, void* dst,
+                          int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                          const void* palette, uint32_t flags, const CropRect* crop,
+                          const RowSink* sink) {
+  return travex::Run(mode, srcFourCC, static_cast<const uint8_t*>(src), srcPitch, srcWidth,
+                     srcHeight, dstFourCC, static_cast<uint8_t*>(dst), dstPitch, dstWidth,
+                     dstHeight, static_cast<const uint8_t*>(palette), flags, crop, sink);
+}
+
+TRAVEX_API int32_t Travex_BGRA_FourCC(uint32_t mode, FourCC dstFourCC, const void* src,
+                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                                      void* dst, int32_t dstPitch, int32_t dstWidth,
+                                      int32_t dstHeight, const void* palette, uint32_t flags,
+                                      const CropRect* crop, const RowSink* sink) {
+  return Travex(mode, FOURCC_BGRA, src, srcPitch, srcWidth, srcHeight,
+                travex::ShorthandCode(dstFourCC), dst, dstPitch, dstWidth, dstHeight, palette,
+                flags, crop, sink);
+}
+
+TRAVEX_API int32_t Travex_FourCC_BGRA(uint32_t mode, FourCC srcFourCC, const void* src,
+                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                                      void* dst, int32_t dstPitch, int32_t dstWidth,
+                                      int32_t dstHeight, const void* palette, uint32_t flags,
+                                      const CropRect* crop, const RowSink* sink) {
+  return Travex(mode, travex::ShorthandCode(srcFourCC), src, srcPitch, srcWidth, srcHeight,
+                FOURCC_BGRA, dst, dstPitch, dstWidth, dstHeight, palette, flags, crop, sink);
+}
+
+}  // extern "C"

@@ -1,0 +1,66 @@
+#include "scale/sample_table.h"
+
+#include "travex.h"
+
+namespace travex {
+
+void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCount, int32_t start,
+                              int32_t end, uint32_t mode, int32_t unit, int32_t lower,
+                              int32_t upper) {
+  if (count < 1 || emitCount < 1) return;
+  // 64-bit throughout: spans and positions of far crop coordinates overflow
+  // 32 bits, and the results equal the 32-bit form wherever that fits.
+  const bool forwards = start < end;
+  const int64_t d = forwards ? int64_t{end} - start : int64_t{start} - end;
+  const int64_t g = int64_t{start} >> 8;  // the start fraction is dropped
+  const int64_t n = count;
+  const uint32_t align = mode & 3;
+
+  int64_t step = 0;
+  int64_t s = 0;
+  if (align == ALIGN_CORNERS) {
+    // One entry has no step: it sits at the start coordinate.
+    step = count > 1 ? (d * 256 + n - 2) / (n - 1) : 0;
+  } else {
+    step = (n + d * 256 + 65535) / n;
+    const int64_t n0 = (n >> 1) + 65536 + (d - n * 256) * 256;
+    if (align == ALIGN_CENTER) s = n0 / (2 * n);
+    if (align == ALIGN_END) s = n0 / n;
+  }
+
+  const bool point = (mode & SAMPLE_POINT) != 0;
+  for (int32_t i = 0; i < emitCount; ++i, s += step) {
+    int64_t index;
+    uint32_t weight;
+    if (forwards) {
+      index = g + (s >> 16);
+      weight = static_cast<uint32_t>(s & 0xFFFF);
+    } else {
+      index = g - ((s + 65535) >> 16);
+      weight = static_cast<uint32_t>(65535 - ((s + 65535) & 0xFFFF));
+    }
+    index *= unit;
+    if (index < lower) {
+      index = lower;
+      weight = 0;
+    }
+    if (index >= upper) {
+      if (point) {
+        index = upper;
+        weight = 0;
+      } else {
+        index = int64_t{upper} - 1;
+        weight = 65536;
+      }
+    }
+    table[i].offset = static_cast<uint16_t>(index);
+    table[i].weight = weight;
+  }
+}
+
+void BuildSampleTable(SampleEntry* table, int32_t count, int32_t start, int32_t end, uint32_t mode,
+                      int32_t unit, int32_t lower, int32_t upper) {
+  BuildSampleTableExtended(table, count, count, start, end, mode, unit, lower, upper);
+}
+
+}  // namespace travex

@@ -1,0 +1,144 @@
+#include "scale/sample_table.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <vector>
+
+#include "travex.h"
+
+namespace travex {
+namespace {
+
+using Entries = std::vector<std::pair<int, uint32_t>>;
+
+Entries Build(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t upper,
+              int32_t emit = -1) {
+  std::vector<SampleEntry> t(static_cast<size_t>(emit < 0 ? count : emit) + 1,
+                             SampleEntry{0xBEEF, 0xDEADu});
+  BuildSampleTableExtended(t.data(), count, emit < 0 ? count : emit, start, end, mode, 1, 0, upper);
+  Entries out;
+  for (size_t i = 0; i + 1 < t.size(); ++i) out.emplace_back(t[i].offset, t[i].weight);
+  EXPECT_EQ(t.back().offset, 0xBEEF) << "wrote past the table";
+  return out;
+}
+
+struct Worked {
+  int32_t count, start, end;
+  uint32_t mode;
+  int32_t upper;
+  Entries expected;
+};
+
+TEST(SampleTable, WorkedValues) {
+  const uint32_t P = SAMPLE_POINT;
+  const Worked cases[] = {
+      {4, 0, 256, ALIGN_CENTER, 1, {{0, 0}, {0, 16385}, {0, 49153}, {0, 65536}}},
+      {4, 0, 256, ALIGN_CENTER | P, 1, {{0, 0}, {0, 16385}, {0, 49153}, {1, 0}}},
+      {3, 0, 256, ALIGN_CORNERS, 1, {{0, 0}, {0, 32768}, {0, 65536}}},
+      {2, 0, 768, ALIGN_CENTER, 3, {{0, 32768}, {2, 32768}}},
+      {2, 0, 768, ALIGN_START, 3, {{0, 0}, {2, 0}}},
+      {2, 0, 768, ALIGN_END, 3, {{1, 0}, {2, 65536}}},
+      {2, 0, 768, ALIGN_CORNERS, 3, {{0, 0}, {2, 65536}}},
+      {4, 768, 0, ALIGN_CENTER, 3, {{2, 65536}, {2, 0}, {1, 0}, {0, 0}}},
+      {3, 128, 640, ALIGN_START, 9, {{0, 0}, {1, 0}, {2, 0}}},
+  };
+  for (const Worked& c : cases) {
+    EXPECT_EQ(Build(c.count, c.start, c.end, c.mode, c.upper), c.expected)
+        << "count " << c.count << " start " << c.start << " end " << c.end << " mode " << c.mode;
+  }
+}
+
+TEST(SampleTable, IdentitySpansInEveryAlignment) {
+  for (uint32_t align = 0; align < 4; ++align) {
+    // Forwards from pixel 5 over 6 samples of a 20-sample axis, and backwards.
+    const Entries fwd = Build(6, 5 * 256, 10 * 256, align, 19);
+    const Entries back = Build(6, 10 * 256, 5 * 256, align | SAMPLE_POINT, 19);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(fwd[i], std::make_pair(5 + i, 0u)) << "align " << align;
+      EXPECT_EQ(back[i], std::make_pair(10 - i, 0u)) << "align " << align;
+    }
+    // Reaching the last sample: a linear table stands for it as (U-1, 65536).
+    EXPECT_EQ(Build(3, 0, 512, align, 2).back(), std::make_pair(1, 65536u));
+    EXPECT_EQ(Build(3, 0, 512, align | SAMPLE_POINT, 2).back(), std::make_pair(2, 0u));
+  }
+}
+
+TEST(SampleTable, EqualEndsRunBackwardsOverOnePixel) {
+  // start = end is a one-pixel backwards span: enlarged 2:1, the positions
+  // 2.25 and 1.75 mirror around pixel 2.
+  EXPECT_EQ(Build(2, 512, 512, ALIGN_CENTER, 9), (Entries{{2, 16383}, {1, 49151}}));
+  EXPECT_EQ(Build(2, 512, 512, ALIGN_CENTER | SAMPLE_POINT, 9), (Entries{{2, 16383}, {1, 49151}}));
+}
+
+TEST(SampleTable, SmallCountsAreDefined) {
+  // No entries: nothing is written.
+  EXPECT_TRUE(Build(0, 0, 256, ALIGN_CENTER, 1).empty());
+  // One corner-aligned entry sits at the start coordinate, forwards and mirrored.
+  EXPECT_EQ(Build(1, 3 * 256, 9 * 256, ALIGN_CORNERS, 20), (Entries{{3, 0}}));
+  EXPECT_EQ(Build(1, 9 * 256, 3 * 256, ALIGN_CORNERS, 20), (Entries{{9, 0}}));
+  EXPECT_EQ(Build(1, 30 * 256, 3 * 256, ALIGN_CORNERS, 20), (Entries{{19, 65536}}));
+  // One centred entry lies in the middle of the span.
+  EXPECT_EQ(Build(1, 0, 2 * 256, ALIGN_CENTER, 2), (Entries{{1, 0}}));
+}
+
+TEST(SampleTable, ExtendedEntriesContinueTheProgression) {
+  const Entries base = Build(5, 0, 10 * 256, ALIGN_CENTER, 10);
+  const Entries more = Build(5, 0, 10 * 256, ALIGN_CENTER, 10, 6);
+  ASSERT_EQ(more.size(), 6u);
+  EXPECT_EQ(Entries(more.begin(), more.begin() + 5), base);
+  // Step of 2.2 samples: the sixth entry is one step past the fifth.
+  EXPECT_EQ(more[5].first, 10 - 1);
+  EXPECT_EQ(more[5].second, 65536u);
+}
+
+TEST(SampleTable, FarCoordinatesClampToTheEdges) {
+  // Coordinates far outside the frame (the 32-bit form of the arithmetic
+  // would overflow) clamp every entry to the first or last sample.
+  struct Far {
+    int32_t start, end;
+  } cases[] = {{INT32_MIN, INT32_MAX},
+               {INT32_MAX, INT32_MIN},
+               {INT32_MIN, INT32_MIN + 1},
+               {INT32_MAX - 1, INT32_MAX},
+               {-(1 << 30), 1 << 30}};
+  for (const Far& f : cases) {
+    for (uint32_t mode : {0u, 1u, 2u, 3u, SAMPLE_POINT, 3u | SAMPLE_POINT}) {
+      for (const auto& e : Build(40000, f.start, f.end, mode, 65535)) {
+        ASSERT_LE(e.first, (mode & SAMPLE_POINT) ? 65535 : 65534);
+        ASSERT_LE(e.second, 65536u);
+      }
+    }
+  }
+  // A span of 65536 pixels reaches source index 65535.
+  const Entries wide = Build(65536, 0, 65535 * 256, ALIGN_START | SAMPLE_POINT, 65535);
+  EXPECT_EQ(wide.back(), std::make_pair(65535, 0u));
+  EXPECT_EQ(wide[40000], std::make_pair(40000, 0u));
+}
+
+TEST(SampleTable, InvariantsOverRandomSpans) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int32_t upper = 1 + static_cast<int32_t>(rng() % 300);
+    const int32_t count = 2 + static_cast<int32_t>(rng() % 400);
+    const int32_t start = static_cast<int32_t>(rng() % 100000) - 20000;
+    const int32_t end = static_cast<int32_t>(rng() % 100000) - 20000;
+    const uint32_t mode = (rng() % 4) | ((rng() & 1) ? SAMPLE_POINT : 0);
+    const bool point = (mode & SAMPLE_POINT) != 0;
+    int64_t previous = start < end ? INT64_MIN : INT64_MAX;
+    for (const auto& [offset, weight] : Build(count, start, end, mode, upper)) {
+      ASSERT_GE(offset, 0);
+      ASSERT_LE(offset, point ? upper : upper - 1);
+      ASSERT_LE(weight, 65536u);
+      ASSERT_TRUE(offset < upper || weight == 0);
+      // Positions never run against the direction of the axis.
+      const int64_t pos = int64_t{offset} * 65536 + weight;
+      ASSERT_TRUE(start < end ? pos >= previous : pos <= previous);
+      previous = pos;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace travex
