@@ -1,7 +1,7 @@
-// Running a kernel into guarded destination frames: each call is made twice,
-// into a destination filled with 0x00 and one filled with 0xFF, so a pixel
-// byte the kernel leaves unwritten (or takes from unwritten scratch) shows
-// up as a difference, and a write outside the rows breaks a guard.
+// Running a kernel into guarded destination frames, with destinations and
+// scratch prefilled with different patterns, so that an output byte the
+// kernel leaves unwritten (or takes from unwritten scratch) shows up as a
+// difference, and a write outside the rows breaks a guard.
 #ifndef TRAVEX_TESTS_SCALE_KERNEL_CHECK_H
 #define TRAVEX_TESTS_SCALE_KERNEL_CHECK_H
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scale/driver.h"
 #include "scale/kernels.h"
 #include "support/frame.h"
 
@@ -32,19 +33,47 @@ struct Shape {
   }
 };
 
-inline Bytes RunChecked(travex::ScaleKernel kernel, const Frame& src, const Shape& s,
-                        int32_t outBytes, const uint8_t* palette = nullptr) {
+// A kernel function with its record and output pixel size.
+struct Kernel {
+  travex::ScaleKernel fn;
+  const travex::KernelOps* ops;
+  int32_t outBytes;
+};
+
+#define TRAVEX_TEST_KERNEL(name, outBytes) \
+  (::travex_test::Kernel{::travex::Scale_##name, &::travex::kOps_##name, outBytes})
+
+// Runs the kernel three times: through its kernel function, and twice
+// through the driver with scratch of its own, once filled with 0x00 (into a
+// destination of 0x00) and once with 0xFF (into 0xFF). All three must agree
+// and keep every guard.
+inline Bytes RunChecked(const Kernel& k, const Frame& src, const Shape& s,
+                        const uint8_t* palette = nullptr) {
   const CropRect crop = s.Crop();
-  Bytes result[2];
-  for (int run = 0; run < 2; ++run) {
-    Frame dst(s.dw * outBytes, s.dh, 5, /*bottomUp=*/true);
-    dst.Fill(run ? 0xFF : 0x00);
-    kernel(src.data(), src.pitch(), s.sw, s.sh, dst.data(), dst.pitch(), s.dw, s.dh, palette,
+  Bytes result[3];
+  for (int run = 0; run < 3; ++run) {
+    const uint8_t fill = run == 2 ? 0xFF : 0x00;
+    Frame dst(s.dw * k.outBytes, s.dh, 5, /*bottomUp=*/true);
+    dst.Fill(fill);
+    if (run == 0) {
+      k.fn(src.data(), src.pitch(), s.sw, s.sh, dst.data(), dst.pitch(), s.dw, s.dh, palette,
            s.flags, &crop, nullptr);
+    } else {
+      const travex::ScaleJob job{src.data(), src.pitch(), s.sw,    s.sh,    dst.data(), dst.pitch(),
+                                 s.dw,       s.dh,        palette, s.flags, crop,       nullptr};
+      EXPECT_TRUE(travex::JobIsSound(*k.ops, job)) << s.name;
+      std::vector<uint8_t> scratch(travex::JobScratchBytes(*k.ops, job) + travex::kScratchAlign,
+                                   fill);
+      const uintptr_t raw = reinterpret_cast<uintptr_t>(scratch.data());
+      const size_t skew =
+          (travex::kScratchAlign - raw % travex::kScratchAlign) % travex::kScratchAlign;
+      travex::RunScaleJob(*k.ops, job, scratch.data() + skew);
+    }
     EXPECT_TRUE(dst.GuardsIntact()) << s.name;
     result[run] = dst.Pixels();
   }
-  EXPECT_EQ(result[0], result[1]) << s.name << ": some output byte was not written";
+  EXPECT_EQ(result[0], result[1]) << s.name << ": the kernel function and the driver differ";
+  EXPECT_EQ(result[1], result[2]) << s.name << ": an output byte is unwritten or from scratch";
   return result[0];
 }
 

@@ -22,17 +22,17 @@ TEST(GreyKernels, ReplicateTheLevelTheThirtyTwoBitKernelComputes) {
     grey.FillRandom(static_cast<uint32_t>(s.sh * 71 + s.dw));
     const Frame opaque =
         FrameOf(Repack(grey.Pixels(), 1, {0, 0, 0, -1}), s.sw * 4, s.sh, s.srcBottomUp);
-    const Bytes want4 = RunChecked(Scale_BGRA_BGRA, opaque, s, 4);
+    const Bytes want4 = RunChecked(TRAVEX_TEST_KERNEL(BGRA_BGRA, 4), opaque, s);
 
-    const Bytes got = RunChecked(Scale_GRAY_BGRA, grey, s, 4);
+    const Bytes got = RunChecked(TRAVEX_TEST_KERNEL(GRAY_BGRA, 4), grey, s);
     EXPECT_EQ(got, want4);
     for (size_t i = 0; i < got.size(); i += 4) {
       ASSERT_EQ(got[i + 1], got[i]);
       ASSERT_EQ(got[i + 2], got[i]);
       ASSERT_EQ(got[i + 3], 255);
     }
-    EXPECT_EQ(RunChecked(Scale_GRAY_BGR3, grey, s, 3), Repack(want4, 4, {0, 1, 2}));
-    EXPECT_EQ(RunChecked(Scale_GRAY_GRAY, grey, s, 1), Repack(want4, 4, {0}));
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(GRAY_BGR3, 3), grey, s), Repack(want4, 4, {0, 1, 2}));
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(GRAY_GRAY, 1), grey, s), Repack(want4, 4, {0}));
   }
 }
 

@@ -28,15 +28,15 @@ TEST(PackedKernels, MatchTheThirtyTwoBitKernelChannelForChannel) {
     for (size_t i = 3; i < withAlpha.size(); i += 4) withAlpha[i] = static_cast<uint8_t>(i * 37);
     const Frame bgra = FrameOf(withAlpha, s.sw * 4, s.sh, s.srcBottomUp);
 
-    const Bytes want4 = RunChecked(Scale_BGRA_BGRA, opaque, s, 4);
+    const Bytes want4 = RunChecked(TRAVEX_TEST_KERNEL(BGRA_BGRA, 4), opaque, s);
     const Bytes want3 = Repack(want4, 4, {0, 1, 2});
 
-    const Bytes got = RunChecked(Scale_BGR3_BGRA, bgr, s, 4);
+    const Bytes got = RunChecked(TRAVEX_TEST_KERNEL(BGR3_BGRA, 4), bgr, s);
     EXPECT_EQ(got, want4);
     for (size_t i = 3; i < got.size(); i += 4) ASSERT_EQ(got[i], 255) << "pixel " << i / 4;
-    EXPECT_EQ(RunChecked(Scale_BGR3_BGR3, bgr, s, 3), want3);
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(BGR3_BGR3, 3), bgr, s), want3);
     // The source's fourth byte never reaches the output, smoothed or not.
-    EXPECT_EQ(RunChecked(Scale_BGRA_BGR3, bgra, s, 3), want3);
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(BGRA_BGR3, 3), bgra, s), want3);
   }
 }
 
@@ -46,9 +46,9 @@ TEST(PackedKernels, InterpolateEachChannelAndWriteAlpha255) {
   const Bytes src = {0, 255, 10, 255, 0, 20};
   const Frame frame = FrameOf(src, 6, 1, false);
   const travex_test::Shape s{"2 to 4", 2, 1, 4, 1, FILTER_LINEAR};
-  EXPECT_EQ(RunChecked(Scale_BGR3_BGRA, frame, s, 4),
+  EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(BGR3_BGRA, 4), frame, s),
             (Bytes{0, 255, 10, 255, 64, 191, 13, 255, 191, 64, 18, 255, 255, 0, 20, 255}));
-  EXPECT_EQ(RunChecked(Scale_BGR3_BGR3, frame, s, 3),
+  EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(BGR3_BGR3, 3), frame, s),
             (Bytes{0, 255, 10, 64, 191, 13, 191, 64, 18, 255, 0, 20}));
 }
 

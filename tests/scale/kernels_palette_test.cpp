@@ -37,9 +37,9 @@ TEST(PaletteKernels, InterpolateColoursIncludingTheFourthByte) {
   for (int c = 0; c < 4; ++c) palette[c] = 0, palette[4 + c] = 255;
   const Frame src = FrameOf({0, 1}, 2, 1, false);
   const Shape s{"halfway", 2, 1, 3, 1, FILTER_LINEAR | TRAVEX_ALIGN_H(ALIGN_CORNERS)};
-  EXPECT_EQ(RunChecked(Scale_LUT8_BGRA, src, s, 4, palette.data()),
+  EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGRA, 4), src, s, palette.data()),
             (Bytes{0, 0, 0, 0, 128, 128, 128, 128, 255, 255, 255, 255}));
-  EXPECT_EQ(RunChecked(Scale_LUT8_BGR3, src, s, 3, palette.data()),
+  EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGR3, 3), src, s, palette.data()),
             (Bytes{0, 0, 0, 128, 128, 128, 255, 255, 255}));
 }
 
@@ -63,16 +63,18 @@ TEST(PaletteKernels, MatchTheThirtyTwoBitKernelOnTheExpandedColours) {
     const Bytes colours = Expand(src.Pixels(), palette);
     if ((s.flags & 0xF) == FILTER_POINT) {
       // The 32-bit kernel would decimate; here only the point samples count.
-      const Bytes got = RunChecked(Scale_LUT8_BGRA, src, s, 4, palette.data());
+      const Bytes got = RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGRA, 4), src, s, palette.data());
       std::set<Bytes> inPalette;
       for (int i = 0; i < 256; ++i) inPalette.insert(Bytes(&palette[4 * i], &palette[4 * i + 4]));
       for (size_t i = 0; i < got.size(); i += 4)
         ASSERT_TRUE(inPalette.count(Bytes(&got[i], &got[i + 4]))) << "pixel " << i / 4;
       continue;
     }
-    const Bytes want = RunChecked(Scale_BGRA_BGRA, FrameOf(colours, s.sw * 4, s.sh, false), s, 4);
-    EXPECT_EQ(RunChecked(Scale_LUT8_BGRA, src, s, 4, palette.data()), want);
-    EXPECT_EQ(RunChecked(Scale_LUT8_BGR3, src, s, 3, palette.data()), Repack(want, 4, {0, 1, 2}));
+    const Bytes want =
+        RunChecked(TRAVEX_TEST_KERNEL(BGRA_BGRA, 4), FrameOf(colours, s.sw * 4, s.sh, false), s);
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGRA, 4), src, s, palette.data()), want);
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGR3, 3), src, s, palette.data()),
+              Repack(want, 4, {0, 1, 2}));
   }
 }
 
@@ -83,8 +85,9 @@ TEST(PaletteKernels, SameSizeGivesEachIndexItsColourUnderEveryFilter) {
   const Bytes want = Expand(src.Pixels(), palette);
   for (uint32_t filter : {FILTER_POINT, FILTER_SMOOTH, FILTER_LINEAR}) {
     const Shape s{"same size", 11, 7, 11, 7, filter | TRAVEX_ALIGN_H(2) | TRAVEX_ALIGN_V(1)};
-    EXPECT_EQ(RunChecked(Scale_LUT8_BGRA, src, s, 4, palette.data()), want) << filter;
-    EXPECT_EQ(RunChecked(Scale_LUT8_BGR3, src, s, 3, palette.data()), Repack(want, 4, {0, 1, 2}));
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGRA, 4), src, s, palette.data()), want) << filter;
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGR3, 3), src, s, palette.data()),
+              Repack(want, 4, {0, 1, 2}));
   }
 }
 
@@ -109,8 +112,9 @@ TEST(PaletteKernels, ReduceWithoutAnyPreFilter) {
   for (uint32_t filter : {FILTER_SMOOTH, FILTER_LINEAR, FILTER_POINT}) {
     const Shape s{"8 to 2", 8, 1, 2, 1, filter};
     const Bytes& want = filter == FILTER_POINT ? point : linear;
-    EXPECT_EQ(RunChecked(Scale_LUT8_BGRA, src, s, 4, palette.data()), want) << filter;
-    EXPECT_EQ(RunChecked(Scale_LUT8_BGR3, src, s, 3, palette.data()), Repack(want, 4, {0, 1, 2}))
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGRA, 4), src, s, palette.data()), want) << filter;
+    EXPECT_EQ(RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGR3, 3), src, s, palette.data()),
+              Repack(want, 4, {0, 1, 2}))
         << filter;
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ std::vector<uint8_t> HalveChannel(const std::vector<uint8_t>& s, int outCount) {
 std::vector<uint8_t> Head(const std::vector<uint8_t>& v, size_t n) {
   return std::vector<uint8_t>(v.begin(), v.begin() + static_cast<ptrdiff_t>(n));
 }
+
+void PrintTo(const Ops422& ops, std::ostream* os) { *os << ops.layout.name; }
 
 class Rows422Test : public ::testing::TestWithParam<Ops422> {};
 
