@@ -191,7 +191,7 @@ TEST(Kernels422, ASingleChromaPairIsHeldAcrossTheRow) {
 
 TEST(Kernels422, OnePixelWideSourcesWriteNothing) {
   for (const Member& m : kMembers) {
-    const Frame src = FrameOf({16, 128}, 2, 2, false);
+    const Frame src = FrameOf({16, 128, 17, 129}, 2, 2, false);
     Frame dst(8, 2);
     dst.Fill(0x33);
     const Bytes before = dst.Memory();
