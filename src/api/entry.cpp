@@ -18,8 +18,6 @@ constexpr int32_t kMaxDimension = 65536;
 
 bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxDimension; }
 
-bool IsPlanar(FourCC f) { return f == FOURCC_I420 || f == FOURCC_YV12; }
-
 // The sink chosen by bits 8-15 of the mode word: the caller's, a compositing
 // row for 32-bit destinations, or none.
 RowSink ModeSink(uint32_t mode, FourCC dstFourCC, const RowSink* sink) {
@@ -62,7 +60,7 @@ int32_t Run(uint32_t mode, FourCC srcFourCC, const uint8_t* src, int32_t srcPitc
                             : CropRect{0, 0, (srcWidth - 1) * 256, (srcHeight - 1) * 256};
   const RowSink modeSink = ModeSink(mode, dstFourCC, sink);
 
-  if (IsPlanar(srcFourCC)) {
+  if (route->kernel == nullptr) {  // the planar pairs: three planes
     return ScalePlanar420Framed(srcFourCC, src, srcPitch, srcWidth, srcHeight, srcFrameHeight,
                                 dstFourCC, dst, dstPitch, dstWidth, dstHeight, dstFrameHeight,
                                 palette, flags, &rect, &modeSink);

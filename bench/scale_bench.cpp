@@ -1,0 +1,89 @@
+// Whole-frame timings through the entry, and row converters on their own.
+// Run: build/default/bench/travex_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "convert/converters.h"
+#include "travex.h"
+
+namespace {
+
+struct Format {
+  FourCC code;
+  int32_t bytes;  // bytes per pixel of the first plane
+};
+
+std::vector<uint8_t> Noise(size_t n) {
+  std::vector<uint8_t> v(n);
+  std::mt19937 rng(1);
+  for (auto& b : v) b = static_cast<uint8_t>(rng());
+  return v;
+}
+
+size_t FrameBytes(const Format& f, int32_t w, int32_t h) {
+  const size_t plane = static_cast<size_t>(w) * f.bytes * h;
+  return f.code == FOURCC_I420 || f.code == FOURCC_YV12 ? plane * 3 / 2 : plane;
+}
+
+void Frame(benchmark::State& state, Format in, Format out, int32_t sw, int32_t sh, int32_t dw,
+           int32_t dh, uint32_t flags) {
+  const std::vector<uint8_t> src = Noise(FrameBytes(in, sw, sh));
+  std::vector<uint8_t> dst(FrameBytes(out, dw, dh));
+  std::vector<uint8_t> palette = Noise(1024);
+  for (auto _ : state) {
+    const int32_t ok = Travex(0, in.code, src.data(), sw * in.bytes, sw, sh, out.code, dst.data(),
+                              dw * out.bytes, dw, dh, palette.data(), flags, nullptr, nullptr);
+    benchmark::DoNotOptimize(ok);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * dw * dh);
+}
+
+const Format kBGRA{FOURCC_BGRA, 4}, kBGR3{FOURCC_BGR3, 3}, kYUYV{FOURCC_YUYV, 2},
+    kI420{FOURCC_I420, 1}, kGRAY{FOURCC_GRAY, 1}, kLUT8{FOURCC_LUT8, 1}, kVUYA{FOURCC_VUYA, 4},
+    kG565{FOURCC_G565, 2};
+
+BENCHMARK_CAPTURE(Frame, BGRA_1080p_to_720p_linear, kBGRA, kBGRA, 1920, 1080, 1280, 720,
+                  FILTER_LINEAR);
+BENCHMARK_CAPTURE(Frame, BGRA_1080p_to_720p_point, kBGRA, kBGRA, 1920, 1080, 1280, 720,
+                  FILTER_POINT);
+BENCHMARK_CAPTURE(Frame, BGRA_1080p_to_480x270_smooth, kBGRA, kBGRA, 1920, 1080, 480, 270,
+                  FILTER_SMOOTH);
+BENCHMARK_CAPTURE(Frame, BGRA_720p_to_1080p_linear, kBGRA, kBGRA, 1280, 720, 1920, 1080,
+                  FILTER_LINEAR);
+BENCHMARK_CAPTURE(Frame, BGRA_1080p_copy, kBGRA, kBGRA, 1920, 1080, 1920, 1080, FLAG_COPY);
+BENCHMARK_CAPTURE(Frame, BGR3_576p_to_YUYV_288p_smooth, kBGR3, kYUYV, 720, 576, 352, 288,
+                  FILTER_SMOOTH);
+BENCHMARK_CAPTURE(Frame, YUYV_1080p_to_BGRA_720p_linear, kYUYV, kBGRA, 1920, 1080, 1280, 720,
+                  FILTER_LINEAR);
+BENCHMARK_CAPTURE(Frame, I420_1080p_to_720p_linear, kI420, kI420, 1920, 1080, 1280, 720,
+                  FILTER_LINEAR);
+BENCHMARK_CAPTURE(Frame, GRAY_1080p_to_720p_linear, kGRAY, kGRAY, 1920, 1080, 1280, 720,
+                  FILTER_LINEAR);
+BENCHMARK_CAPTURE(Frame, LUT8_1080p_to_BGRA_720p_linear, kLUT8, kBGRA, 1920, 1080, 1280, 720,
+                  FILTER_LINEAR);
+BENCHMARK_CAPTURE(Frame, VUYA_1080p_to_G565_1080p_copy, kVUYA, kG565, 1920, 1080, 1920, 1080,
+                  FLAG_COPY);
+
+void Row(benchmark::State& state, RowSinkFn fn, int32_t inBytes, int32_t outBytes) {
+  const int32_t n = 1920;
+  const std::vector<uint8_t> src = Noise(static_cast<size_t>(n) * inBytes);
+  std::vector<uint8_t> dst(static_cast<size_t>(n) * outBytes);
+  for (auto _ : state) {
+    fn(0, dst.data(), src.data(), n);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK_CAPTURE(Row, BGRA_VUYA, travex::Convert_BGRA_VUYA, 4, 4);
+BENCHMARK_CAPTURE(Row, VUYA_BGRA, travex::Convert_VUYA_BGRA, 4, 4);
+BENCHMARK_CAPTURE(Row, VUYA_G565, travex::Convert_VUYA_G565, 4, 2);
+BENCHMARK_CAPTURE(Row, YUYV_BGRA, travex::Convert_YUYV_BGRA, 2, 4);
+BENCHMARK_CAPTURE(Row, VUYA_YUYV, travex::Convert_VUYA_YUYV, 4, 2);
+BENCHMARK_CAPTURE(Row, Blend_Over, travex::Blend_Over, 4, 4);
+
+}  // namespace
