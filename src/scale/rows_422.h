@@ -28,15 +28,17 @@ void ResampleNearestUYVY(const SampleEntry* luma, const SampleEntry* chroma, int
 
 // [1 2 1]/4 smoothing of a row of n pixels, luma and each chroma channel on
 // its own; the first and last sample of every channel are copied unchanged.
-// Rows of 2 pixels or fewer are not written.
+// Each chroma channel has n >> 1 samples, so the U of an odd row's half pair
+// is not written (the chroma table never reaches it). Rows of 2 pixels or
+// fewer are not written.
 void SmoothRowYUYV(uint8_t* out, const uint8_t* in, int32_t n);
 void SmoothRowUYVY(uint8_t* out, const uint8_t* in, int32_t n);
 
 // Halves a row of n pixels in place to n >> 1 pixels: luma by the 2:1
 // decimation filter with n >> 1 outputs, each chroma channel with
 // ((n >> 1) + 1) >> 1 outputs from its n >> 1 samples, the last one being
-// the chroma of the half pair when n >> 1 is odd. Rows of 0 or 1 pixel are
-// left unchanged.
+// the chroma of the half pair when n >> 1 is odd (that pair's V goes to the
+// pixel after the halved row). Rows of 0 or 1 pixel are left unchanged.
 void DecimateRowYUYV(uint8_t* row, int32_t n);
 void DecimateRowUYVY(uint8_t* row, int32_t n);
 
