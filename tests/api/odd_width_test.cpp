@@ -25,7 +25,9 @@ void DirtyHeap(uint8_t v) {
   }
 }
 
-int32_t Bpp(FourCC f) { return f == FOURCC_YUYV || f == FOURCC_UYVY ? 2 : f == FOURCC_BGR3 ? 3 : 4; }
+int32_t Bpp(FourCC f) {
+  return f == FOURCC_YUYV || f == FOURCC_UYVY ? 2 : f == FOURCC_BGR3 ? 3 : 4;
+}
 
 TEST(OddWidths, FourTwoTwoRowsAreFullyDetermined) {
   const FourCC pairs[][2] = {

@@ -36,10 +36,6 @@ int32_t BytesPerPixel(FourCC f) {
   return 2;
 }
 
-bool IsRgbDestination(FourCC f) {
-  return f == FOURCC_BGRA || f == FOURCC_BGR3 || f == FOURCC_G565 || f == FOURCC_G555;
-}
-
 // The served pairs, written out independently of the route table.
 std::set<std::pair<FourCC, FourCC>> ServedPairs() {
   std::set<std::pair<FourCC, FourCC>> s;
@@ -81,8 +77,8 @@ Sample Decode(FourCC f, const uint8_t* row, int x, const uint8_t* palette) {
     const uint8_t* pair = row + (x / 2) * 4;
     const bool yuyv = f == FOURCC_YUYV;
     s.kind = Sample::kYuv;
-    s.c[0] = yuyv ? pair[3] : pair[2];                      // V
-    s.c[1] = yuyv ? pair[1] : pair[0];                      // U
+    s.c[0] = yuyv ? pair[3] : pair[2];                          // V
+    s.c[1] = yuyv ? pair[1] : pair[0];                          // U
     s.c[2] = yuyv ? pair[2 * (x & 1)] : pair[1 + 2 * (x & 1)];  // Y
   }
   return s;
@@ -119,9 +115,9 @@ Bytes ExpectedRow(FourCC dstF, const std::vector<Sample>& in) {
       const bool coarse = rgb16 || (dstF == FOURCC_BGRA && s.from == FOURCC_YUYV);
       const travex::Bgr c = ToRgb(s, coarse);
       if (rgb16) {
-        const uint16_t w =
-            dstF == FOURCC_G565 ? ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)
-                                : ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
+        const uint16_t w = dstF == FOURCC_G565
+                               ? ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)
+                               : ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
         out.push_back(static_cast<uint8_t>(w));
         out.push_back(static_cast<uint8_t>(w >> 8));
         continue;
@@ -213,7 +209,8 @@ TEST(Routes, PaletteEntriesAreUsedAsStoredForBothColourSpaces) {
     ASSERT_EQ(Travex(0, FOURCC_LUT8, src, 4, 4, 1, d, out, 16, 4, 1, palette.data(), FILTER_SMOOTH,
                      nullptr, nullptr),
               1);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(Bytes(out + 4 * x, out + 4 * x + 4), Bytes(entry, entry + 4));
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(Bytes(out + 4 * x, out + 4 * x + 4), Bytes(entry, entry + 4));
   }
   uint8_t yuyv[8];
   ASSERT_EQ(Travex(0, FOURCC_LUT8, src, 4, 4, 1, FOURCC_YUYV, yuyv, 8, 4, 1, palette.data(),
@@ -242,12 +239,12 @@ TEST(Routes, WhiteFourTwoTwoIsCoarseFromYuyvAndFineFromUyvy) {
   EXPECT_EQ(Bytes(b, b + 4), (Bytes{255, 255, 255, 255}));
   // Both reach "G555" through the same coarse row: same words, bit 15 clear.
   uint8_t c[8], d[8];
-  ASSERT_EQ(Travex(0, FOURCC_YUYV, yuyv, 8, 4, 1, FOURCC_G555, c, 8, 4, 1, nullptr, 0, nullptr,
-                   nullptr),
-            1);
-  ASSERT_EQ(Travex(0, FOURCC_UYVY, uyvy, 8, 4, 1, FOURCC_G555, d, 8, 4, 1, nullptr, 0, nullptr,
-                   nullptr),
-            1);
+  ASSERT_EQ(
+      Travex(0, FOURCC_YUYV, yuyv, 8, 4, 1, FOURCC_G555, c, 8, 4, 1, nullptr, 0, nullptr, nullptr),
+      1);
+  ASSERT_EQ(
+      Travex(0, FOURCC_UYVY, uyvy, 8, 4, 1, FOURCC_G555, d, 8, 4, 1, nullptr, 0, nullptr, nullptr),
+      1);
   EXPECT_EQ(Bytes(c, c + 8), Bytes(d, d + 8));
   EXPECT_EQ(c[1] & 0x80, 0);
 }
@@ -304,7 +301,8 @@ TEST(Routes, CompositingRunsBehindTheConverters) {
     uyvy[4 * k + 2] = yuyv[4 * k + 3];
     uyvy[4 * k + 3] = yuyv[4 * k + 2];
   }
-  for (const uint8_t* src : {yuyv, uyvy}) {
+  for (const uint8_t* src :
+       {static_cast<const uint8_t*>(yuyv), static_cast<const uint8_t*>(uyvy)}) {
     const FourCC f = src == yuyv ? FOURCC_YUYV : FOURCC_UYVY;
     uint8_t plain[16];
     ASSERT_EQ(Travex(0, f, src, 8, 4, 1, FOURCC_BGRA, plain, 16, 4, 1, nullptr, FILTER_LINEAR,
@@ -339,8 +337,8 @@ TEST(Routes, CompositingRunsBehindTheConverters) {
   // Compositing applies to "BGRA" and "VUYA" destinations only.
   const uint8_t bgra[8] = {1, 2, 3, 0, 4, 5, 6, 0};
   uint8_t bgr3[6];
-  ASSERT_EQ(Travex(MODE_BLEND_OVER, FOURCC_BGRA, bgra, 8, 2, 1, FOURCC_BGR3, bgr3, 6, 2, 1,
-                   nullptr, FILTER_LINEAR, nullptr, nullptr),
+  ASSERT_EQ(Travex(MODE_BLEND_OVER, FOURCC_BGRA, bgra, 8, 2, 1, FOURCC_BGR3, bgr3, 6, 2, 1, nullptr,
+                   FILTER_LINEAR, nullptr, nullptr),
             1);
   EXPECT_EQ(Bytes(bgr3, bgr3 + 6), (Bytes{1, 2, 3, 4, 5, 6}));
 }
@@ -356,9 +354,8 @@ TEST(Routes, ShorthandsFixOneSideToBgra) {
                                nullptr, nullptr),
             1);
   EXPECT_EQ(Bytes(b, b + 6), Bytes(bgr3, bgr3 + 6));
-  EXPECT_EQ(Travex_BGRA_FourCC(0, FOURCC_GRAY, a, 8, 2, 1, b, 2, 2, 1, nullptr, 0, nullptr,
-                               nullptr),
-            0);
+  EXPECT_EQ(
+      Travex_BGRA_FourCC(0, FOURCC_GRAY, a, 8, 2, 1, b, 2, 2, 1, nullptr, 0, nullptr, nullptr), 0);
 }
 
 }  // namespace
