@@ -212,3 +212,75 @@ TEST(Entry, LargeFramesRunOnASmallStack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Planar frames of w x h with pitch w: luma, then two quarter planes.
+std::vector<uint8_t> PlanarFrame(int32_t w, int32_t h, uint8_t seed) {
+  std::vector<uint8_t> f(static_cast<size_t>(w) * h + 2 * static_cast<size_t>(w / 2) * (h / 2));
+  for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<uint8_t>(seed + 7 * i);
+  return f;
+}
+
+TEST(Entry, PlanesAndFieldsFromNothingAreRefused) {
+  struct Case {
+    const char* what;
+    FourCC srcF, dstF;
+    int32_t sw, sh, dw, dh;
+    uint32_t flags;
+  } cases[] = {
+      {"planar source 1 pixel wide", FOURCC_I420, FOURCC_I420, 1, 8, 4, 4, FILTER_LINEAR},
+      {"planar source 1 row high", FOURCC_YV12, FOURCC_I420, 8, 1, 4, 4, FILTER_LINEAR},
+      {"planar interlaced source under 4 rows", FOURCC_I420, FOURCC_I420, 8, 3, 8, 8,
+       FLAG_INTERLACED},
+      {"4:2:2 source 1 pixel wide", FOURCC_YUYV, FOURCC_BGRA, 1, 4, 4, 4, FILTER_LINEAR},
+      {"4:2:2 source 1 pixel wide, same layout", FOURCC_UYVY, FOURCC_UYVY, 1, 4, 2, 2,
+       FILTER_POINT},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> src(4096, 1), dst(4096, 0x5C);
+    EXPECT_EQ(Travex(0, c.srcF, src.data(), c.sw * 4, c.sw, c.sh, c.dstF, dst.data(), c.dw * 4,
+                     c.dw, c.dh, nullptr, c.flags, nullptr, nullptr),
+              0)
+        << c.what;
+    EXPECT_EQ(dst, std::vector<uint8_t>(4096, 0x5C)) << c.what;
+  }
+  // Empty destination planes are simply not written: a 1-pixel-wide planar
+  // destination has no chroma, and the call succeeds.
+  std::vector<uint8_t> src = PlanarFrame(8, 8, 3), dst(64, 0x5C);
+  ASSERT_EQ(Travex(0, FOURCC_I420, src.data(), 8, 8, 8, FOURCC_I420, dst.data(), 1, 1, 8, nullptr,
+                   FILTER_LINEAR, nullptr, nullptr),
+            1);
+  EXPECT_NE(dst[0], 0x5C);
+  EXPECT_EQ(std::vector<uint8_t>(dst.begin() + 8, dst.end()), std::vector<uint8_t>(56, 0x5C));
+}
+
+TEST(Entry, PlanarCopyModeKeepsEveryPlaneWhereItsFrameHasIt) {
+  // A taller source: its chroma lies after its own 8 luma rows, not after
+  // the 4 rows copied.
+  const std::vector<uint8_t> tall = PlanarFrame(8, 8, 1);
+  std::vector<uint8_t> shortDst(48, 0);
+  ASSERT_EQ(Travex(0, FOURCC_I420, tall.data(), 8, 8, 8, FOURCC_YV12, shortDst.data(), 8, 8, 4,
+                   nullptr, FLAG_COPY, nullptr, nullptr),
+            1);
+  std::vector<uint8_t> expected(tall.begin(), tall.begin() + 32);         // 4 luma rows
+  expected.insert(expected.end(), tall.begin() + 80, tall.begin() + 88);  // V rows 0-1
+  expected.insert(expected.end(), tall.begin() + 64, tall.begin() + 72);  // U rows 0-1
+  EXPECT_EQ(shortDst, expected);
+
+  // A taller destination: only the top of each of its planes is written.
+  const std::vector<uint8_t> low = PlanarFrame(8, 4, 9);
+  std::vector<uint8_t> tallDst(96, 0xEE);
+  ASSERT_EQ(Travex(0, FOURCC_I420, low.data(), 8, 8, 4, FOURCC_I420, tallDst.data(), 8, 8, 8,
+                   nullptr, FLAG_COPY, nullptr, nullptr),
+            1);
+  for (size_t i = 0; i < tallDst.size(); ++i) {
+    uint8_t want = 0xEE;
+    if (i < 32) want = low[i];
+    if (i >= 64 && i < 72) want = low[32 + (i - 64)];  // U rows 0-1
+    if (i >= 80 && i < 88) want = low[40 + (i - 80)];  // V rows 0-1
+    ASSERT_EQ(tallDst[i], want) << i;
+  }
+}
+
+}  // namespace
