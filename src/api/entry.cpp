@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "api/chain.h"
+#include "api/dispatch.h"
 #include "api/routes.h"
-#include "convert/converters.h"
 #include "scale/driver.h"
 #include "scale/planar420.h"
 #include "scale/scratch.h"
@@ -24,8 +24,8 @@ RowSink ModeSink(uint32_t mode, FourCC dstFourCC, const RowSink* sink) {
   const uint32_t m = mode & 0xFF00;
   if (m == MODE_USER_SINK) return *sink;
   if (dstFourCC == FOURCC_BGRA || dstFourCC == FOURCC_VUYA) {
-    if (m == MODE_BLEND_OVER) return RowSink{Blend_Over, 0};
-    if (m == MODE_BLEND_UNDER) return RowSink{Blend_Under, 0};
+    if (m == MODE_BLEND_OVER) return RowSink{ActiveConverters().fn[kBlend_Over], 0};
+    if (m == MODE_BLEND_UNDER) return RowSink{ActiveConverters().fn[kBlend_Under], 0};
   }
   return RowSink{nullptr, 0};
 }
@@ -60,20 +60,24 @@ int32_t Run(uint32_t mode, FourCC srcFourCC, const uint8_t* src, int32_t srcPitc
                             : CropRect{0, 0, (srcWidth - 1) * 256, (srcHeight - 1) * 256};
   const RowSink modeSink = ModeSink(mode, dstFourCC, sink);
 
-  if (route->kernel == nullptr) {  // the planar pairs: three planes
-    return ScalePlanar420Framed(srcFourCC, src, srcPitch, srcWidth, srcHeight, srcFrameHeight,
-                                dstFourCC, dst, dstPitch, dstWidth, dstHeight, dstFrameHeight,
-                                palette, flags, &rect, &modeSink);
+  if (route->kernel == kPlanarKernel) {
+    return ScalePlanar420Framed(ActiveKernels().ops[kKernel_GRAY_GRAY], srcFourCC, src, srcPitch,
+                                srcWidth, srcHeight, srcFrameHeight, dstFourCC, dst, dstPitch,
+                                dstWidth, dstHeight, dstFrameHeight, palette, flags, &rect,
+                                &modeSink);
   }
 
   SinkChain chain{};
-  const RowSink record = MakeRowSink(route->c1, route->c2, modeSink, &chain);
+  const ConverterTable& converters = ActiveConverters();
+  const RowSinkFn c1 = route->c1 == kConvert_None ? nullptr : converters.fn[route->c1];
+  const RowSinkFn c2 = route->c2 == kConvert_None ? nullptr : converters.fn[route->c2];
+  const RowSink record = MakeRowSink(c1, c2, modeSink, &chain);
   const ScaleJob job{src,      srcPitch,  srcWidth, srcHeight, dst,  dstPitch,
                      dstWidth, dstHeight, palette,  flags,     rect, &record};
-  const KernelOps& ops = *route->kernel;
+  const KernelOps& ops = ActiveKernels().ops[route->kernel];
   if (!JobIsSound(ops, job)) return 0;
   const size_t kernelBytes = JobScratchBytes(ops, job);
-  const size_t chainBytes = route->c1 ? 4 * static_cast<size_t>(dstWidth) : 0;
+  const size_t chainBytes = c1 ? 4 * static_cast<size_t>(dstWidth) : 0;
   ScratchBuffer scratch;
   if (!scratch.Reserve(kernelBytes + chainBytes, kScratchAlign)) return 0;
   chain.scratchRow = scratch.data() + kernelBytes;

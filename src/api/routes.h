@@ -6,17 +6,21 @@
 
 #include <cstddef>
 
-#include "scale/kernel_ops.h"
+#include "convert/converter_table.h"
+#include "scale/kernel_table.h"
 #include "travex.h"
 
 namespace travex {
 
+// The kernel of the planar pairs, which run the three-plane procedure.
+constexpr int kPlanarKernel = -1;
+
 struct Route {
   FourCC src;
   FourCC dst;
-  const KernelOps* kernel;  // null for the planar pairs (three-plane procedure)
-  RowSinkFn c1;             // first converter, or null
-  RowSinkFn c2;             // second converter, or null
+  int kernel;      // a KernelId, or kPlanarKernel
+  ConverterId c1;  // first converter, or kConvert_None
+  ConverterId c2;  // second converter, or kConvert_None
 };
 
 extern const Route kRoutes[];

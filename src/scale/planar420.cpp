@@ -35,11 +35,12 @@ ChromaOffsets LocateChroma(int32_t pitch, int32_t frameHeight) {
 
 }  // namespace
 
-int32_t ScalePlanar420Framed(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch,
-                             int32_t srcWidth, int32_t srcHeight, int32_t srcFrameHeight,
-                             FourCC dstFourCC, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-                             int32_t dstHeight, int32_t dstFrameHeight, const uint8_t* palette,
-                             uint32_t flags, const CropRect* crop, const RowSink* sink) {
+int32_t ScalePlanar420Framed(const KernelOps& planeKernel, FourCC srcFourCC, const uint8_t* src,
+                             int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                             int32_t srcFrameHeight, FourCC dstFourCC, uint8_t* dst,
+                             int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                             int32_t dstFrameHeight, const uint8_t* palette, uint32_t flags,
+                             const CropRect* crop, const RowSink* sink) {
   if (!IsPlanar420(srcFourCC) || !IsPlanar420(dstFourCC)) return 0;
 
   // Luma, then the source's first chroma plane, then its second; each goes
@@ -72,7 +73,7 @@ int32_t ScalePlanar420Framed(FourCC srcFourCC, const uint8_t* src, int32_t srcPi
 
   // Every plane is checked and all scratch obtained before the first row
   // is written. Planes with nothing to write are skipped.
-  const KernelOps& ops = kOps_GRAY_GRAY;
+  const KernelOps& ops = planeKernel;
   bool writes[3];
   size_t scratchBytes = 0;
   for (int i = 0; i < 3; ++i) {
@@ -93,9 +94,9 @@ int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, i
                        int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch,
                        int32_t dstWidth, int32_t dstHeight, const uint8_t* palette, uint32_t flags,
                        const CropRect* crop, const RowSink* sink) {
-  return ScalePlanar420Framed(srcFourCC, src, srcPitch, srcWidth, srcHeight, srcHeight, dstFourCC,
-                              dst, dstPitch, dstWidth, dstHeight, dstHeight, palette, flags, crop,
-                              sink);
+  return ScalePlanar420Framed(kOps_GRAY_GRAY, srcFourCC, src, srcPitch, srcWidth, srcHeight,
+                              srcHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight, dstHeight,
+                              palette, flags, crop, sink);
 }
 
 }  // namespace travex

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "scale/kernel_ops.h"
 #include "travex.h"
 
 namespace travex {
@@ -22,12 +23,14 @@ int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, i
 // The same, with each frame's chroma planes located from the height the
 // frame really has (srcFrameHeight, dstFrameHeight) while srcHeight and
 // dstHeight give the area scaled. Copy mode scales the common top-left area
-// of two frames of different heights this way.
-int32_t ScalePlanar420Framed(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch,
-                             int32_t srcWidth, int32_t srcHeight, int32_t srcFrameHeight,
-                             FourCC dstFourCC, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-                             int32_t dstHeight, int32_t dstFrameHeight, const uint8_t* palette,
-                             uint32_t flags, const CropRect* crop, const RowSink* sink);
+// of two frames of different heights this way. planeKernel is the
+// single-plane kernel's record (plain or with vector row operations).
+int32_t ScalePlanar420Framed(const KernelOps& planeKernel, FourCC srcFourCC, const uint8_t* src,
+                             int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                             int32_t srcFrameHeight, FourCC dstFourCC, uint8_t* dst,
+                             int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                             int32_t dstFrameHeight, const uint8_t* palette, uint32_t flags,
+                             const CropRect* crop, const RowSink* sink);
 
 }  // namespace travex
 

@@ -1,0 +1,33 @@
+#include "convert/converter_table.h"
+
+#include "convert/converters.h"
+
+namespace travex {
+
+ConverterTable MakeConverterTable(CpuLevel level) {
+  ConverterTable t;
+  t.fn[kConvert_BGRA_VUYA] = Convert_BGRA_VUYA;
+  t.fn[kConvert_VUYA_BGRA] = Convert_VUYA_BGRA;
+  t.fn[kConvert_VUYA_BGR3] = Convert_VUYA_BGR3;
+  t.fn[kConvert_BGRA_G565] = Convert_BGRA_G565;
+  t.fn[kConvert_BGRA_G555] = Convert_BGRA_G555;
+  t.fn[kConvert_VUYA_G565] = Convert_VUYA_G565;
+  t.fn[kConvert_VUYA_G555] = Convert_VUYA_G555;
+  t.fn[kConvert_YUYV_VUYA] = Convert_YUYV_VUYA;
+  t.fn[kConvert_UYVY_VUYA] = Convert_UYVY_VUYA;
+  t.fn[kConvert_VUYA_YUYV] = Convert_VUYA_YUYV;
+  t.fn[kConvert_VUYA_UYVY] = Convert_VUYA_UYVY;
+  t.fn[kConvert_YUYV_BGRA] = Convert_YUYV_BGRA;
+  t.fn[kConvert_UYVY_BGRA] = Convert_UYVY_BGRA;
+  t.fn[kBlend_Over] = Blend_Over;
+  t.fn[kBlend_Under] = Blend_Under;
+#if TRAVEX_X86
+  if (level >= kCpuSse2) AddConvertersSse2(&t);
+  if (level >= kCpuAvx2) AddConvertersAvx2(&t);
+#else
+  (void)level;
+#endif
+  return t;
+}
+
+}  // namespace travex

@@ -1,0 +1,14 @@
+#include "cpu/cpu.h"
+
+namespace travex {
+
+CpuLevel DetectCpuLevel() {
+#if TRAVEX_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return kCpuAvx2;
+  if (__builtin_cpu_supports("sse2")) return kCpuSse2;
+#endif
+  return kCpuScalar;
+}
+
+}  // namespace travex

@@ -1,0 +1,30 @@
+// Processor feature levels. Row functions come in a plain C++ version, the
+// reference, and vector versions for these levels that produce the same
+// bytes; tables of row functions are built for a level.
+#ifndef TRAVEX_CPU_CPU_H
+#define TRAVEX_CPU_CPU_H
+
+namespace travex {
+
+enum CpuLevel : int {
+  kCpuScalar = 0,  // the plain reference code only
+  kCpuSse2 = 1,    // x86 with SSE2 (every x86-64 processor)
+  kCpuAvx2 = 2,    // x86 with AVX2
+};
+
+// The highest level this processor runs.
+CpuLevel DetectCpuLevel();
+
+// Marks a function compiled for AVX2 (the rest of its file stays baseline,
+// so nothing shared with other files is ever built for AVX2 by accident).
+#if defined(__x86_64__) || defined(__i386__)
+#define TRAVEX_X86 1
+#define TRAVEX_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define TRAVEX_X86 0
+#define TRAVEX_TARGET_AVX2
+#endif
+
+}  // namespace travex
+
+#endif
