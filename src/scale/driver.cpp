@@ -120,15 +120,28 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
                              static_cast<int32_t>((int64_t{c.x1} + 1) >> 1), cMode, 1, 0, cUpper);
   }
 
+  // A one-to-one forward span inside the frame, in a kernel whose cached
+  // layout is the source layout, needs no resampling: the cache refers to
+  // the source rows in place. (4:2:2 rows must start on a pixel pair.)
+  const int64_t first = int64_t{c.x0} >> 8;
+  const bool inPlace = oneToOneH && c.x0 <= c.x1 && ops.srcBytes == ops.midBytes && passes == 0 &&
+                       first >= 0 && first + w <= job.srcWidth && !(ops.chroma422 && (first & 1));
+  const ptrdiff_t inPlaceOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
+
   const ResampleRowFn resample = pointH ? ops.nearest : ops.linear;
-  auto fill = [&](uint8_t* slot, int32_t r) {
+  const uint8_t* cached[2] = {s.slot[0], s.slot[1]};
+  auto fill = [&](int32_t k, int32_t r) {
     const uint8_t* row = job.src + job.srcPitch * r;
+    if (inPlace) {
+      cached[k] = row + inPlaceOffset;
+      return;
+    }
     if (smooth) {
       ops.smooth(s.smoothRow, row, job.srcWidth);
       row = s.smoothRow;
     }
-    resample(s.hTable, s.cTable, w, row, slot, job.palette);
-    for (int32_t k = 0; k < passes; ++k) ops.decimate(slot, w >> k);
+    resample(s.hTable, s.cTable, w, row, s.slot[k], job.palette);
+    for (int32_t p = 0; p < passes; ++p) ops.decimate(s.slot[k], w >> p);
   };
 
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;
@@ -142,11 +155,11 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
     for (int32_t y = 0; y < dstHeight; ++y) {
       const int32_t r = s.vTable[y].offset;
       if (r != tag[0]) {
-        fill(s.slot[0], r);
+        fill(0, r);
         tag[0] = r;
       }
       uint8_t* out = target(y);
-      ops.widen(out, s.slot[0], dstWidth);
+      ops.widen(out, cached[0], dstWidth);
       emit(y, out);
     }
     return;
@@ -173,15 +186,15 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
       if (which[n] >= 0) continue;
       const int32_t k = used[0] ? 1 : 0;
       tag[k] = need[n];
-      fill(s.slot[k], need[n]);
+      fill(k, need[n]);
       used[k] = true;
       which[n] = k;
     }
     uint8_t* out = target(y);
     if (needCount == 1) {
-      ops.widen(out, s.slot[which[0]], dstWidth);
+      ops.widen(out, cached[which[0]], dstWidth);
     } else {
-      ops.blend(out, s.slot[which[0]], s.slot[which[1]], weight, dstWidth);
+      ops.blend(out, cached[which[0]], cached[which[1]], weight, dstWidth);
     }
     emit(y, out);
   }

@@ -33,6 +33,8 @@ using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bo
 using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);
 
 struct KernelOps {
+  // When the two sizes are equal the cached layout is the source layout, so
+  // a row that maps one to one can be read from the source in place.
   int32_t srcBytes;  // bytes per source pixel
   int32_t midBytes;  // bytes per cached (intermediate) pixel
   int32_t outBytes;  // bytes per output pixel

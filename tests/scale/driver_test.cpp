@@ -145,17 +145,41 @@ TEST(Driver, VerticalEnlargementResamplesEachSourceRowOnce) {
 }
 
 TEST(Driver, VerticalReductionReadsOnlyTheBlendedRows) {
+  // Mirrored horizontally, so that every row is resampled (and seen).
   Frame src(4 * 4, 16);
   src.FillRandom(6);
   Frame dst(4 * 4, 4);
   g_rowsRead.clear();
-  const CropRect crop = Whole(4, 16);
+  const CropRect crop{3 * 256, 0, 0, 15 * 256};
   RunKernel(CountingOps(), src.data(), src.pitch(), 4, 16, dst.data(), dst.pitch(), 4, 4, nullptr,
             FILTER_SMOOTH, &crop, nullptr);
   EXPECT_EQ(RowsRead(src), (std::vector<int>{1, 2, 5, 6, 9, 10, 13, 14}));
   // Each destination row is the half-way blend of its two rows.
-  for (int x = 0; x < 16; ++x)
-    EXPECT_EQ(dst.row(1)[x], LerpByte(src.row(5)[x], src.row(6)[x], 32768));
+  for (int x = 0; x < 4; ++x) {
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(dst.row(1)[4 * x + c],
+                LerpByte(src.row(5)[4 * (3 - x) + c], src.row(6)[4 * (3 - x) + c], 32768));
+    }
+  }
+}
+
+TEST(Driver, OneToOneSpansInsideTheFrameCopyTheirPixels) {
+  // Columns 2..5 of an 8-wide frame, rows 1..3 enlarged: the columns are
+  // taken exactly (read in place), the rows blended.
+  Frame src(8 * 4, 5);
+  src.FillRandom(16);
+  Frame dst(4 * 4, 6);
+  g_rowsRead.clear();
+  const CropRect crop{2 * 256, 256, 5 * 256, 3 * 256};
+  RunKernel(CountingOps(), src.data(), src.pitch(), 8, 5, dst.data(), dst.pitch(), 4, 6, nullptr,
+            FILTER_LINEAR | TRAVEX_ALIGN_V(ALIGN_CORNERS), &crop, nullptr);
+  EXPECT_TRUE(g_rowsRead.empty());
+  EXPECT_EQ(Bytes(dst.row(0), dst.row(0) + 16), Bytes(src.row(1) + 8, src.row(1) + 24));
+  EXPECT_EQ(Bytes(dst.row(5), dst.row(5) + 16), Bytes(src.row(3) + 8, src.row(3) + 24));
+  for (int x = 0; x < 16; ++x) {
+    EXPECT_EQ(dst.row(1)[x], LerpByte(src.row(1)[8 + x], src.row(2)[8 + x], 26215));
+  }
+  EXPECT_TRUE(dst.GuardsIntact());
 }
 
 struct SinkCall {

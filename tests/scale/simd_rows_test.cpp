@@ -1,0 +1,140 @@
+// Every vector row operation of the kernels against its plain version, byte
+// for byte: alone over random rows of every length, and inside whole kernel
+// runs over random frames and options. Levels the processor lacks are
+// skipped; the levels it has must really use their vector operations.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "scale/driver.h"
+#include "scale/kernel_table.h"
+#include "scale/scratch.h"
+
+namespace travex {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class SimdRows : public ::testing::TestWithParam<CpuLevel> {
+ protected:
+  void SetUp() override {
+    if (DetectCpuLevel() < GetParam()) GTEST_SKIP() << "processor lacks this level";
+    plain_ = MakeKernelTable(kCpuScalar);
+    vector_ = MakeKernelTable(GetParam());
+  }
+  KernelTable plain_, vector_;
+  std::mt19937 rng_{42};
+
+  Bytes Random(size_t n) {
+    Bytes b(n);
+    for (auto& x : b) x = static_cast<uint8_t>(rng_());
+    return b;
+  }
+};
+
+TEST_P(SimdRows, VectorOperationsAreInUse) {
+  // Same-layout kernels blend with vector code at every level; the 32-bit
+  // kernel resamples with it too.
+  for (int k = 0; k < kKernelCount; ++k) {
+    if (plain_.ops[k].midBytes == plain_.ops[k].outBytes) {
+      EXPECT_NE(vector_.ops[k].blend, plain_.ops[k].blend) << "kernel " << k;
+    }
+  }
+  EXPECT_NE(vector_.ops[kKernel_BGRA_BGRA].linear, plain_.ops[kKernel_BGRA_BGRA].linear);
+}
+
+TEST_P(SimdRows, BlendMatchesPlainRows) {
+  const uint32_t weights[] = {0, 1, 2, 255, 32767, 32768, 32769, 40000, 65535, 65536};
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (p.blend == v.blend) continue;
+    for (int32_t count = 0; count <= 200; ++count) {
+      for (int shift = 0; shift < 4; ++shift) {
+        const size_t inBytes = static_cast<size_t>(count) * p.midBytes;
+        const Bytes top = Random(inBytes + shift), bottom = Random(inBytes + 3);
+        const uint32_t w = (count % 3) ? weights[count % 10] : rng_() % 65537;
+        Bytes a(static_cast<size_t>(count) * p.outBytes + 8 + shift, 0x5A), b = a;
+        p.blend(a.data() + shift, top.data() + shift, bottom.data() + 3, w, count);
+        v.blend(b.data() + shift, top.data() + shift, bottom.data() + 3, w, count);
+        ASSERT_EQ(a, b) << "kernel " << k << " count " << count << " weight " << w;
+      }
+    }
+  }
+}
+
+TEST_P(SimdRows, ResamplingMatchesPlainRows) {
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    for (bool linear : {true, false}) {
+      const ResampleRowFn pf = linear ? p.linear : p.nearest;
+      const ResampleRowFn vf = linear ? v.linear : v.nearest;
+      if (pf == vf) continue;
+      const Bytes palette = Random(1024);
+      for (int32_t count = 0; count <= 260; ++count) {
+        const int32_t srcPixels = 2 + static_cast<int32_t>(rng_() % 300);
+        // The source ends where its buffer ends, so over-reads are caught.
+        const Bytes src = Random(static_cast<size_t>(srcPixels) * p.srcBytes);
+        std::vector<SampleEntry> table(count), chroma(count / 2 + 2);
+        for (auto& e : table) {
+          e.offset = static_cast<uint16_t>(rng_() % (srcPixels - 1));
+          const uint32_t r = rng_() % 8;
+          e.weight = r == 0 ? 0 : r == 1 ? 65536 : rng_() % 65537;
+        }
+        for (auto& e : chroma) {
+          e.offset = static_cast<uint16_t>(rng_() % std::max(1, srcPixels / 2 - 1));
+          e.weight = srcPixels >= 4 ? rng_() % 65537 : 0;
+        }
+        Bytes a(static_cast<size_t>(count) * p.midBytes + 8, 0x5A), b = a;
+        pf(table.data(), chroma.data(), count, src.data(), a.data(), palette.data());
+        vf(table.data(), chroma.data(), count, src.data(), b.data(), palette.data());
+        ASSERT_EQ(a, b) << "kernel " << k << (linear ? " linear" : " nearest") << " count "
+                        << count;
+      }
+    }
+  }
+}
+
+TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    for (int trial = 0; trial < 40; ++trial) {
+      const int32_t sw = 2 + static_cast<int32_t>(rng_() % 90);
+      const int32_t sh = 2 + static_cast<int32_t>(rng_() % 40);
+      const int32_t dw = 1 + static_cast<int32_t>(rng_() % 90);
+      const int32_t dh = 1 + static_cast<int32_t>(rng_() % 40);
+      const uint32_t flags = (rng_() % 4) | ((rng_() % 4) << 12) | ((rng_() % 4) << 14) |
+                             ((rng_() % 5 == 0) ? FLAG_INTERLACED : 0);
+      const Bytes src = Random(static_cast<size_t>(sw) * sh * p.srcBytes);
+      const Bytes palette = Random(1024);
+      CropRect crop{0, 0, (sw - 1) * 256, (sh - 1) * 256};
+      if (trial % 3 == 1)
+        crop = {static_cast<int32_t>(rng_() % (sw * 256)), 100, 7, (sh - 1) * 256};
+      Bytes out[2];
+      for (int run = 0; run < 2; ++run) {
+        const KernelOps& ops = run ? vector_.ops[k] : p;
+        out[run].assign(static_cast<size_t>(dw) * p.outBytes * dh, 0);
+        const ScaleJob job{src.data(),      sw * p.srcBytes, sw,   sh,
+                           out[run].data(), dw * p.outBytes, dw,   dh,
+                           palette.data(),  flags,           crop, nullptr};
+        if (!JobIsSound(ops, job)) continue;
+        ScratchBuffer scratch;
+        ASSERT_TRUE(scratch.Reserve(JobScratchBytes(ops, job), kScratchAlign));
+        RunScaleJob(ops, job, scratch.data());
+      }
+      ASSERT_EQ(out[0], out[1]) << "kernel " << k << " " << sw << "x" << sh << " to " << dw << "x"
+                                << dh << " flags " << flags;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SimdRows, ::testing::Values(kCpuSse2, kCpuAvx2),
+                         [](const ::testing::TestParamInfo<CpuLevel>& info) {
+                           return info.param == kCpuSse2 ? std::string("Sse2")
+                                                         : std::string("Avx2");
+                         });
+
+}  // namespace
+}  // namespace travex
