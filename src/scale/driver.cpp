@@ -129,19 +129,24 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   const ptrdiff_t inPlaceOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
 
   const ResampleRowFn resample = pointH ? ops.nearest : ops.linear;
-  const uint8_t* cached[2] = {s.slot[0], s.slot[1]};
-  auto fill = [&](int32_t k, int32_t r) {
+  // Resamples (and halves) source row r into the row at out.
+  auto resampleInto = [&](uint8_t* out, int32_t r) {
     const uint8_t* row = job.src + job.srcPitch * r;
-    if (inPlace) {
-      cached[k] = row + inPlaceOffset;
-      return;
-    }
     if (smooth) {
       ops.smooth(s.smoothRow, row, job.srcWidth);
       row = s.smoothRow;
     }
-    resample(s.hTable, s.cTable, w, row, s.slot[k], job.palette);
-    for (int32_t p = 0; p < passes; ++p) ops.decimate(s.slot[k], w >> p);
+    resample(s.hTable, s.cTable, w, row, out, job.palette);
+    for (int32_t p = 0; p < passes; ++p) ops.decimate(out, w >> p);
+  };
+  const uint8_t* cached[2] = {s.slot[0], s.slot[1]};
+  auto fill = [&](int32_t k, int32_t r) {
+    if (inPlace) {
+      cached[k] = job.src + job.srcPitch * r + inPlaceOffset;
+    } else {
+      resampleInto(s.slot[k], r);
+      cached[k] = s.slot[k];
+    }
   };
 
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;
@@ -152,9 +157,16 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
 
   int32_t tag[2] = {-1, -1};
   if (pointV) {
+    // Where the output keeps the cached layout, a source row that only this
+    // destination row uses is resampled straight into the destination.
+    const bool direct = !toSink && !inPlace && passes == 0 && ops.midBytes == ops.outBytes;
     for (int32_t y = 0; y < dstHeight; ++y) {
       const int32_t r = s.vTable[y].offset;
       if (r != tag[0]) {
+        if (direct && (y + 1 == dstHeight || s.vTable[y + 1].offset != r)) {
+          resampleInto(RowAt(job.dst, job.dstPitch, y), r);
+          continue;
+        }
         fill(0, r);
         tag[0] = r;
       }
