@@ -34,14 +34,21 @@ class SimdRows : public ::testing::TestWithParam<CpuLevel> {
 };
 
 TEST_P(SimdRows, VectorOperationsAreInUse) {
-  // Same-layout kernels blend with vector code at every level; the 32-bit
-  // kernel resamples with it too.
+  // Every kernel resamples and blends with vector code at every level; so
+  // do the widening output stages, one row or two.
   for (int k = 0; k < kKernelCount; ++k) {
-    if (plain_.ops[k].midBytes == plain_.ops[k].outBytes) {
-      EXPECT_NE(vector_.ops[k].blend, plain_.ops[k].blend) << "kernel " << k;
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (p.chroma422) continue;
+    EXPECT_NE(v.linear, p.linear) << "kernel " << k;
+    EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
+    EXPECT_NE(v.blend, p.blend) << "kernel " << k;
+    if (p.midBytes != p.outBytes) {
+      EXPECT_NE(v.widen, p.widen) << "kernel " << k;
     }
   }
-  EXPECT_NE(vector_.ops[kKernel_BGRA_BGRA].linear, plain_.ops[kKernel_BGRA_BGRA].linear);
+  EXPECT_NE(vector_.ops[kKernel_YUYV_YUYV].blend, plain_.ops[kKernel_YUYV_YUYV].blend);
+  EXPECT_NE(vector_.ops[kKernel_UYVY_UYVY].blend, plain_.ops[kKernel_UYVY_UYVY].blend);
 }
 
 TEST_P(SimdRows, BlendMatchesPlainRows) {
@@ -64,6 +71,22 @@ TEST_P(SimdRows, BlendMatchesPlainRows) {
   }
 }
 
+TEST_P(SimdRows, WidenMatchesPlainRows) {
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (p.widen == v.widen) continue;
+    for (int32_t count = 0; count <= 200; ++count) {
+      // The row ends where its buffer ends, so over-reads are caught.
+      const Bytes row = Random(static_cast<size_t>(count) * p.midBytes);
+      Bytes a(static_cast<size_t>(count) * p.outBytes + 8, 0x5A), b = a;
+      p.widen(a.data(), row.data(), count);
+      v.widen(b.data(), row.data(), count);
+      ASSERT_EQ(a, b) << "kernel " << k << " count " << count;
+    }
+  }
+}
+
 TEST_P(SimdRows, ResamplingMatchesPlainRows) {
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
@@ -78,8 +101,11 @@ TEST_P(SimdRows, ResamplingMatchesPlainRows) {
         // The source ends where its buffer ends, so over-reads are caught.
         const Bytes src = Random(static_cast<size_t>(srcPixels) * p.srcBytes);
         std::vector<SampleEntry> table(count), chroma(count / 2 + 2);
+        // Linear entries read the pixel after their offset; nearest ones
+        // may name the last pixel.
+        const int32_t offsets = linear ? srcPixels - 1 : srcPixels;
         for (auto& e : table) {
-          e.offset = static_cast<uint16_t>(rng_() % (srcPixels - 1));
+          e.offset = static_cast<uint16_t>(rng_() % offsets);
           const uint32_t r = rng_() % 8;
           e.weight = r == 0 ? 0 : r == 1 ? 65536 : rng_() % 65537;
         }
