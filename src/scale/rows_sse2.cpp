@@ -190,6 +190,8 @@ inline __m128i GatherPairs8(const SampleEntry* e, const uint8_t* src) {
   return x;
 }
 
+}  // namespace
+
 void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
                          const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   const __m128i zero = _mm_setzero_si128();
@@ -226,6 +228,8 @@ void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, i
   }
   if (i < count) ResampleNearest1(table + i, chroma, count - i, src, out + i, palette);
 }
+
+namespace {
 
 // Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
 // as a 64-bit word (linear), or its 4 bytes (nearest). Channels a kernel
@@ -295,6 +299,8 @@ int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
   return i;
 }
 
+}  // namespace
+
 #define TRAVEX_RESAMPLE_SSE2(name, outBytes, linear, fetch)                              \
   void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,    \
                   const uint8_t* src, uint8_t* out, const uint8_t* palette) {            \
@@ -315,6 +321,8 @@ TRAVEX_RESAMPLE_SSE2(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}))
 TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}))
 
 #undef TRAVEX_RESAMPLE_SSE2
+
+namespace {
 
 // ---- Vertical stage ----
 
