@@ -20,6 +20,7 @@
 #include "scale/rows_1.h"
 #include "scale/rows_3.h"
 #include "scale/rows_4.h"
+#include "scale/rows_422.h"
 #include "scale/rows_palette.h"
 #include "scale/rows_simd.h"
 #include "scale/vertical_rows.h"
@@ -324,6 +325,65 @@ TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 
 namespace {
 
+// Four 4:2:2 pairs at a time: every output byte is one 32-bit lane of (a, b)
+// sample bytes, luma lanes weighted by their luma entry and chroma lanes by
+// the pair's chroma entry. Chroma of weight 0 reads its own pair twice, as
+// the plain version does.
+template <int Y, int U, int V>
+void ResampleLinear422Sse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                           const uint8_t* src, uint8_t* out, const uint8_t* palette,
+                           ResampleRowFn plain) {
+  const int32_t pairs = count >> 1;
+  int32_t k = 0;
+  for (; k + 4 <= pairs; k += 4) {
+    __m128i r[4];
+    for (int j = 0; j < 4; ++j) {
+      const SampleEntry* l = luma + 2 * (k + j);
+      const SampleEntry& c = chroma[k + j];
+      const uint8_t* y0 = src + 2 * size_t{l[0].offset} + Y;
+      const uint8_t* y1 = src + 2 * size_t{l[1].offset} + Y;
+      const uint8_t* ca = src + 4 * size_t{c.offset};
+      const uint8_t* cb = ca + 4 * size_t{c.weight != 0};
+      uint32_t lanes[4];
+      lanes[Y] = y0[0] | (uint32_t{y0[2]} << 16);
+      lanes[Y + 2] = y1[0] | (uint32_t{y1[2]} << 16);
+      lanes[U] = ca[U] | (uint32_t{cb[U]} << 16);
+      lanes[V] = ca[V] | (uint32_t{cb[V]} << 16);
+      const __m128i ab =
+          _mm_setr_epi32(static_cast<int32_t>(lanes[0]), static_cast<int32_t>(lanes[1]),
+                         static_cast<int32_t>(lanes[2]), static_cast<int32_t>(lanes[3]));
+      // Weights of luma entries 2k, 2k + 1 and chroma entry k, in the lanes
+      // of their bytes.
+      const __m128 le = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(l)));
+      const __m128 ce = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c)));
+      const __m128i yyc = _mm_castps_si128(_mm_shuffle_ps(le, ce, _MM_SHUFFLE(1, 1, 3, 1)));
+      __m128i w = Y == 0 ? _mm_shuffle_epi32(yyc, _MM_SHUFFLE(3, 1, 2, 0))   // Y C Y C
+                         : _mm_shuffle_epi32(yyc, _MM_SHUFFLE(1, 3, 0, 2));  // C Y C Y
+      w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));
+      w = _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
+                       _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
+      r[j] = LerpPairs(ab, w);
+    }
+    StoreU(out + 4 * static_cast<size_t>(k),
+           _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
+  }
+  if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
+}
+
+}  // namespace
+
+void ResampleLinearYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleLinear422Sse2<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleLinearYUYV);
+}
+
+void ResampleLinearUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleLinear422Sse2<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleLinearUYVY);
+}
+
+namespace {
+
 // ---- Vertical stage ----
 
 template <int K>
@@ -423,6 +483,7 @@ void AddScaleRowsSse2(KernelTable* t) {
       {ResampleLinear4To3, ResampleLinear4To3Sse2}, {ResampleNearest4To3, ResampleNearest4To3Sse2},
       {ResampleLinearPal4, ResampleLinearPal4Sse2}, {ResampleNearestPal4, ResampleNearestPal4Sse2},
       {ResampleLinearPal3, ResampleLinearPal3Sse2}, {ResampleNearestPal3, ResampleNearestPal3Sse2},
+      {ResampleLinearYUYV, ResampleLinearYUYVSse2}, {ResampleLinearUYVY, ResampleLinearUYVYSse2},
   };
   for (KernelOps& ops : t->ops) {
     for (const Resample& r : resample) {

@@ -34,21 +34,30 @@ class SimdRows : public ::testing::TestWithParam<CpuLevel> {
 };
 
 TEST_P(SimdRows, VectorOperationsAreInUse) {
-  // Every kernel resamples and blends with vector code at every level; so
-  // do the widening output stages, one row or two.
+  // Every kernel resamples linearly and blends with vector code at every
+  // level, and all but the 4:2:2 ones resample nearest with it too; so do
+  // the widening output stages, one row or two.
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
-    if (p.chroma422) continue;
     EXPECT_NE(v.linear, p.linear) << "kernel " << k;
-    EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
     EXPECT_NE(v.blend, p.blend) << "kernel " << k;
+    if (!p.chroma422) {
+      EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
+    }
     if (p.midBytes != p.outBytes) {
       EXPECT_NE(v.widen, p.widen) << "kernel " << k;
     }
   }
-  EXPECT_NE(vector_.ops[kKernel_YUYV_YUYV].blend, plain_.ops[kKernel_YUYV_YUYV].blend);
-  EXPECT_NE(vector_.ops[kKernel_UYVY_UYVY].blend, plain_.ops[kKernel_UYVY_UYVY].blend);
+  // At the AVX2 level the 32-bit, 24-bit and palette rows take the AVX2
+  // linear resampling, not the SSE2 one.
+  if (GetParam() == kCpuAvx2) {
+    const KernelTable sse2 = MakeKernelTable(kCpuSse2);
+    for (int k : {kKernel_BGRA_BGRA, kKernel_BGR3_BGRA, kKernel_BGR3_BGR3, kKernel_BGRA_BGR3,
+                  kKernel_LUT8_BGRA, kKernel_LUT8_BGR3}) {
+      EXPECT_NE(vector_.ops[k].linear, sse2.ops[k].linear) << "kernel " << k;
+    }
+  }
 }
 
 TEST_P(SimdRows, BlendMatchesPlainRows) {
@@ -109,9 +118,15 @@ TEST_P(SimdRows, ResamplingMatchesPlainRows) {
           const uint32_t r = rng_() % 8;
           e.weight = r == 0 ? 0 : r == 1 ? 65536 : rng_() % 65537;
         }
+        // Chroma of weight 0 reads only its own pair, so it may name the
+        // last pair of the row.
         for (auto& e : chroma) {
           e.offset = static_cast<uint16_t>(rng_() % std::max(1, srcPixels / 2 - 1));
           e.weight = srcPixels >= 4 ? rng_() % 65537 : 0;
+          if (rng_() % 4 == 0) {
+            e.offset = static_cast<uint16_t>(std::max(0, srcPixels / 2 - 1));
+            e.weight = 0;
+          }
         }
         Bytes a(static_cast<size_t>(count) * p.midBytes + 8, 0x5A), b = a;
         pf(table.data(), chroma.data(), count, src.data(), a.data(), palette.data());
