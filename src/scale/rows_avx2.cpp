@@ -6,10 +6,162 @@
 #if TRAVEX_X86
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "scale/rows_simd.h"
 
 namespace travex {
 namespace {
+
+TRAVEX_TARGET_AVX2 inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+TRAVEX_TARGET_AVX2 inline uint32_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+TRAVEX_TARGET_AVX2 inline uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i LoadEntries(const SampleEntry* e) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+}
+
+// Weight pairs, (w & 0x7FFF, -32768 or 0), of the weights in the odd 32-bit
+// lanes of e (four sample entries as loaded from a table); the even lanes,
+// made from the offsets, are junk.
+TRAVEX_TARGET_AVX2 inline __m256i WeightPairs256(__m256i e) {
+  const __m256i w = _mm256_sub_epi32(e, _mm256_srli_epi32(e, 16));  // 65536 becomes 65535
+  const __m256i low = _mm256_and_si256(w, _mm256_set1_epi32(0x7FFF));
+  const __m256i high = _mm256_slli_epi32(_mm256_and_si256(w, _mm256_set1_epi32(0x8000)), 16);
+  return _mm256_or_si256(low, high);
+}
+
+// Interpolation in 32-bit lanes: ab holds (a, b) and ba (b, a) as 16-bit
+// lane pairs, w a weight pair per lane; gives a + ((d * w + 32768) >> 16).
+TRAVEX_TARGET_AVX2 inline __m256i LerpLanes(__m256i ab, __m256i ba, __m256i w) {
+  const __m256i dnd = _mm256_sub_epi16(ba, ab);  // (b - a, a - b)
+  // a * 65536 joins the sum, which stays in 0 .. 256 * 65536.
+  const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(dnd, w), _mm256_slli_epi32(ab, 16));
+  return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(32768)), 16);
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i ShuffleLerp(__m256i x, __m256i ab, __m256i ba, __m256i w) {
+  return LerpLanes(_mm256_shuffle_epi8(x, ab), _mm256_shuffle_epi8(x, ba), w);
+}
+
+// Eight pixels of four channels: x01 holds the a and b bytes (8 per pixel,
+// a first) of pixels 0, 1 | 2, 3 and x45 those of pixels 4, 5 | 6, 7; e0 and
+// e4 are entries 0-3 and 4-7 as loaded. Gives the 32 interpolated bytes.
+TRAVEX_TARGET_AVX2 inline __m256i Lerp8x4(__m256i x01, __m256i x45, __m256i e0, __m256i e4) {
+  // (a, b) and (b, a) as 16-bit lanes per channel, of the first and of the
+  // second pixel of each 128-bit lane.
+  const __m256i ab1 = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0,
+                                       -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m256i ba1 = _mm256_setr_epi8(4, -1, 0, -1, 5, -1, 1, -1, 6, -1, 2, -1, 7, -1, 3, -1, 4,
+                                       -1, 0, -1, 5, -1, 1, -1, 6, -1, 2, -1, 7, -1, 3, -1);
+  const __m256i ab2 =
+      _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1, 8, -1, 12, -1,
+                       9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+  const __m256i ba2 =
+      _mm256_setr_epi8(12, -1, 8, -1, 13, -1, 9, -1, 14, -1, 10, -1, 15, -1, 11, -1, 12, -1, 8, -1,
+                       13, -1, 9, -1, 14, -1, 10, -1, 15, -1, 11, -1);
+  const __m256i wp0 = WeightPairs256(e0), wp4 = WeightPairs256(e4);
+  const __m256i r0 = ShuffleLerp(x01, ab1, ba1, _mm256_shuffle_epi32(wp0, 0x55));  // pixels 0 | 2
+  const __m256i r1 = ShuffleLerp(x01, ab2, ba2, _mm256_shuffle_epi32(wp0, 0xFF));  // pixels 1 | 3
+  const __m256i r4 = ShuffleLerp(x45, ab1, ba1, _mm256_shuffle_epi32(wp4, 0x55));  // pixels 4 | 6
+  const __m256i r5 = ShuffleLerp(x45, ab2, ba2, _mm256_shuffle_epi32(wp4, 0xFF));  // pixels 5 | 7
+  const __m256i p = _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r4, r5));
+  return _mm256_permute4x64_epi64(p, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// Stores eight 4-byte pixels as 24 bytes of 3-byte pixels.
+TRAVEX_TARGET_AVX2 inline void Store8As3(uint8_t* out, __m256i v) {
+  const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0,
+                                        1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i p = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, pack),
+                                                _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(p));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(p, 1));
+}
+
+// Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
+// as a 64-bit word. Channels a kernel drops may hold anything.
+struct Fetch4 {
+  const uint8_t* src;
+  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
+    return Load64(src + 4 * size_t{e.offset});
+  }
+};
+
+// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
+struct Fetch3 {
+  const uint8_t* src;
+  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
+    const uint8_t* p = src + 3 * size_t{e.offset};
+    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
+  }
+};
+
+struct FetchPalette {
+  const uint8_t* src;
+  const uint8_t* palette;
+  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
+    const uint32_t ij = Load16(src + e.offset);
+    return Load32(palette + 4 * size_t{ij & 0xFF}) |
+           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
+  }
+};
+
+template <class F>
+TRAVEX_TARGET_AVX2 inline __m256i Four(const SampleEntry* e, const F& f) {
+  return _mm256_set_epi64x(static_cast<int64_t>(f.Pair(e[3])), static_cast<int64_t>(f.Pair(e[2])),
+                           static_cast<int64_t>(f.Pair(e[1])), static_cast<int64_t>(f.Pair(e[0])));
+}
+
+// Whole 8-pixel steps of a linear four-channel body into OutBytes-byte
+// pixels; returns the number of pixels done.
+template <int OutBytes, class F>
+TRAVEX_TARGET_AVX2 int32_t Linear4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
+                                           const F& f) {
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const SampleEntry* e = table + i;
+    const __m256i r = Lerp8x4(Four(e, f), Four(e + 4, f), LoadEntries(e), LoadEntries(e + 4));
+    if constexpr (OutBytes == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)), r);
+    } else {
+      Store8As3(out + 3 * static_cast<size_t>(i), r);
+    }
+  }
+  return i;
+}
+
+#define TRAVEX_LINEAR_AVX2(name, outBytes, fetch)                                              \
+  TRAVEX_TARGET_AVX2 void name##Avx2(const SampleEntry* table, const SampleEntry* chroma,      \
+                                     int32_t count, const uint8_t* src, uint8_t* out,          \
+                                     const uint8_t* palette) {                                 \
+    (void)palette;                                                                             \
+    const int32_t i = Linear4Channels<outBytes>(table, count, out, fetch);                     \
+    if (i < count) name##Sse2(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
+  }
+
+TRAVEX_LINEAR_AVX2(ResampleLinear4, 4, (Fetch4{src}))
+TRAVEX_LINEAR_AVX2(ResampleLinear4To3, 3, (Fetch4{src}))
+TRAVEX_LINEAR_AVX2(ResampleLinear3, 3, (Fetch3{src}))
+TRAVEX_LINEAR_AVX2(ResampleLinearPal4, 4, (FetchPalette{src, palette}))
+TRAVEX_LINEAR_AVX2(ResampleLinearPal3, 3, (FetchPalette{src, palette}))
+
+#undef TRAVEX_LINEAR_AVX2
 
 TRAVEX_TARGET_AVX2 inline __m256i ScaleDifferences256(__m256i d, __m256i w) {
   const __m256i nd = _mm256_sub_epi16(_mm256_setzero_si256(), d);
@@ -51,7 +203,22 @@ TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, co
 }  // namespace
 
 void AddScaleRowsAvx2(KernelTable* t) {
+  // The table holds the SSE2 versions by now; each is replaced by its AVX2
+  // version where there is one.
+  struct Resample {
+    ResampleRowFn sse2, avx2;
+  };
+  const Resample resample[] = {
+      {ResampleLinear4Sse2, ResampleLinear4Avx2},
+      {ResampleLinear4To3Sse2, ResampleLinear4To3Avx2},
+      {ResampleLinear3Sse2, ResampleLinear3Avx2},
+      {ResampleLinearPal4Sse2, ResampleLinearPal4Avx2},
+      {ResampleLinearPal3Sse2, ResampleLinearPal3Avx2},
+  };
   for (KernelOps& ops : t->ops) {
+    for (const Resample& r : resample) {
+      if (ops.linear == r.sse2) ops.linear = r.avx2;
+    }
     if (ops.midBytes != ops.outBytes) continue;
     switch (ops.midBytes) {
       case 1:

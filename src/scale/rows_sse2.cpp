@@ -1,5 +1,8 @@
 // SSE2 versions of the scaling row operations. Each produces exactly the
-// bytes of its plain version.
+// bytes of its plain version and reads and writes no byte the plain version
+// does not: source pixels are fetched with loads of exactly their size, and
+// every operation hands the rest of its row, too short for a whole vector
+// step, to the plain version.
 //
 // Interpolation a + ((d * w + 32768) >> 16), d = b - a, is done in 32-bit
 // lanes with one multiply-add per pair of 16-bit lanes: the lanes hold
@@ -11,17 +14,65 @@
 #if TRAVEX_X86
 #include <emmintrin.h>
 
+#include <cstddef>
+#include <cstring>
+
+#include "scale/rows_1.h"
+#include "scale/rows_3.h"
 #include "scale/rows_4.h"
+#include "scale/rows_422.h"
+#include "scale/rows_palette.h"
 #include "scale/rows_simd.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
+
+// The table loads below read two entries per 16 bytes: offset in the low
+// 16 bits of the first word, weight in the second.
+static_assert(sizeof(SampleEntry) == 8 && offsetof(SampleEntry, weight) == 4,
+              "sample entries are two 32-bit words");
+
 namespace {
+
+inline uint32_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+inline uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline __m128i LoadU(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // The (w & 0x7FFF, -32768 or 0) lane pair of a weight, as one 32-bit word.
 inline uint32_t WeightPair(uint32_t weight) {
   const uint32_t w = weight > 65535 ? 65535 : weight;
   return (w & 0x7FFF) | ((w & 0x8000) ? 0x80000000u : 0u);
+}
+
+// The weight pairs of entries e[0] .. e[3], one per 32-bit lane.
+inline __m128i WeightPairs4(const SampleEntry* e) {
+  const __m128 e01 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e)));
+  const __m128 e23 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e + 2)));
+  __m128i w = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1)));
+  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
+  const __m128i low = _mm_and_si128(w, _mm_set1_epi32(0x7FFF));
+  const __m128i high = _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16);
+  return _mm_or_si128(low, high);
 }
 
 // Eight 16-bit differences times their weights, rounded and shifted:
@@ -36,74 +87,436 @@ inline __m128i ScaleDifferences(__m128i d, __m128i w0, __m128i w1) {
   return _mm_packs_epi32(lo, hi);
 }
 
+// Sixteen bytes of top + (((bottom - top) * w + 32768) >> 16), w a weight
+// pair in every 32-bit lane.
+inline __m128i Blend16(__m128i t, __m128i b, __m128i w) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tl = _mm_unpacklo_epi8(t, zero), th = _mm_unpackhi_epi8(t, zero);
+  const __m128i bl = _mm_unpacklo_epi8(b, zero), bh = _mm_unpackhi_epi8(b, zero);
+  const __m128i rl = _mm_add_epi16(tl, ScaleDifferences(_mm_sub_epi16(bl, tl), w, w));
+  const __m128i rh = _mm_add_epi16(th, ScaleDifferences(_mm_sub_epi16(bh, th), w, w));
+  return _mm_packus_epi16(rl, rh);
+}
+
+// Four interpolations of 1-byte samples: each 32-bit lane holds a in its low
+// and b in its high 16 bits; gives a + ((d * w + 32768) >> 16) per lane.
+inline __m128i LerpPairs(__m128i ab, __m128i wp) {
+  const __m128i ba = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ab, 0xB1), 0xB1);
+  const __m128i dnd = _mm_sub_epi16(ba, ab);  // (b - a, a - b)
+  // a * 65536 joins the sum, which stays in 0 .. 256 * 65536.
+  const __m128i sum = _mm_add_epi32(_mm_madd_epi16(dnd, wp), _mm_slli_epi32(ab, 16));
+  return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+}
+
+// Four pixels of four channels: q0 .. q3 hold a pixel's 4 bytes a and its 4
+// bytes b (a in the low half); gives the 16 interpolated bytes.
+inline __m128i Lerp4x4(uint64_t q0, uint64_t q1, uint64_t q2, uint64_t q3, __m128i wp) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i q01 = _mm_set_epi64x(static_cast<int64_t>(q1), static_cast<int64_t>(q0));
+  const __m128i q23 = _mm_set_epi64x(static_cast<int64_t>(q3), static_cast<int64_t>(q2));
+  const __m128i u0 = _mm_unpacklo_epi8(q01, zero), u1 = _mm_unpackhi_epi8(q01, zero);
+  const __m128i u2 = _mm_unpacklo_epi8(q23, zero), u3 = _mm_unpackhi_epi8(q23, zero);
+  const __m128i a01 = _mm_unpacklo_epi64(u0, u1), b01 = _mm_unpackhi_epi64(u0, u1);
+  const __m128i a23 = _mm_unpacklo_epi64(u2, u3), b23 = _mm_unpackhi_epi64(u2, u3);
+  const __m128i r01 =
+      _mm_add_epi16(a01, ScaleDifferences(_mm_sub_epi16(b01, a01), _mm_shuffle_epi32(wp, 0x00),
+                                          _mm_shuffle_epi32(wp, 0x55)));
+  const __m128i r23 =
+      _mm_add_epi16(a23, ScaleDifferences(_mm_sub_epi16(b23, a23), _mm_shuffle_epi32(wp, 0xAA),
+                                          _mm_shuffle_epi32(wp, 0xFF)));
+  return _mm_packus_epi16(r01, r23);
+}
+
+// Four 4-byte pixels as 12 bytes of 3-byte pixels (byte 3 of each dropped),
+// in the low 12 bytes; the top 4 bytes are zero.
+inline __m128i Pack4To3(__m128i v) {
+  const __m128i lo = _mm_and_si128(v, _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF));
+  const __m128i hi = _mm_and_si128(
+      _mm_srli_epi64(v, 8),
+      _mm_set_epi32(0x0000FFFF, 0xFF000000, 0x0000FFFF, static_cast<int32_t>(0xFF000000)));
+  const __m128i six = _mm_or_si128(lo, hi);  // 6 bytes in each 64-bit half
+  return _mm_or_si128(_mm_move_epi64(six), _mm_slli_si128(_mm_srli_si128(six, 8), 6));
+}
+
+// Stores sixteen 4-byte pixels as 48 bytes of 3-byte pixels.
+inline void Store4x16As3(uint8_t* out, __m128i p0, __m128i p1, __m128i p2, __m128i p3) {
+  const __m128i r0 = Pack4To3(p0), r1 = Pack4To3(p1), r2 = Pack4To3(p2), r3 = Pack4To3(p3);
+  StoreU(out, _mm_or_si128(r0, _mm_slli_si128(r1, 12)));
+  StoreU(out + 16, _mm_or_si128(_mm_srli_si128(r1, 4), _mm_slli_si128(r2, 8)));
+  StoreU(out + 32, _mm_or_si128(_mm_srli_si128(r2, 8), _mm_slli_si128(r3, 4)));
+}
+
+// Four 3-byte pixels (the low 12 bytes of x) as 4-byte pixels, byte 3 255.
+inline __m128i Expand3To4(__m128i x) {
+  const __m128i a = _mm_unpacklo_epi32(x, _mm_srli_si128(x, 3));
+  const __m128i b = _mm_unpacklo_epi32(_mm_srli_si128(x, 6), _mm_srli_si128(x, 9));
+  return _mm_or_si128(_mm_unpacklo_epi64(a, b), _mm_set1_epi32(static_cast<int32_t>(0xFF000000)));
+}
+
+// Sixteen 3-byte pixels (48 bytes at p) as four vectors of 4-byte pixels.
+inline void Load16Pixels3(const uint8_t* p, __m128i r[4]) {
+  const __m128i l0 = LoadU(p), l1 = LoadU(p + 16), l2 = LoadU(p + 32);
+  r[0] = Expand3To4(l0);
+  r[1] = Expand3To4(_mm_or_si128(_mm_srli_si128(l0, 12), _mm_slli_si128(l1, 4)));
+  r[2] = Expand3To4(_mm_or_si128(_mm_srli_si128(l1, 8), _mm_slli_si128(l2, 8)));
+  r[3] = Expand3To4(_mm_srli_si128(l2, 4));
+}
+
+// Sixteen grey bytes as four vectors of 4-byte pixels g, g, g, 255.
+inline void Replicate16(__m128i g, __m128i r[4]) {
+  const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
+  const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
+  r[0] = _mm_or_si128(_mm_unpacklo_epi16(lo, lo), alpha);
+  r[1] = _mm_or_si128(_mm_unpackhi_epi16(lo, lo), alpha);
+  r[2] = _mm_or_si128(_mm_unpacklo_epi16(hi, hi), alpha);
+  r[3] = _mm_or_si128(_mm_unpackhi_epi16(hi, hi), alpha);
+}
+
+inline void Store4x16(uint8_t* out, const __m128i r[4]) {
+  for (int k = 0; k < 4; ++k) StoreU(out + 16 * k, r[k]);
+}
+
+// ---- Horizontal resampling ----
+
+// The a and b bytes of 1-byte entries e[0] .. e[7] as 16-bit lanes.
+inline __m128i GatherPairs8(const SampleEntry* e, const uint8_t* src) {
+  __m128i x = _mm_cvtsi32_si128(static_cast<int32_t>(Load16(src + e[0].offset)));
+  x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[1].offset)), 1);
+  x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[2].offset)), 2);
+  x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[3].offset)), 3);
+  x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[4].offset)), 4);
+  x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[5].offset)), 5);
+  x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[6].offset)), 6);
+  x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[7].offset)), 7);
+  return x;
+}
+
+}  // namespace
+
+void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
+                         const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  const __m128i zero = _mm_setzero_si128();
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const SampleEntry* e = table + i;
+    const __m128i x0 = GatherPairs8(e, src), x1 = GatherPairs8(e + 8, src);
+    const __m128i r0 = LerpPairs(_mm_unpacklo_epi8(x0, zero), WeightPairs4(e));
+    const __m128i r1 = LerpPairs(_mm_unpackhi_epi8(x0, zero), WeightPairs4(e + 4));
+    const __m128i r2 = LerpPairs(_mm_unpacklo_epi8(x1, zero), WeightPairs4(e + 8));
+    const __m128i r3 = LerpPairs(_mm_unpackhi_epi8(x1, zero), WeightPairs4(e + 12));
+    StoreU(out + i, _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3)));
+  }
+  if (i < count) ResampleLinear1(table + i, chroma, count - i, src, out + i, palette);
+}
+
+void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
+                          const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const SampleEntry* e = table + i;
+    auto two = [&](int k) {
+      return static_cast<int>(src[e[k].offset] | (src[e[k + 1].offset] << 8));
+    };
+    __m128i x = _mm_cvtsi32_si128(two(0));
+    x = _mm_insert_epi16(x, two(2), 1);
+    x = _mm_insert_epi16(x, two(4), 2);
+    x = _mm_insert_epi16(x, two(6), 3);
+    x = _mm_insert_epi16(x, two(8), 4);
+    x = _mm_insert_epi16(x, two(10), 5);
+    x = _mm_insert_epi16(x, two(12), 6);
+    x = _mm_insert_epi16(x, two(14), 7);
+    StoreU(out + i, x);
+  }
+  if (i < count) ResampleNearest1(table + i, chroma, count - i, src, out + i, palette);
+}
+
+namespace {
+
+// Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
+// as a 64-bit word (linear), or its 4 bytes (nearest). Channels a kernel
+// drops may hold anything.
+struct Fetch4 {
+  const uint8_t* src;
+  uint64_t Pair(const SampleEntry& e) const { return Load64(src + 4 * size_t{e.offset}); }
+  uint32_t One(const SampleEntry& e) const { return Load32(src + 4 * size_t{e.offset}); }
+};
+
+// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
+struct Fetch3 {
+  const uint8_t* src;
+  uint64_t Pair(const SampleEntry& e) const {
+    const uint8_t* p = src + 3 * size_t{e.offset};
+    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
+  }
+  uint32_t One(const SampleEntry& e) const {
+    const uint8_t* p = src + 3 * size_t{e.offset};
+    return Load16(p) | (uint32_t{p[2]} << 16);
+  }
+};
+
+struct FetchPalette {
+  const uint8_t* src;
+  const uint8_t* palette;
+  uint64_t Pair(const SampleEntry& e) const {
+    const uint32_t ij = Load16(src + e.offset);
+    return Load32(palette + 4 * size_t{ij & 0xFF}) |
+           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
+  }
+  uint32_t One(const SampleEntry& e) const { return Load32(palette + 4 * size_t{src[e.offset]}); }
+};
+
+template <class F>
+inline __m128i Linear4Pixels(const SampleEntry* e, const F& f) {
+  return Lerp4x4(f.Pair(e[0]), f.Pair(e[1]), f.Pair(e[2]), f.Pair(e[3]), WeightPairs4(e));
+}
+
+template <class F>
+inline __m128i Nearest4Pixels(const SampleEntry* e, const F& f) {
+  return _mm_set_epi32(static_cast<int32_t>(f.One(e[3])), static_cast<int32_t>(f.One(e[2])),
+                       static_cast<int32_t>(f.One(e[1])), static_cast<int32_t>(f.One(e[0])));
+}
+
+// Whole vector steps of a four-channel body into OutBytes-byte pixels;
+// returns the number of pixels done.
+template <int OutBytes, bool Linear, class F>
+int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out, const F& f) {
+  auto four = [&](const SampleEntry* e) {
+    if constexpr (Linear) {
+      return Linear4Pixels(e, f);
+    } else {
+      return Nearest4Pixels(e, f);
+    }
+  };
+  int32_t i = 0;
+  if constexpr (OutBytes == 4) {
+    for (; i + 4 <= count; i += 4) StoreU(out + 4 * static_cast<size_t>(i), four(table + i));
+  } else {
+    for (; i + 16 <= count; i += 16) {
+      const SampleEntry* e = table + i;
+      Store4x16As3(out + 3 * static_cast<size_t>(i), four(e), four(e + 4), four(e + 8),
+                   four(e + 12));
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+#define TRAVEX_RESAMPLE_SSE2(name, outBytes, linear, fetch)                              \
+  void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,    \
+                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {            \
+    (void)palette;                                                                       \
+    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);     \
+    if (i < count) name(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
+  }
+
+TRAVEX_RESAMPLE_SSE2(ResampleLinear4, 4, true, (Fetch4{src}))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest4, 4, false, (Fetch4{src}))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear4To3, 3, true, (Fetch4{src}))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest4To3, 3, false, (Fetch4{src}))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear3, 3, true, (Fetch3{src}))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest3, 3, false, (Fetch3{src}))
+TRAVEX_RESAMPLE_SSE2(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}))
+TRAVEX_RESAMPLE_SSE2(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}))
+TRAVEX_RESAMPLE_SSE2(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}))
+TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}))
+
+#undef TRAVEX_RESAMPLE_SSE2
+
+namespace {
+
+// Four 4:2:2 pairs at a time: every output byte is one 32-bit lane of (a, b)
+// sample bytes, luma lanes weighted by their luma entry and chroma lanes by
+// the pair's chroma entry. Chroma of weight 0 reads its own pair twice, as
+// the plain version does.
+template <int Y, int U, int V>
+void ResampleLinear422Sse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                           const uint8_t* src, uint8_t* out, const uint8_t* palette,
+                           ResampleRowFn plain) {
+  const int32_t pairs = count >> 1;
+  int32_t k = 0;
+  for (; k + 4 <= pairs; k += 4) {
+    __m128i r[4];
+    for (int j = 0; j < 4; ++j) {
+      const SampleEntry* l = luma + 2 * (k + j);
+      const SampleEntry& c = chroma[k + j];
+      const uint8_t* y0 = src + 2 * size_t{l[0].offset} + Y;
+      const uint8_t* y1 = src + 2 * size_t{l[1].offset} + Y;
+      const uint8_t* ca = src + 4 * size_t{c.offset};
+      const uint8_t* cb = ca + 4 * size_t{c.weight != 0};
+      uint32_t lanes[4];
+      lanes[Y] = y0[0] | (uint32_t{y0[2]} << 16);
+      lanes[Y + 2] = y1[0] | (uint32_t{y1[2]} << 16);
+      lanes[U] = ca[U] | (uint32_t{cb[U]} << 16);
+      lanes[V] = ca[V] | (uint32_t{cb[V]} << 16);
+      const __m128i ab =
+          _mm_setr_epi32(static_cast<int32_t>(lanes[0]), static_cast<int32_t>(lanes[1]),
+                         static_cast<int32_t>(lanes[2]), static_cast<int32_t>(lanes[3]));
+      // Weights of luma entries 2k, 2k + 1 and chroma entry k, in the lanes
+      // of their bytes.
+      const __m128 le = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(l)));
+      const __m128 ce = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c)));
+      const __m128i yyc = _mm_castps_si128(_mm_shuffle_ps(le, ce, _MM_SHUFFLE(1, 1, 3, 1)));
+      __m128i w = Y == 0 ? _mm_shuffle_epi32(yyc, _MM_SHUFFLE(3, 1, 2, 0))   // Y C Y C
+                         : _mm_shuffle_epi32(yyc, _MM_SHUFFLE(1, 3, 0, 2));  // C Y C Y
+      w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));
+      w = _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
+                       _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
+      r[j] = LerpPairs(ab, w);
+    }
+    StoreU(out + 4 * static_cast<size_t>(k),
+           _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
+  }
+  if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
+}
+
+}  // namespace
+
+void ResampleLinearYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleLinear422Sse2<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleLinearYUYV);
+}
+
+void ResampleLinearUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleLinear422Sse2<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleLinearUYVY);
+}
+
+namespace {
+
+// ---- Vertical stage ----
+
 template <int K>
 void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                          int32_t count) {
   if (count > 0) BlendBytesSse2(out, top, bottom, weight, static_cast<size_t>(count) * K);
 }
 
-// Two output pixels per step: each loads its pixel and the next one.
-void ResampleLinear4Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
-                         const uint8_t* src, uint8_t* out, const uint8_t* palette) {
-  const __m128i zero = _mm_setzero_si128();
+void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                       int32_t count) {
+  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
   int32_t i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const __m128i p0 = _mm_loadl_epi64(
-        reinterpret_cast<const __m128i*>(src + 4 * static_cast<size_t>(table[i].offset)));
-    const __m128i p1 = _mm_loadl_epi64(
-        reinterpret_cast<const __m128i*>(src + 4 * static_cast<size_t>(table[i + 1].offset)));
-    const __m128i ab0 = _mm_unpacklo_epi8(p0, zero);  // a0 (4 lanes), b0 (4 lanes)
-    const __m128i ab1 = _mm_unpacklo_epi8(p1, zero);
-    const __m128i a = _mm_unpacklo_epi64(ab0, ab1);
-    const __m128i b = _mm_unpackhi_epi64(ab0, ab1);
-    const __m128i w0 = _mm_set1_epi32(static_cast<int32_t>(WeightPair(table[i].weight)));
-    const __m128i w1 = _mm_set1_epi32(static_cast<int32_t>(WeightPair(table[i + 1].weight)));
-    const __m128i r = _mm_add_epi16(a, ScaleDifferences(_mm_sub_epi16(b, a), w0, w1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(i)),
-                     _mm_packus_epi16(r, r));
+  // Alpha is 255 in both rows, and blending 255 with 255 keeps it.
+  for (; i + 16 <= count; i += 16) {
+    __m128i t[4], b[4];
+    Load16Pixels3(top + 3 * i, t);
+    Load16Pixels3(bottom + 3 * i, b);
+    for (int k = 0; k < 4; ++k) StoreU(out + 4 * i + 16 * k, Blend16(t[k], b[k], w));
   }
-  if (i < count) ResampleLinear4(table + i, chroma, count - i, src, out + 4 * i, palette);
+  if (i < count) BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight, count - i);
+}
+
+void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                       int32_t count) {
+  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i r[4];
+    Replicate16(Blend16(LoadU(top + i), LoadU(bottom + i), w), r);
+    Store4x16(out + 4 * i, r);
+  }
+  if (i < count) BlendRows<1, 4>(out + 4 * i, top + i, bottom + i, weight, count - i);
+}
+
+void BlendRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                       int32_t count) {
+  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i r[4];
+    Replicate16(Blend16(LoadU(top + i), LoadU(bottom + i), w), r);
+    Store4x16As3(out + 3 * i, r[0], r[1], r[2], r[3]);
+  }
+  if (i < count) BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - i);
+}
+
+void WidenRow3To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i r[4];
+    Load16Pixels3(row + 3 * i, r);
+    Store4x16(out + 4 * i, r);
+  }
+  if (i < count) WidenRow<3, 4>(out + 4 * i, row + 3 * i, count - i);
+}
+
+void WidenRow1To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i r[4];
+    Replicate16(LoadU(row + i), r);
+    Store4x16(out + 4 * i, r);
+  }
+  if (i < count) WidenRow<1, 4>(out + 4 * i, row + i, count - i);
+}
+
+void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i r[4];
+    Replicate16(LoadU(row + i), r);
+    Store4x16As3(out + 3 * i, r[0], r[1], r[2], r[3]);
+  }
+  if (i < count) WidenRow<1, 3>(out + 3 * i, row + i, count - i);
 }
 
 }  // namespace
 
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes) {
-  const __m128i zero = _mm_setzero_si128();
   const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
   size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) {
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
-    const __m128i tl = _mm_unpacklo_epi8(t, zero), th = _mm_unpackhi_epi8(t, zero);
-    const __m128i bl = _mm_unpacklo_epi8(b, zero), bh = _mm_unpackhi_epi8(b, zero);
-    const __m128i rl = _mm_add_epi16(tl, ScaleDifferences(_mm_sub_epi16(bl, tl), w, w));
-    const __m128i rh = _mm_add_epi16(th, ScaleDifferences(_mm_sub_epi16(bh, th), w, w));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(rl, rh));
-  }
+  for (; i + 16 <= bytes; i += 16) StoreU(out + i, Blend16(LoadU(top + i), LoadU(bottom + i), w));
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
 }
 
 void AddScaleRowsSse2(KernelTable* t) {
-  t->ops[kKernel_BGRA_BGRA].linear = ResampleLinear4Sse2;
-  // Kernels whose output rows keep the cached layout blend bytewise.
+  // Replaces every operation that has a plain version listed here; the
+  // records name the plain ones by address.
+  struct Resample {
+    ResampleRowFn plain, vector;
+  };
+  const Resample resample[] = {
+      {ResampleLinear1, ResampleLinear1Sse2},       {ResampleNearest1, ResampleNearest1Sse2},
+      {ResampleLinear3, ResampleLinear3Sse2},       {ResampleNearest3, ResampleNearest3Sse2},
+      {ResampleLinear4, ResampleLinear4Sse2},       {ResampleNearest4, ResampleNearest4Sse2},
+      {ResampleLinear4To3, ResampleLinear4To3Sse2}, {ResampleNearest4To3, ResampleNearest4To3Sse2},
+      {ResampleLinearPal4, ResampleLinearPal4Sse2}, {ResampleNearestPal4, ResampleNearestPal4Sse2},
+      {ResampleLinearPal3, ResampleLinearPal3Sse2}, {ResampleNearestPal3, ResampleNearestPal3Sse2},
+      {ResampleLinearYUYV, ResampleLinearYUYVSse2}, {ResampleLinearUYVY, ResampleLinearUYVYSse2},
+  };
   for (KernelOps& ops : t->ops) {
-    if (ops.midBytes != ops.outBytes) continue;
-    switch (ops.midBytes) {
-      case 1:
-        ops.blend = BlendSameLayoutSse2<1>;
-        break;
-      case 2:
-        ops.blend = BlendSameLayoutSse2<2>;
-        break;
-      case 3:
-        ops.blend = BlendSameLayoutSse2<3>;
-        break;
-      case 4:
-        ops.blend = BlendSameLayoutSse2<4>;
-        break;
-      default:
-        break;
+    for (const Resample& r : resample) {
+      if (ops.linear == r.plain) ops.linear = r.vector;
+      if (ops.nearest == r.plain) ops.nearest = r.vector;
+    }
+    // Kernels whose output rows keep the cached layout blend bytewise.
+    if (ops.midBytes == ops.outBytes) {
+      switch (ops.midBytes) {
+        case 1:
+          ops.blend = BlendSameLayoutSse2<1>;
+          break;
+        case 2:
+          ops.blend = BlendSameLayoutSse2<2>;
+          break;
+        case 3:
+          ops.blend = BlendSameLayoutSse2<3>;
+          break;
+        case 4:
+          ops.blend = BlendSameLayoutSse2<4>;
+          break;
+        default:
+          break;
+      }
+    } else if (ops.midBytes == 3 && ops.outBytes == 4) {
+      ops.blend = BlendRows3To4Sse2;
+      ops.widen = WidenRow3To4Sse2;
+    } else if (ops.midBytes == 1 && ops.outBytes == 4) {
+      ops.blend = BlendRows1To4Sse2;
+      ops.widen = WidenRow1To4Sse2;
+    } else if (ops.midBytes == 1 && ops.outBytes == 3) {
+      ops.blend = BlendRows1To3Sse2;
+      ops.widen = WidenRow1To3Sse2;
     }
   }
 }

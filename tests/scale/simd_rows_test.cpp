@@ -34,14 +34,30 @@ class SimdRows : public ::testing::TestWithParam<CpuLevel> {
 };
 
 TEST_P(SimdRows, VectorOperationsAreInUse) {
-  // Same-layout kernels blend with vector code at every level; the 32-bit
-  // kernel resamples with it too.
+  // Every kernel resamples linearly and blends with vector code at every
+  // level, and all but the 4:2:2 ones resample nearest with it too; so do
+  // the widening output stages, one row or two.
   for (int k = 0; k < kKernelCount; ++k) {
-    if (plain_.ops[k].midBytes == plain_.ops[k].outBytes) {
-      EXPECT_NE(vector_.ops[k].blend, plain_.ops[k].blend) << "kernel " << k;
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    EXPECT_NE(v.linear, p.linear) << "kernel " << k;
+    EXPECT_NE(v.blend, p.blend) << "kernel " << k;
+    if (!p.chroma422) {
+      EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
+    }
+    if (p.midBytes != p.outBytes) {
+      EXPECT_NE(v.widen, p.widen) << "kernel " << k;
     }
   }
-  EXPECT_NE(vector_.ops[kKernel_BGRA_BGRA].linear, plain_.ops[kKernel_BGRA_BGRA].linear);
+  // At the AVX2 level the 32-bit, 24-bit and palette rows take the AVX2
+  // linear resampling, not the SSE2 one.
+  if (GetParam() == kCpuAvx2) {
+    const KernelTable sse2 = MakeKernelTable(kCpuSse2);
+    for (int k : {kKernel_BGRA_BGRA, kKernel_BGR3_BGRA, kKernel_BGR3_BGR3, kKernel_BGRA_BGR3,
+                  kKernel_LUT8_BGRA, kKernel_LUT8_BGR3}) {
+      EXPECT_NE(vector_.ops[k].linear, sse2.ops[k].linear) << "kernel " << k;
+    }
+  }
 }
 
 TEST_P(SimdRows, BlendMatchesPlainRows) {
@@ -64,6 +80,22 @@ TEST_P(SimdRows, BlendMatchesPlainRows) {
   }
 }
 
+TEST_P(SimdRows, WidenMatchesPlainRows) {
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (p.widen == v.widen) continue;
+    for (int32_t count = 0; count <= 200; ++count) {
+      // The row ends where its buffer ends, so over-reads are caught.
+      const Bytes row = Random(static_cast<size_t>(count) * p.midBytes);
+      Bytes a(static_cast<size_t>(count) * p.outBytes + 8, 0x5A), b = a;
+      p.widen(a.data(), row.data(), count);
+      v.widen(b.data(), row.data(), count);
+      ASSERT_EQ(a, b) << "kernel " << k << " count " << count;
+    }
+  }
+}
+
 TEST_P(SimdRows, ResamplingMatchesPlainRows) {
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
@@ -78,14 +110,23 @@ TEST_P(SimdRows, ResamplingMatchesPlainRows) {
         // The source ends where its buffer ends, so over-reads are caught.
         const Bytes src = Random(static_cast<size_t>(srcPixels) * p.srcBytes);
         std::vector<SampleEntry> table(count), chroma(count / 2 + 2);
+        // Linear entries read the pixel after their offset; nearest ones
+        // may name the last pixel.
+        const int32_t offsets = linear ? srcPixels - 1 : srcPixels;
         for (auto& e : table) {
-          e.offset = static_cast<uint16_t>(rng_() % (srcPixels - 1));
+          e.offset = static_cast<uint16_t>(rng_() % offsets);
           const uint32_t r = rng_() % 8;
           e.weight = r == 0 ? 0 : r == 1 ? 65536 : rng_() % 65537;
         }
+        // Chroma of weight 0 reads only its own pair, so it may name the
+        // last pair of the row.
         for (auto& e : chroma) {
           e.offset = static_cast<uint16_t>(rng_() % std::max(1, srcPixels / 2 - 1));
           e.weight = srcPixels >= 4 ? rng_() % 65537 : 0;
+          if (rng_() % 4 == 0) {
+            e.offset = static_cast<uint16_t>(std::max(0, srcPixels / 2 - 1));
+            e.weight = 0;
+          }
         }
         Bytes a(static_cast<size_t>(count) * p.midBytes + 8, 0x5A), b = a;
         pf(table.data(), chroma.data(), count, src.data(), a.data(), palette.data());
