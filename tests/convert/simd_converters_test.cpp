@@ -54,7 +54,10 @@ std::vector<ConverterId> Accelerated(CpuLevel level) {
               kConvert_UYVY_VUYA, kConvert_VUYA_YUYV, kConvert_VUYA_UYVY, kConvert_YUYV_BGRA,
               kConvert_UYVY_BGRA, kBlend_Over,        kBlend_Under};
     case kCpuAvx2:
-      return {};
+      return {kConvert_BGRA_VUYA, kConvert_VUYA_BGRA, kConvert_VUYA_BGR3, kConvert_BGRA_G565,
+              kConvert_BGRA_G555, kConvert_VUYA_G565, kConvert_VUYA_G555, kConvert_YUYV_VUYA,
+              kConvert_UYVY_VUYA, kConvert_VUYA_YUYV, kConvert_VUYA_UYVY, kConvert_YUYV_BGRA,
+              kConvert_UYVY_BGRA, kBlend_Over,        kBlend_Under};
     default:
       return {};
   }
@@ -228,19 +231,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, SimdRows,
 // The equivalence above proves nothing for a row the table never replaced:
 // each listed row must be a vector version at its level, and an AVX2 row must
 // differ from the SSE2 row it replaced.
-TEST(SimdTables, ListedRowsAreVectorVersions) {
+class SimdTables : public ::testing::TestWithParam<CpuLevel> {};
+
+TEST_P(SimdTables, ListedRowsAreVectorVersions) {
+  const CpuLevel level = GetParam();
+  if (level > travex::DetectCpuLevel()) GTEST_SKIP() << "processor lacks " << LevelName(level);
+  const travex::ConverterTable table = travex::MakeConverterTable(level);
   const travex::ConverterTable plain = travex::MakeConverterTable(travex::kCpuScalar);
-  for (CpuLevel level : {travex::kCpuSse2, travex::kCpuAvx2}) {
-    if (level > travex::DetectCpuLevel()) continue;
-    const travex::ConverterTable table = travex::MakeConverterTable(level);
-    const travex::ConverterTable below =
-        travex::MakeConverterTable(static_cast<CpuLevel>(level - 1));
-    for (ConverterId id : Accelerated(level)) {
-      EXPECT_NE(table.fn[id], plain.fn[id]) << LevelName(level) << " " << kShapes[id].name;
-      EXPECT_NE(table.fn[id], below.fn[id]) << LevelName(level) << " " << kShapes[id].name;
-    }
+  const travex::ConverterTable below = travex::MakeConverterTable(static_cast<CpuLevel>(level - 1));
+  for (ConverterId id : Accelerated(level)) {
+    EXPECT_NE(table.fn[id], plain.fn[id]) << kShapes[id].name;
+    EXPECT_NE(table.fn[id], below.fn[id]) << kShapes[id].name;
   }
-  if (travex::DetectCpuLevel() < travex::kCpuSse2) GTEST_SKIP() << "no vector level here";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SimdTables, ::testing::Values(travex::kCpuSse2, travex::kCpuAvx2),
+                         [](const ::testing::TestParamInfo<CpuLevel>& info) {
+                           return std::string(LevelName(info.param));
+                         });
 
 }  // namespace
