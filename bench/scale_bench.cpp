@@ -4,9 +4,13 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "convert/converter_table.h"
 #include "convert/converters.h"
+#include "cpu/cpu.h"
 #include "travex.h"
 
 namespace {
@@ -85,5 +89,53 @@ BENCHMARK_CAPTURE(Row, VUYA_G565, travex::Convert_VUYA_G565, 4, 2);
 BENCHMARK_CAPTURE(Row, YUYV_BGRA, travex::Convert_YUYV_BGRA, 2, 4);
 BENCHMARK_CAPTURE(Row, VUYA_YUYV, travex::Convert_VUYA_YUYV, 4, 2);
 BENCHMARK_CAPTURE(Row, Blend_Over, travex::Blend_Over, 4, 4);
+
+// The same rows through the converter table of each processor level, so the
+// plain and vector versions of a row compare directly:
+// RowAt/<row>/<plain|sse2|avx2>. A level the processor lacks is skipped.
+struct RowShape {
+  travex::ConverterId id;
+  const char* name;
+  int32_t inBytes;
+  int32_t outBytes;
+};
+
+constexpr RowShape kRowShapes[] = {
+    {travex::kConvert_BGRA_VUYA, "BGRA_VUYA", 4, 4},
+    {travex::kConvert_VUYA_BGRA, "VUYA_BGRA", 4, 4},
+    {travex::kConvert_VUYA_BGR3, "VUYA_BGR3", 4, 3},
+    {travex::kConvert_BGRA_G565, "BGRA_G565", 4, 2},
+    {travex::kConvert_BGRA_G555, "BGRA_G555", 4, 2},
+    {travex::kConvert_VUYA_G565, "VUYA_G565", 4, 2},
+    {travex::kConvert_VUYA_G555, "VUYA_G555", 4, 2},
+    {travex::kConvert_YUYV_VUYA, "YUYV_VUYA", 2, 4},
+    {travex::kConvert_UYVY_VUYA, "UYVY_VUYA", 2, 4},
+    {travex::kConvert_VUYA_YUYV, "VUYA_YUYV", 4, 2},
+    {travex::kConvert_VUYA_UYVY, "VUYA_UYVY", 4, 2},
+    {travex::kConvert_YUYV_BGRA, "YUYV_BGRA", 2, 4},
+    {travex::kConvert_UYVY_BGRA, "UYVY_BGRA", 2, 4},
+    {travex::kBlend_Over, "Blend_Over", 4, 4},
+    {travex::kBlend_Under, "Blend_Under", 4, 4},
+};
+
+void RowAt(benchmark::State& state, RowShape row, travex::CpuLevel level) {
+  if (level > travex::DetectCpuLevel()) {
+    state.SkipWithError("processor lacks this level");
+    return;
+  }
+  Row(state, travex::MakeConverterTable(level).fn[row.id], row.inBytes, row.outBytes);
+}
+
+const int kRowAtRegistered = [] {
+  const std::pair<travex::CpuLevel, const char*> levels[] = {
+      {travex::kCpuScalar, "plain"}, {travex::kCpuSse2, "sse2"}, {travex::kCpuAvx2, "avx2"}};
+  for (const RowShape& row : kRowShapes) {
+    for (const auto& level : levels) {
+      const std::string name = std::string("RowAt/") + row.name + "/" + level.second;
+      benchmark::RegisterBenchmark(name.c_str(), RowAt, row, level.first);
+    }
+  }
+  return 0;
+}();
 
 }  // namespace
