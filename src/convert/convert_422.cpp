@@ -92,8 +92,7 @@ inline void PackHalfPair(uint8_t* d, const uint8_t* s) {
 }
 
 // Row loops. Each converts pairs firstPair .. n/2 - 1 and then, for an odd n,
-// the half pair; the row pointers always address pixel 0, so a vector
-// variant can convert its whole groups and pass the pair it stopped at.
+// the half pair; the row pointers always address pixel 0.
 template <class Order>
 void UnpackRow(uint8_t* dst, const uint8_t* src, int32_t firstPair, int32_t n) {
   const int32_t pairs = n / 2;

@@ -35,9 +35,8 @@ inline void StoreBgra(uint8_t* p, const Bgr& c, uint8_t alpha) {
 }
 
 // Calls pixel(dst, src) for pixels 0 .. count-1, kSrcBytes and kDstBytes
-// apart; nothing for a count of 0 or below. A vector variant of a row
-// converts its whole groups first and hands the remaining pixels to this
-// loop with the same pixel function.
+// apart; nothing for a count of 0 or below. (The vector rows convert their
+// whole groups and hand the remaining pixels to the plain row function.)
 template <int kSrcBytes, int kDstBytes, typename PixelFn>
 inline void ForEachPixel(void* dstRow, const void* srcRow, int32_t count, PixelFn pixel) {
   uint8_t* dst = static_cast<uint8_t*>(dstRow);
