@@ -20,6 +20,7 @@ KernelTable MakeKernelTable(CpuLevel level) {
 #if TRAVEX_X86
   if (level >= kCpuSse2) AddScaleRowsSse2(&t);
   if (level >= kCpuAvx2) AddScaleRowsAvx2(&t);
+  AddCopyRows(&t, level);
 #else
   (void)level;
 #endif

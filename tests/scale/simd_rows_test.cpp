@@ -36,7 +36,7 @@ class SimdRows : public ::testing::TestWithParam<CpuLevel> {
 TEST_P(SimdRows, VectorOperationsAreInUse) {
   // Every kernel resamples linearly and blends with vector code at every
   // level, and all but the 4:2:2 ones resample nearest with it too; so do
-  // the widening output stages, one row or two.
+  // the output stages, one row or two.
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
@@ -45,9 +45,8 @@ TEST_P(SimdRows, VectorOperationsAreInUse) {
     if (!p.chroma422) {
       EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
     }
-    if (p.midBytes != p.outBytes) {
-      EXPECT_NE(v.widen, p.widen) << "kernel " << k;
-    }
+    // Same-layout kernels copy rows with vector code too.
+    EXPECT_NE(v.widen, p.widen) << "kernel " << k;
   }
   // At the AVX2 level the 32-bit, 24-bit and palette rows take the AVX2
   // linear resampling, not the SSE2 one.
