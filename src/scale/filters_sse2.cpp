@@ -20,6 +20,7 @@
 #if TRAVEX_X86
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 
@@ -172,7 +173,7 @@ inline void Decimate1Step(uint8_t* row, int32_t j) {
 
 // Outputs j .. j+3 of a 4-byte row, from samples 2j - 3 .. 2j + 9: even and
 // odd samples of pairs of loads picked apart by 32-bit shuffles.
-inline void Decimate4Step(uint8_t* row, int32_t j) {
+inline __m128i Decimate4Outputs(const uint8_t* row, int32_t j) {
   const uint8_t* p = row + 8 * static_cast<size_t>(j);
   auto load = [p](int32_t sample) { return _mm_castsi128_ps(LoadU(p + 4 * sample)); };
   const __m128 a = load(-4), b = load(-2), c = load(0), d = load(2), e = load(4), f = load(6);
@@ -180,8 +181,11 @@ inline void Decimate4Step(uint8_t* row, int32_t j) {
     return _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
   };
   const __m128i centre = _mm_castps_si128(_mm_shuffle_ps(c, e, _MM_SHUFFLE(2, 0, 2, 0)));
-  StoreU(row + 4 * static_cast<size_t>(j),
-         Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f)));
+  return Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f));
+}
+
+inline void Decimate4Step(uint8_t* row, int32_t j) {
+  StoreU(row + 4 * static_cast<size_t>(j), Decimate4Outputs(row, j));
 }
 
 // Outputs j .. j+2 of a 3-byte row, from samples 2j - 3 .. 2j + 7 (and the
@@ -223,6 +227,117 @@ void DecimateRowSse2(uint8_t* row, int32_t length) {
   int32_t j = 3;
   for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
   DecimateTail<K>(row, length, j);
+}
+
+// One channel of the plain DecimateChannel (samples Stride bytes apart),
+// split where a vector bulk can go in: Start stores outputs 0, 1 and 2 (as
+// many as there are) and returns how many; From stores outputs j ..
+// outCount - 1 after those, j >= Start's result. Where an input index
+// passes the last sample it reads as the last sample, as in the plain code.
+template <int Stride>
+int32_t DecimateChannelStart(uint8_t* row, int32_t inCount, int32_t outCount) {
+  if (outCount < 1 || inCount < 1) return 0;
+  const int32_t last = inCount - 1;
+  auto at = [row, last](int32_t i) {
+    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
+  };
+  const int32_t s1 = at(1);
+  const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
+  if (outCount == 1) {
+    row[0] = out0;
+    return 1;
+  }
+  const uint8_t out1 = Tap3(s1, at(2), at(3));
+  if (outCount > 3) {
+    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
+    row[0] = out0;
+    row[Stride] = out1;
+    row[2 * Stride] = out2;
+    return 3;
+  }
+  row[0] = out0;
+  row[Stride] = out1;
+  return 2;
+}
+
+template <int Stride>
+void DecimateChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
+  if (outCount < 1 || inCount < 1) return;
+  const int32_t last = inCount - 1;
+  auto at = [row, last](int32_t i) {
+    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
+  };
+  const int32_t middleEnd = outCount - 1;
+  for (; j < middleEnd; ++j) {
+    row[j * Stride] = Tap7(at(2 * j - 3), at(2 * j - 1), at(2 * j), at(2 * j + 1), at(2 * j + 3));
+  }
+  if (middleEnd >= 2 && j == middleEnd) {
+    const int32_t c = 2 * middleEnd;
+    row[middleEnd * Stride] = Tap3(at(c - 1), at(c), at(c + 1));
+  }
+}
+
+// The end of the outputs whose inputs all lie within inCount samples: the
+// vector steps stay below it.
+inline int32_t UnclampedEnd(int32_t inCount, int32_t outCount) {
+  return std::min(outCount - 1, (inCount - 4) / 2 + 1);
+}
+
+// Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
+// luma samples 2j - 3 .. 2j + 17: each 32-bit lane of a load at pixel 2s
+// holds luma samples 2s and 2s + 1. The chroma bytes between the outputs
+// are stored back as they were.
+template <int kY>
+inline void Luma422Step(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 4 * static_cast<size_t>(j);
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  auto even = [byte](const uint8_t* q) {
+    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(LoadU(q), 8 * kY), byte),
+                           _mm_and_si128(_mm_srli_epi32(LoadU(q + 16), 8 * kY), byte));
+  };
+  auto odd = [byte](const uint8_t* q) {
+    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(LoadU(q), 16 + 8 * kY), byte),
+                           _mm_and_si128(_mm_srli_epi32(LoadU(q + 16), 16 + 8 * kY), byte));
+  };
+  __m128i r = Tap7Words(odd(p - 8), odd(p - 4), even(p), odd(p), odd(p + 4));
+  r = _mm_min_epi16(_mm_max_epi16(r, _mm_setzero_si128()), _mm_set1_epi16(255));
+  if (kY == 1) r = _mm_slli_epi16(r, 8);
+  uint8_t* o = row + 2 * static_cast<size_t>(j);
+  const __m128i chroma = _mm_set1_epi16(kY == 0 ? static_cast<int16_t>(0xFF00) : 0x00FF);
+  StoreU(o, _mm_or_si128(_mm_and_si128(LoadU(o), chroma), r));
+}
+
+// Chroma outputs k .. k+3 of a 4:2:2 row: the 4-byte step over pixel
+// pairs, with the luma bytes of the output pairs stored back as they were.
+template <int kY>
+inline void Chroma422Step(uint8_t* row, int32_t k) {
+  const __m128i r = Decimate4Outputs(row, k);
+  uint8_t* o = row + 4 * static_cast<size_t>(k);
+  const __m128i luma = _mm_set1_epi16(kY == 0 ? 0x00FF : static_cast<int16_t>(0xFF00));
+  StoreU(o, _mm_or_si128(_mm_and_si128(LoadU(o), luma), _mm_andnot_si128(luma, r)));
+}
+
+// The plain 4:2:2 halving with vector bulks: luma, then U and V together.
+template <int kY, int kU, int kV>
+void DecimateRow422Sse2(uint8_t* row, int32_t n) {
+  if (n <= 1) return;
+  const int32_t half = n >> 1;
+  int32_t j = DecimateChannelStart<2>(row + kY, n, half);
+  if (j == 3) {
+    for (const int32_t end = UnclampedEnd(n, half); j + 7 < end; j += 8) Luma422Step<kY>(row, j);
+  }
+  DecimateChannelFrom<2>(row + kY, n, half, j);
+
+  const int32_t pairs = (half + 1) >> 1;
+  j = DecimateChannelStart<4>(row + kU, half, pairs);
+  DecimateChannelStart<4>(row + kV, half, pairs);
+  if (j == 3) {
+    for (const int32_t end = UnclampedEnd(half, pairs); j + 3 < end; j += 4) {
+      Chroma422Step<kY>(row, j);
+    }
+  }
+  DecimateChannelFrom<4>(row + kU, half, pairs, j);
+  DecimateChannelFrom<4>(row + kV, half, pairs, j);
 }
 
 }  // namespace
@@ -278,6 +393,8 @@ void DecimateRow3Sse2(uint8_t* row, int32_t length) {
 void DecimateRow1Sse2(uint8_t* row, int32_t length) {
   DecimateRowSse2<1, 16, 0, Decimate1Step>(row, length);
 }
+void DecimateRowYUYVSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<0, 1, 3>(row, n); }
+void DecimateRowUYVYSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<1, 0, 2>(row, n); }
 
 void AddFiltersSse2(KernelTable* t) {
   struct Smooth {
@@ -292,9 +409,9 @@ void AddFiltersSse2(KernelTable* t) {
       {SmoothRowUYVY, SmoothRowUYVYSse2},
   };
   const Decimate decimate[] = {
-      {DecimateRow4, DecimateRow4Sse2},
-      {DecimateRow3, DecimateRow3Sse2},
-      {DecimateRow1, DecimateRow1Sse2},
+      {DecimateRow4, DecimateRow4Sse2},       {DecimateRow3, DecimateRow3Sse2},
+      {DecimateRow1, DecimateRow1Sse2},       {DecimateRowYUYV, DecimateRowYUYVSse2},
+      {DecimateRowUYVY, DecimateRowUYVYSse2},
   };
   for (KernelOps& ops : t->ops) {
     for (const Smooth& s : smooth) {

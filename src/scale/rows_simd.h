@@ -57,6 +57,8 @@ void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n);
 void DecimateRow4Sse2(uint8_t* row, int32_t length);
 void DecimateRow3Sse2(uint8_t* row, int32_t length);
 void DecimateRow1Sse2(uint8_t* row, int32_t length);
+void DecimateRowYUYVSse2(uint8_t* row, int32_t n);
+void DecimateRowUYVYSse2(uint8_t* row, int32_t n);
 
 // Replace the plain pre-filters of the table by their vector versions (the
 // AVX2 one expects the SSE2 versions in place).

@@ -57,7 +57,7 @@ TEST_P(SimdRows, VectorOperationsAreInUse) {
     if (p.smooth) {
       EXPECT_NE(v.smooth, p.smooth) << "kernel " << k;
     }
-    if (p.decimate && !p.chroma422) {
+    if (p.decimate) {
       EXPECT_NE(v.decimate, p.decimate) << "kernel " << k;
     }
   }
