@@ -237,6 +237,7 @@ void AddScaleRowsAvx2(KernelTable* t) {
         break;
     }
   }
+  AddFiltersAvx2(t);
 }
 
 }  // namespace travex

@@ -35,6 +35,37 @@ TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinearYUYV)
 TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinearUYVY)
 #undef TRAVEX_DECLARE_RESAMPLE_SSE2
 
+// Bytes from .. to - 1 of out as the [1 2 1]/4 smoothing of in, each byte
+// with the neighbours stride bytes either side (in[from - stride] ..
+// in[to - 1 + stride] are read).
+void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to);
+
+// Pieces of the in-place 2:1 decimation of a row of length samples of
+// sampleBytes (1 or 4) bytes, for vector versions that do the bulk: the head
+// stores outputs 0, 1 and 2 (the row holds at least 8 samples); the tail
+// stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
+// (j >= 3).
+void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes);
+void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
+
+// SSE2 versions of the row pre-filters of the same names.
+void SmoothRow4Sse2(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow3Sse2(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow1Sse2(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRowYUYVSse2(uint8_t* out, const uint8_t* in, int32_t n);
+void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n);
+void DecimateRow4Sse2(uint8_t* row, int32_t length);
+void DecimateRow3Sse2(uint8_t* row, int32_t length);
+void DecimateRow1Sse2(uint8_t* row, int32_t length);
+void DecimateRowYUYVSse2(uint8_t* row, int32_t n);
+void DecimateRowUYVYSse2(uint8_t* row, int32_t n);
+
+// Replace the plain pre-filters of the table by their vector versions (the
+// AVX2 one expects the SSE2 versions in place).
+struct KernelTable;
+void AddFiltersSse2(KernelTable* table);
+void AddFiltersAvx2(KernelTable* table);
+
 }  // namespace travex
 
 #endif

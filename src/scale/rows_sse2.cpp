@@ -519,6 +519,7 @@ void AddScaleRowsSse2(KernelTable* t) {
       ops.widen = WidenRow1To3Sse2;
     }
   }
+  AddFiltersSse2(t);
 }
 
 }  // namespace travex

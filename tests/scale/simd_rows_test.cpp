@@ -4,6 +4,7 @@
 // skipped; the levels it has must really use their vector operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -48,13 +49,105 @@ TEST_P(SimdRows, VectorOperationsAreInUse) {
     // Same-layout kernels copy rows with vector code too.
     EXPECT_NE(v.widen, p.widen) << "kernel " << k;
   }
+  // Every kernel that pre-filters does so with vector code.
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (p.smooth) {
+      EXPECT_NE(v.smooth, p.smooth) << "kernel " << k;
+    }
+    if (p.decimate) {
+      EXPECT_NE(v.decimate, p.decimate) << "kernel " << k;
+    }
+  }
   // At the AVX2 level the 32-bit, 24-bit and palette rows take the AVX2
-  // linear resampling, not the SSE2 one.
+  // linear resampling, not the SSE2 one, and the 1-, 3- and 4-byte rows
+  // the AVX2 smoothing; the 1- and 4-byte rows halve with AVX2.
   if (GetParam() == kCpuAvx2) {
     const KernelTable sse2 = MakeKernelTable(kCpuSse2);
     for (int k : {kKernel_BGRA_BGRA, kKernel_BGR3_BGRA, kKernel_BGR3_BGR3, kKernel_BGRA_BGR3,
                   kKernel_LUT8_BGRA, kKernel_LUT8_BGR3}) {
       EXPECT_NE(vector_.ops[k].linear, sse2.ops[k].linear) << "kernel " << k;
+    }
+    for (int k = 0; k < kKernelCount; ++k) {
+      const KernelOps& s = sse2.ops[k];
+      const KernelOps& v = vector_.ops[k];
+      if (s.smooth && !s.chroma422) {
+        EXPECT_NE(v.smooth, s.smooth) << "kernel " << k;
+      }
+      if (s.decimate && s.midBytes != 3 && !s.chroma422) {
+        EXPECT_NE(v.decimate, s.decimate) << "kernel " << k;
+      }
+    }
+  }
+}
+
+// Row lengths for the pre-filter checks: every length up to 300, which
+// covers each filter's row edges and vector remainders, and a few long rows.
+std::vector<int32_t> FilterLengths() {
+  std::vector<int32_t> lengths;
+  for (int32_t n = 0; n <= 300; ++n) lengths.push_back(n);
+  for (int32_t n : {511, 1000, 1920, 4097}) lengths.push_back(n);
+  return lengths;
+}
+
+// Fills b with random bytes, or (hard) with only 0 and 255, which drives
+// the decimation's negative lobes into both ends of the clamp.
+void FillRow(std::mt19937& rng, uint8_t* b, size_t n, bool hard) {
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t r = static_cast<uint8_t>(rng());
+    b[i] = hard ? ((r & 1) ? 255 : 0) : r;
+  }
+}
+
+TEST_P(SimdRows, SmoothMatchesPlainRows) {
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (p.smooth == v.smooth) continue;
+    for (int32_t length : FilterLengths()) {
+      for (int shift = 0; shift < 4; ++shift) {
+        const bool hard = shift == 3;
+        const size_t bytes = static_cast<size_t>(length) * p.srcBytes;
+        // The input ends where its buffer ends, so over-reads are caught;
+        // the output has guard bytes either side.
+        Bytes in(shift + bytes);
+        FillRow(rng_, in.data(), in.size(), hard);
+        Bytes a(bytes + 8 + shift, 0x5A), b = a;
+        p.smooth(a.data() + shift, in.data() + shift, length);
+        v.smooth(b.data() + shift, in.data() + shift, length);
+        ASSERT_EQ(a, b) << "kernel " << k << " length " << length << " shift " << shift;
+      }
+    }
+  }
+}
+
+TEST_P(SimdRows, DecimateMatchesPlainRows) {
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (p.decimate == v.decimate) continue;
+    for (int32_t length : FilterLengths()) {
+      for (int shift = 0; shift < 4; ++shift) {
+        const size_t bytes = static_cast<size_t>(length) * p.midBytes;
+        // The same row in both buffers, but different guard bytes around
+        // it: a vector version that wrote outside the row or let a byte
+        // outside it into a result would show. Rows of odd shift end where
+        // their buffer ends, so over-reads are caught as well.
+        Bytes a(shift + bytes + ((shift & 1) ? 0 : 16)), b(a.size());
+        FillRow(rng_, a.data(), a.size(), false);
+        FillRow(rng_, b.data(), b.size(), false);
+        FillRow(rng_, a.data() + shift, bytes, shift == 3);
+        std::copy(a.begin() + shift, a.begin() + shift + bytes, b.begin() + shift);
+        const Bytes guardsB = b;
+        p.decimate(a.data() + shift, length);
+        v.decimate(b.data() + shift, length);
+        ASSERT_TRUE(std::equal(a.begin() + shift, a.begin() + shift + bytes, b.begin() + shift))
+            << "kernel " << k << " length " << length << " shift " << shift;
+        ASSERT_TRUE(std::equal(b.begin(), b.begin() + shift, guardsB.begin()) &&
+                    std::equal(b.begin() + shift + bytes, b.end(), guardsB.begin() + shift + bytes))
+            << "kernel " << k << " length " << length << " wrote outside the row";
+      }
     }
   }
 }
@@ -141,12 +234,19 @@ TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     for (int trial = 0; trial < 40; ++trial) {
-      const int32_t sw = 2 + static_cast<int32_t>(rng_() % 90);
+      int32_t sw = 2 + static_cast<int32_t>(rng_() % 90);
       const int32_t sh = 2 + static_cast<int32_t>(rng_() % 40);
-      const int32_t dw = 1 + static_cast<int32_t>(rng_() % 90);
+      int32_t dw = 1 + static_cast<int32_t>(rng_() % 90);
       const int32_t dh = 1 + static_cast<int32_t>(rng_() % 40);
-      const uint32_t flags = (rng_() % 4) | ((rng_() % 4) << 12) | ((rng_() % 4) << 14) |
-                             ((rng_() % 5 == 0) ? FLAG_INTERLACED : 0);
+      uint32_t flags = (rng_() % 4) | ((rng_() % 4) << 12) | ((rng_() % 4) << 14) |
+                       ((rng_() % 5 == 0) ? FLAG_INTERLACED : 0);
+      if (trial % 4 == 3) {
+        // Smoothed reductions of 2:1 and more over rows long enough for
+        // the vector steps of the pre-filters.
+        sw = 64 + static_cast<int32_t>(rng_() % 700);
+        dw = 1 + sw / (2 + static_cast<int32_t>(rng_() % 12));
+        flags = (flags & ~0xFu) | FILTER_SMOOTH;
+      }
       const Bytes src = Random(static_cast<size_t>(sw) * sh * p.srcBytes);
       const Bytes palette = Random(1024);
       CropRect crop{0, 0, (sw - 1) * 256, (sh - 1) * 256};

@@ -1,0 +1,169 @@
+// AVX2 versions of the row pre-filters, the same arithmetic as the SSE2 ones
+// (see filters_sse2.cpp) on 32 bytes at a time; row edges and remainders are
+// handed to the SSE2 pieces.
+#include "scale/kernel_table.h"
+
+#if TRAVEX_X86
+#include <immintrin.h>
+
+#include <cstddef>
+
+#include "scale/rows_simd.h"
+
+namespace travex {
+namespace {
+
+TRAVEX_TARGET_AVX2 inline __m256i LoadU256(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+TRAVEX_TARGET_AVX2 inline void StoreU256(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i Tap3Bytes256(__m256i a, __m256i b, __m256i c) {
+  const __m256i carry = _mm256_and_si256(_mm256_xor_si256(a, c), _mm256_set1_epi8(1));
+  return _mm256_avg_epu8(_mm256_sub_epi8(_mm256_avg_epu8(a, c), carry), b);
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i Tap7Words256(__m256i m3, __m256i m1, __m256i c, __m256i p1,
+                                               __m256i p3) {
+  const __m256i s = _mm256_add_epi16(m1, p1);
+  __m256i v =
+      _mm256_add_epi16(_mm256_slli_epi16(c, 4), _mm256_add_epi16(_mm256_slli_epi16(s, 3), s));
+  v = _mm256_sub_epi16(v, _mm256_add_epi16(m3, p3));
+  return _mm256_srai_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(15)), 5);
+}
+
+// Bytes K .. (length - 1) * K of the smoothing by 32-byte vectors; the
+// edges and the rest go to the SSE2 version.
+template <int K>
+TRAVEX_TARGET_AVX2 void SmoothRowAvx2(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length <= 2) return;
+  const size_t n = static_cast<size_t>(length - 1) * K;
+  size_t i = K;
+  for (; i + 32 <= n; i += 32) {
+    StoreU256(out + i, Tap3Bytes256(LoadU256(in + i - K), LoadU256(in + i), LoadU256(in + i + K)));
+  }
+  for (int c = 0; c < K; ++c) {
+    out[c] = static_cast<uint8_t>((3 * in[c] + in[K + c] + 2) >> 2);
+    out[n + c] = static_cast<uint8_t>((in[n - K + c] + 3 * in[n + c] + 2) >> 2);
+  }
+  SmoothBytesSse2(out, in, K, i, n);
+}
+
+// Outputs j .. j+31 of a 1-byte row, from bytes 2j - 3 .. 2j + 65; as the
+// SSE2 step, on two 32-byte halves whose packing interleaves 8-output
+// groups (put back in order by the final permute).
+TRAVEX_TARGET_AVX2 inline void Decimate1StepAvx2(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 2 * static_cast<size_t>(j);
+  const __m256i even = _mm256_set1_epi16(0x00FF);
+  __m256i half[2];
+  for (int h = 0; h < 2; ++h, p += 32) {
+    const __m256i x = LoadU256(p);
+    half[h] = Tap7Words256(_mm256_srli_epi16(LoadU256(p - 4), 8),
+                           _mm256_srli_epi16(LoadU256(p - 2), 8), _mm256_and_si256(x, even),
+                           _mm256_srli_epi16(x, 8), _mm256_srli_epi16(LoadU256(p + 2), 8));
+  }
+  const __m256i packed = _mm256_packus_epi16(half[0], half[1]);
+  StoreU256(row + j, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+// Outputs j .. j+7 of a 4-byte row, from samples 2j - 3 .. 2j + 17. Loads at
+// samples a and a + 8 shuffled per 128-bit lane give samples a + 2t (+ 1
+// for the odd ones) in the output order j, j+1, j+4, j+5 | j+2, j+3, j+6,
+// j+7 for t = 0, 1, 4, 5 | 2, 3, 6, 7; the pack keeps that order in 64-bit
+// pieces, which the final permute sorts.
+// Samples 0, 2 (Order 2020) or 1, 3 (Order 3131) of each 128-bit lane of
+// the 4-byte samples at p and p + 8 samples.
+template <int Order>
+TRAVEX_TARGET_AVX2 inline __m256i PickSamples4(const uint8_t* p) {
+  const __m256 a = _mm256_castsi256_ps(LoadU256(p));
+  const __m256 b = _mm256_castsi256_ps(LoadU256(p + 32));
+  return _mm256_castps_si256(_mm256_shuffle_ps(a, b, Order));
+}
+
+TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 8 * static_cast<size_t>(j);
+  const __m256i centre = PickSamples4<_MM_SHUFFLE(2, 0, 2, 0)>(p);
+  const __m256i m3 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 16);
+  const __m256i m1 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 8);
+  const __m256i p1 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p);
+  const __m256i p3 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p + 8);
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i lo = Tap7Words256(_mm256_unpacklo_epi8(m3, z), _mm256_unpacklo_epi8(m1, z),
+                                  _mm256_unpacklo_epi8(centre, z), _mm256_unpacklo_epi8(p1, z),
+                                  _mm256_unpacklo_epi8(p3, z));
+  const __m256i hi = Tap7Words256(_mm256_unpackhi_epi8(m3, z), _mm256_unpackhi_epi8(m1, z),
+                                  _mm256_unpackhi_epi8(centre, z), _mm256_unpackhi_epi8(p1, z),
+                                  _mm256_unpackhi_epi8(p3, z));
+  const __m256i packed = _mm256_packus_epi16(lo, hi);
+  StoreU256(row + 4 * static_cast<size_t>(j),
+            _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+// Rows of fewer samples than this go to the SSE2 version whole.
+constexpr int32_t kMinAvx2Row = 64;
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void SmoothRow4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowAvx2<4>(out, in, length);
+}
+TRAVEX_TARGET_AVX2 void SmoothRow3Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowAvx2<3>(out, in, length);
+}
+TRAVEX_TARGET_AVX2 void SmoothRow1Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowAvx2<1>(out, in, length);
+}
+
+TRAVEX_TARGET_AVX2 void DecimateRow4Avx2(uint8_t* row, int32_t length) {
+  if (length < kMinAvx2Row) {
+    DecimateRow4Sse2(row, length);
+    return;
+  }
+  DecimateHeadSse2(row, 4);
+  int32_t j = 3;
+  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(row, j);
+  DecimateTailSse2(row, 4, length, j);
+}
+
+TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {
+  if (length < kMinAvx2Row) {
+    DecimateRow1Sse2(row, length);
+    return;
+  }
+  DecimateHeadSse2(row, 1);
+  int32_t j = 3;
+  for (; j + 31 <= (length >> 1) - 2; j += 32) Decimate1StepAvx2(row, j);
+  DecimateTailSse2(row, 1, length, j);
+}
+
+void AddFiltersAvx2(KernelTable* t) {
+  struct Smooth {
+    SmoothRowFn sse2, avx2;
+  };
+  struct Decimate {
+    DecimateRowFn sse2, avx2;
+  };
+  const Smooth smooth[] = {
+      {SmoothRow4Sse2, SmoothRow4Avx2},
+      {SmoothRow3Sse2, SmoothRow3Avx2},
+      {SmoothRow1Sse2, SmoothRow1Avx2},
+  };
+  const Decimate decimate[] = {
+      {DecimateRow4Sse2, DecimateRow4Avx2},
+      {DecimateRow1Sse2, DecimateRow1Avx2},
+  };
+  for (KernelOps& ops : t->ops) {
+    for (const Smooth& s : smooth) {
+      if (ops.smooth == s.sse2) ops.smooth = s.avx2;
+    }
+    for (const Decimate& d : decimate) {
+      if (ops.decimate == d.sse2) ops.decimate = d.avx2;
+    }
+  }
+}
+
+}  // namespace travex
+#endif

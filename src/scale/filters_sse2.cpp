@@ -1,0 +1,427 @@
+// SSE2 versions of the row pre-filters: [1 2 1] smoothing and in-place 2:1
+// decimation. Each gives exactly the bytes of its plain version, reads only
+// the samples the plain version reads and writes only the samples it
+// writes; row edges and remainders too short for a vector step are done
+// with plain code.
+//
+// Smoothing works on bytes: (a + 2b + c + 2) >> 2 is avg(floor((a + c) / 2),
+// b) with avg the rounding byte average, and floor((a + c) / 2) is
+// avg(a, c) less (a ^ c) & 1.
+//
+// Decimation works in 16-bit lanes: 16 c + 9 (m1 + p1) - m3 - p3 + 15 lies
+// in -495 .. 8685, and the saturating pack to bytes is the clamp. Output j
+// reads inputs 2j - 3 .. 2j + 3, so once outputs 0, 1 and 2 are stored
+// (from a copy of input 1, which output 2 still needs after output 1 has
+// overwritten it), a vector step for outputs j .. j + n - 1 with j >= 3
+// loads everything it needs before it stores, and stores only below the
+// inputs later steps read.
+#include "scale/kernel_table.h"
+
+#if TRAVEX_X86
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
+#include "scale/row_filters.h"
+#include "scale/rows_422.h"
+#include "scale/rows_simd.h"
+
+namespace travex {
+namespace {
+
+inline __m128i LoadU(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+inline uint8_t Tap3(int32_t a, int32_t b, int32_t c) {
+  return static_cast<uint8_t>((a + 2 * b + c + 2) >> 2);
+}
+
+inline uint8_t Tap7(int32_t m3, int32_t m1, int32_t c, int32_t p1, int32_t p3) {
+  const int32_t v = (16 * c + 9 * (m1 + p1) - m3 - p3 + 15) >> 5;
+  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// [1 2 1]/4 of 16 bytes around b.
+inline __m128i Tap3Bytes(__m128i a, __m128i b, __m128i c) {
+  const __m128i carry = _mm_and_si128(_mm_xor_si128(a, c), _mm_set1_epi8(1));
+  return _mm_avg_epu8(_mm_sub_epi8(_mm_avg_epu8(a, c), carry), b);
+}
+
+// The half-band tap over 32 in 16-bit lanes, before the clamp.
+inline __m128i Tap7Words(__m128i m3, __m128i m1, __m128i c, __m128i p1, __m128i p3) {
+  const __m128i s = _mm_add_epi16(m1, p1);
+  __m128i v = _mm_add_epi16(_mm_slli_epi16(c, 4), _mm_add_epi16(_mm_slli_epi16(s, 3), s));
+  v = _mm_sub_epi16(v, _mm_add_epi16(m3, p3));
+  return _mm_srai_epi16(_mm_add_epi16(v, _mm_set1_epi16(15)), 5);
+}
+
+// Tap7Words over the low and the high 8 bytes of each input, packed and
+// clamped to 16 bytes.
+inline __m128i Tap7Bytes(__m128i m3, __m128i m1, __m128i c, __m128i p1, __m128i p3) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i lo =
+      Tap7Words(_mm_unpacklo_epi8(m3, z), _mm_unpacklo_epi8(m1, z), _mm_unpacklo_epi8(c, z),
+                _mm_unpacklo_epi8(p1, z), _mm_unpacklo_epi8(p3, z));
+  const __m128i hi =
+      Tap7Words(_mm_unpackhi_epi8(m3, z), _mm_unpackhi_epi8(m1, z), _mm_unpackhi_epi8(c, z),
+                _mm_unpackhi_epi8(p1, z), _mm_unpackhi_epi8(p3, z));
+  return _mm_packus_epi16(lo, hi);
+}
+
+// Interior samples from .. to-1 of one channel whose samples lie stride
+// bytes apart, plain.
+void SmoothChannelSpan(uint8_t* out, const uint8_t* in, ptrdiff_t stride, int32_t from,
+                       int32_t to) {
+  for (int32_t i = from; i < to; ++i) {
+    const ptrdiff_t p = i * stride;
+    out[p] = Tap3(in[p - stride], in[p], in[p + stride]);
+  }
+}
+
+template <int K>
+void SmoothRowSse2(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length <= 2) return;
+  const size_t n = static_cast<size_t>(length - 1) * K;
+  for (int c = 0; c < K; ++c) {
+    out[c] = static_cast<uint8_t>((3 * in[c] + in[K + c] + 2) >> 2);
+    out[n + c] = static_cast<uint8_t>((in[n - K + c] + 3 * in[n + c] + 2) >> 2);
+  }
+  SmoothBytesSse2(out, in, K, K, n);
+}
+
+// 4:2:2 smoothing: luma bytes take their neighbours 2 bytes away, chroma
+// bytes 4 bytes away. Pairs 1 .. pairs-2 hold no edge sample of any
+// channel and go by whole vectors of four pairs; the rest is plain.
+template <int kY, int kU, int kV>
+void SmoothRow422Sse2(uint8_t* out, const uint8_t* in, int32_t n) {
+  if (n <= 2) return;
+  const int32_t pairs = n >> 1;
+  const __m128i lumaMask = _mm_set1_epi16(kY == 0 ? 0x00FF : static_cast<int16_t>(0xFF00));
+  int32_t k = 1;
+  for (; k + 4 <= pairs - 1; k += 4) {
+    const uint8_t* p = in + 4 * static_cast<size_t>(k);
+    const __m128i b = LoadU(p);
+    const __m128i luma = Tap3Bytes(LoadU(p - 2), b, LoadU(p + 2));
+    const __m128i chroma = Tap3Bytes(LoadU(p - 4), b, LoadU(p + 4));
+    StoreU(out + 4 * static_cast<size_t>(k),
+           _mm_or_si128(_mm_and_si128(lumaMask, luma), _mm_andnot_si128(lumaMask, chroma)));
+  }
+  // Luma: pixels 2 .. 2k-1 are done.
+  out[kY] = in[kY];
+  SmoothChannelSpan(out + kY, in + kY, 2, 1, 2);
+  SmoothChannelSpan(out + kY, in + kY, 2, 2 * k, n - 1);
+  out[2 * (n - 1) + kY] = in[2 * (n - 1) + kY];
+  // Chroma: samples 1 .. k-1 are done.
+  for (int c : {kU, kV}) {
+    out[c] = in[c];
+    SmoothChannelSpan(out + c, in + c, 4, k, pairs - 1);
+    if (pairs > 1) out[4 * (pairs - 1) + c] = in[4 * (pairs - 1) + c];
+  }
+}
+
+// Outputs 0, 1 and 2 of the in-place halving of a row of K-byte samples,
+// stored after all three are computed. The row holds at least 8 samples.
+template <int K>
+void DecimateHead(uint8_t* row) {
+  for (int c = 0; c < K; ++c) {
+    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
+    const int32_t s1 = at(1);
+    const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
+    const uint8_t out1 = Tap3(s1, at(2), at(3));
+    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
+    row[c] = out0;
+    row[K + c] = out1;
+    row[2 * K + c] = out2;
+  }
+}
+
+// Outputs j .. (length >> 1) - 1, plain, after outputs 0 .. j-1 (j >= 3).
+// No input read here lies past the last sample, so none is clamped.
+template <int K>
+void DecimateTail(uint8_t* row, int32_t length, int32_t j) {
+  const int32_t h = length >> 1;
+  for (int c = 0; c < K; ++c) {
+    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
+    for (int32_t i = j; i < h - 1; ++i) {
+      row[i * K + c] = Tap7(at(2 * i - 3), at(2 * i - 1), at(2 * i), at(2 * i + 1), at(2 * i + 3));
+    }
+    const int32_t m = 2 * (h - 1);
+    row[(h - 1) * K + c] = Tap3(at(m - 1), at(m), at(m + 1));
+  }
+}
+
+// Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
+// bytes of loads at 2j - 4, 2j - 2, 2j and 2j + 2 are the outer and inner
+// neighbours, the even bytes of the load at 2j the centres.
+inline void Decimate1Step(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 2 * static_cast<size_t>(j);
+  const __m128i even = _mm_set1_epi16(0x00FF);
+  __m128i half[2];
+  for (int h = 0; h < 2; ++h, p += 16) {
+    const __m128i x = LoadU(p);
+    half[h] =
+        Tap7Words(_mm_srli_epi16(LoadU(p - 4), 8), _mm_srli_epi16(LoadU(p - 2), 8),
+                  _mm_and_si128(x, even), _mm_srli_epi16(x, 8), _mm_srli_epi16(LoadU(p + 2), 8));
+  }
+  StoreU(row + j, _mm_packus_epi16(half[0], half[1]));
+}
+
+// Outputs j .. j+3 of a 4-byte row, from samples 2j - 3 .. 2j + 9: even and
+// odd samples of pairs of loads picked apart by 32-bit shuffles.
+inline __m128i Decimate4Outputs(const uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 8 * static_cast<size_t>(j);
+  auto load = [p](int32_t sample) { return _mm_castsi128_ps(LoadU(p + 4 * sample)); };
+  const __m128 a = load(-4), b = load(-2), c = load(0), d = load(2), e = load(4), f = load(6);
+  auto odd = [](__m128 x, __m128 y) {
+    return _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+  };
+  const __m128i centre = _mm_castps_si128(_mm_shuffle_ps(c, e, _MM_SHUFFLE(2, 0, 2, 0)));
+  return Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f));
+}
+
+inline void Decimate4Step(uint8_t* row, int32_t j) {
+  StoreU(row + 4 * static_cast<size_t>(j), Decimate4Outputs(row, j));
+}
+
+// Outputs j .. j+2 of a 3-byte row, from samples 2j - 3 .. 2j + 7 (and the
+// first byte of sample 2j + 8): a load at sample 2s holds samples 2s,
+// 2s + 2 and 2s + 4 in bytes 0-2, 6-8 and 12-14, which are then closed up.
+inline void Decimate3Step(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 6 * static_cast<size_t>(j);
+  const __m128i r = Tap7Bytes(LoadU(p - 9), LoadU(p - 3), LoadU(p), LoadU(p + 3), LoadU(p + 9));
+  const __m128i first = _mm_set_epi32(0, 0, 0, 0x00FFFFFF);
+  const __m128i second = _mm_slli_si128(first, 3), third = _mm_slli_si128(first, 6);
+  const __m128i v = _mm_or_si128(_mm_and_si128(r, first),
+                                 _mm_or_si128(_mm_and_si128(_mm_srli_si128(r, 3), second),
+                                              _mm_and_si128(_mm_srli_si128(r, 6), third)));
+  uint8_t* o = row + 3 * static_cast<size_t>(j);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(o), v);
+  o[8] = static_cast<uint8_t>(_mm_extract_epi16(v, 4));
+}
+
+// Rows of fewer samples than this are halved by the plain filter.
+constexpr int32_t kMinVectorRow = 8;
+
+template <int K>
+void DecimateRowPlain(uint8_t* row, int32_t length) {
+  if (K == 4) DecimateRow4(row, length);
+  if (K == 3) DecimateRow3(row, length);
+  if (K == 1) DecimateRow1(row, length);
+}
+
+// Steps of Step outputs at j while the last of them is a middle output
+// (at most h - 2) and, with Slack, Slack outputs before that.
+template <int K, int Step, int Slack, void (*Fn)(uint8_t*, int32_t)>
+void DecimateRowSse2(uint8_t* row, int32_t length) {
+  if (length < kMinVectorRow) {
+    DecimateRowPlain<K>(row, length);
+    return;
+  }
+  DecimateHead<K>(row);
+  const int32_t h = length >> 1;
+  int32_t j = 3;
+  for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
+  DecimateTail<K>(row, length, j);
+}
+
+// One channel of the plain DecimateChannel (samples Stride bytes apart),
+// split where a vector bulk can go in: Start stores outputs 0, 1 and 2 (as
+// many as there are) and returns how many; From stores outputs j ..
+// outCount - 1 after those, j >= Start's result. Where an input index
+// passes the last sample it reads as the last sample, as in the plain code.
+template <int Stride>
+int32_t DecimateChannelStart(uint8_t* row, int32_t inCount, int32_t outCount) {
+  if (outCount < 1 || inCount < 1) return 0;
+  const int32_t last = inCount - 1;
+  auto at = [row, last](int32_t i) {
+    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
+  };
+  const int32_t s1 = at(1);
+  const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
+  if (outCount == 1) {
+    row[0] = out0;
+    return 1;
+  }
+  const uint8_t out1 = Tap3(s1, at(2), at(3));
+  if (outCount > 3) {
+    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
+    row[0] = out0;
+    row[Stride] = out1;
+    row[2 * Stride] = out2;
+    return 3;
+  }
+  row[0] = out0;
+  row[Stride] = out1;
+  return 2;
+}
+
+template <int Stride>
+void DecimateChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
+  if (outCount < 1 || inCount < 1) return;
+  const int32_t last = inCount - 1;
+  auto at = [row, last](int32_t i) {
+    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
+  };
+  const int32_t middleEnd = outCount - 1;
+  for (; j < middleEnd; ++j) {
+    row[j * Stride] = Tap7(at(2 * j - 3), at(2 * j - 1), at(2 * j), at(2 * j + 1), at(2 * j + 3));
+  }
+  if (middleEnd >= 2 && j == middleEnd) {
+    const int32_t c = 2 * middleEnd;
+    row[middleEnd * Stride] = Tap3(at(c - 1), at(c), at(c + 1));
+  }
+}
+
+// The end of the outputs whose inputs all lie within inCount samples: the
+// vector steps stay below it.
+inline int32_t UnclampedEnd(int32_t inCount, int32_t outCount) {
+  return std::min(outCount - 1, (inCount - 4) / 2 + 1);
+}
+
+// Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
+// luma samples 2j - 3 .. 2j + 17: each 32-bit lane of a load at pixel 2s
+// holds luma samples 2s and 2s + 1. The chroma bytes between the outputs
+// are stored back as they were.
+template <int kY>
+inline void Luma422Step(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 4 * static_cast<size_t>(j);
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  auto even = [byte](const uint8_t* q) {
+    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(LoadU(q), 8 * kY), byte),
+                           _mm_and_si128(_mm_srli_epi32(LoadU(q + 16), 8 * kY), byte));
+  };
+  auto odd = [byte](const uint8_t* q) {
+    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(LoadU(q), 16 + 8 * kY), byte),
+                           _mm_and_si128(_mm_srli_epi32(LoadU(q + 16), 16 + 8 * kY), byte));
+  };
+  __m128i r = Tap7Words(odd(p - 8), odd(p - 4), even(p), odd(p), odd(p + 4));
+  r = _mm_min_epi16(_mm_max_epi16(r, _mm_setzero_si128()), _mm_set1_epi16(255));
+  if (kY == 1) r = _mm_slli_epi16(r, 8);
+  uint8_t* o = row + 2 * static_cast<size_t>(j);
+  const __m128i chroma = _mm_set1_epi16(kY == 0 ? static_cast<int16_t>(0xFF00) : 0x00FF);
+  StoreU(o, _mm_or_si128(_mm_and_si128(LoadU(o), chroma), r));
+}
+
+// Chroma outputs k .. k+3 of a 4:2:2 row: the 4-byte step over pixel
+// pairs, with the luma bytes of the output pairs stored back as they were.
+template <int kY>
+inline void Chroma422Step(uint8_t* row, int32_t k) {
+  const __m128i r = Decimate4Outputs(row, k);
+  uint8_t* o = row + 4 * static_cast<size_t>(k);
+  const __m128i luma = _mm_set1_epi16(kY == 0 ? 0x00FF : static_cast<int16_t>(0xFF00));
+  StoreU(o, _mm_or_si128(_mm_and_si128(LoadU(o), luma), _mm_andnot_si128(luma, r)));
+}
+
+// The plain 4:2:2 halving with vector bulks: luma, then U and V together.
+template <int kY, int kU, int kV>
+void DecimateRow422Sse2(uint8_t* row, int32_t n) {
+  if (n <= 1) return;
+  const int32_t half = n >> 1;
+  int32_t j = DecimateChannelStart<2>(row + kY, n, half);
+  if (j == 3) {
+    for (const int32_t end = UnclampedEnd(n, half); j + 7 < end; j += 8) Luma422Step<kY>(row, j);
+  }
+  DecimateChannelFrom<2>(row + kY, n, half, j);
+
+  const int32_t pairs = (half + 1) >> 1;
+  j = DecimateChannelStart<4>(row + kU, half, pairs);
+  DecimateChannelStart<4>(row + kV, half, pairs);
+  if (j == 3) {
+    for (const int32_t end = UnclampedEnd(half, pairs); j + 3 < end; j += 4) {
+      Chroma422Step<kY>(row, j);
+    }
+  }
+  DecimateChannelFrom<4>(row + kU, half, pairs, j);
+  DecimateChannelFrom<4>(row + kV, half, pairs, j);
+}
+
+}  // namespace
+
+void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to) {
+  size_t i = from;
+  for (; i + 16 <= to; i += 16) {
+    StoreU(out + i, Tap3Bytes(LoadU(in + i - stride), LoadU(in + i), LoadU(in + i + stride)));
+  }
+  for (; i < to; ++i) out[i] = Tap3(in[i - stride], in[i], in[i + stride]);
+}
+
+void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes) {
+  if (sampleBytes == 4) DecimateHead<4>(row);
+  if (sampleBytes == 1) DecimateHead<1>(row);
+}
+
+void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j) {
+  if (sampleBytes == 4) {
+    for (; j + 3 <= (length >> 1) - 2; j += 4) Decimate4Step(row, j);
+    DecimateTail<4>(row, length, j);
+  }
+  if (sampleBytes == 1) {
+    for (; j + 15 <= (length >> 1) - 2; j += 16) Decimate1Step(row, j);
+    DecimateTail<1>(row, length, j);
+  }
+}
+
+void SmoothRow4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowSse2<4>(out, in, length);
+}
+void SmoothRow3Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowSse2<3>(out, in, length);
+}
+void SmoothRow1Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowSse2<1>(out, in, length);
+}
+void SmoothRowYUYVSse2(uint8_t* out, const uint8_t* in, int32_t n) {
+  SmoothRow422Sse2<0, 1, 3>(out, in, n);
+}
+void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n) {
+  SmoothRow422Sse2<1, 0, 2>(out, in, n);
+}
+
+void DecimateRow4Sse2(uint8_t* row, int32_t length) {
+  DecimateRowSse2<4, 4, 0, Decimate4Step>(row, length);
+}
+void DecimateRow3Sse2(uint8_t* row, int32_t length) {
+  // The step's last load reaches one byte into the sample after its last
+  // input, hence one output of slack.
+  DecimateRowSse2<3, 3, 1, Decimate3Step>(row, length);
+}
+void DecimateRow1Sse2(uint8_t* row, int32_t length) {
+  DecimateRowSse2<1, 16, 0, Decimate1Step>(row, length);
+}
+void DecimateRowYUYVSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<0, 1, 3>(row, n); }
+void DecimateRowUYVYSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<1, 0, 2>(row, n); }
+
+void AddFiltersSse2(KernelTable* t) {
+  struct Smooth {
+    SmoothRowFn plain, vector;
+  };
+  struct Decimate {
+    DecimateRowFn plain, vector;
+  };
+  const Smooth smooth[] = {
+      {SmoothRow4, SmoothRow4Sse2},       {SmoothRow3, SmoothRow3Sse2},
+      {SmoothRow1, SmoothRow1Sse2},       {SmoothRowYUYV, SmoothRowYUYVSse2},
+      {SmoothRowUYVY, SmoothRowUYVYSse2},
+  };
+  const Decimate decimate[] = {
+      {DecimateRow4, DecimateRow4Sse2},       {DecimateRow3, DecimateRow3Sse2},
+      {DecimateRow1, DecimateRow1Sse2},       {DecimateRowYUYV, DecimateRowYUYVSse2},
+      {DecimateRowUYVY, DecimateRowUYVYSse2},
+  };
+  for (KernelOps& ops : t->ops) {
+    for (const Smooth& s : smooth) {
+      if (ops.smooth == s.plain) ops.smooth = s.vector;
+    }
+    for (const Decimate& d : decimate) {
+      if (ops.decimate == d.plain) ops.decimate = d.vector;
+    }
+  }
+}
+
+}  // namespace travex
+#endif
