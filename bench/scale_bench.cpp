@@ -95,12 +95,6 @@ void Row(benchmark::State& state, RowSinkFn fn, int32_t inBytes, int32_t outByte
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-BENCHMARK_CAPTURE(Row, BGRA_VUYA, travex::Convert_BGRA_VUYA, 4, 4);
-BENCHMARK_CAPTURE(Row, VUYA_BGRA, travex::Convert_VUYA_BGRA, 4, 4);
-BENCHMARK_CAPTURE(Row, VUYA_G565, travex::Convert_VUYA_G565, 4, 2);
-BENCHMARK_CAPTURE(Row, YUYV_BGRA, travex::Convert_YUYV_BGRA, 2, 4);
-BENCHMARK_CAPTURE(Row, VUYA_YUYV, travex::Convert_VUYA_YUYV, 4, 2);
-BENCHMARK_CAPTURE(Row, Blend_Over, travex::Blend_Over, 4, 4);
 
 // The same rows through the converter table of each processor level, so the
 // plain and vector versions of a row compare directly:
