@@ -163,104 +163,6 @@ TRAVEX_LINEAR_AVX2(ResampleLinearPal3, 3, (FetchPalette{src, palette}))
 
 #undef TRAVEX_LINEAR_AVX2
 
-// ---- 4:2:2 rows ----
-
-// Dwords 0 and 2 (even) or 1 and 3 (odd) of each 128-bit lane of a, then of
-// b: the offsets or weights of entries loaded as two vectors.
-TRAVEX_TARGET_AVX2 inline __m256i EvenDwords(__m256i a, __m256i b) {
-  return _mm256_castps_si256(
-      _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
-}
-
-TRAVEX_TARGET_AVX2 inline __m256i OddDwords(__m256i a, __m256i b) {
-  return _mm256_castps_si256(
-      _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
-}
-
-// a + ((d * w + 32768) >> 16) per 32-bit lane holding a in its low and b in
-// its high 16 bits, w a weight pair.
-TRAVEX_TARGET_AVX2 inline __m256i LerpPairs256(__m256i ab, __m256i w) {
-  const __m256i ba = _mm256_or_si256(_mm256_srli_epi32(ab, 16), _mm256_slli_epi32(ab, 16));
-  return LerpLanes(ab, ba, w);
-}
-
-// Byte n of the 32-bit lanes of a as the low and of b as the high 16 bits.
-template <int N>
-TRAVEX_TARGET_AVX2 inline __m256i BytePairs(__m256i a, __m256i b) {
-  const __m256i m = _mm256_set1_epi32(0xFF);
-  const __m256i lo = _mm256_and_si256(_mm256_srli_epi32(a, 8 * N), m);
-  const __m256i hi = _mm256_and_si256(_mm256_srli_epi32(b, 8 * N), m);
-  return _mm256_or_si256(lo, _mm256_slli_epi32(hi, 16));
-}
-
-// Eight 4:2:2 pairs at a time, one pair per 32-bit lane, lanes in the pair
-// order 0 2 4 6 | 1 3 5 7 until the store. Each sample pair comes from one
-// 4-byte gather: a luma load at 2 * offset holds pixels offset and
-// offset + 1, both of which the plain version reads; the chroma of the pair
-// after its own is loaded only when the weight is not 0, as the plain
-// version does.
-template <int Y, int U, int V>
-TRAVEX_TARGET_AVX2 void ResampleLinear422Avx2(const SampleEntry* luma, const SampleEntry* chroma,
-                                              int32_t count, const uint8_t* src, uint8_t* out,
-                                              const uint8_t* palette, ResampleRowFn rest) {
-  const int32_t pairs = count >> 1;
-  const int* base = reinterpret_cast<const int*>(src);
-  const __m256i mask16 = _mm256_set1_epi32(0xFFFF);
-  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  int32_t k = 0;
-  for (; k + 8 <= pairs; k += 8) {
-    const SampleEntry* l = luma + 2 * k;
-    // Entries 4i .. 4i + 3 in q[i]; after two rounds of dword picks, the
-    // first (A) and second (B) luma entry of each pair.
-    const __m256i q0 = LoadEntries(l), q1 = LoadEntries(l + 4);
-    const __m256i q2 = LoadEntries(l + 8), q3 = LoadEntries(l + 12);
-    const __m256i o01 = EvenDwords(q0, q1), o23 = EvenDwords(q2, q3);
-    const __m256i w01 = OddDwords(q0, q1), w23 = OddDwords(q2, q3);
-    const __m256i oA = _mm256_and_si256(EvenDwords(o01, o23), mask16);
-    const __m256i oB = _mm256_and_si256(OddDwords(o01, o23), mask16);
-    const __m256i wA = WeightPairs256(EvenDwords(w01, w23));
-    const __m256i wB = WeightPairs256(OddDwords(w01, w23));
-    // Chroma entries 0 2 | 1 3 and 4 6 | 5 7, then in the lane order.
-    const __m256i c0 = _mm256_permute4x64_epi64(LoadEntries(chroma + k), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m256i c1 =
-        _mm256_permute4x64_epi64(LoadEntries(chroma + k + 4), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m256i oC = _mm256_and_si256(EvenDwords(c0, c1), mask16);
-    const __m256i cw = OddDwords(c0, c1);
-    const __m256i wC = WeightPairs256(cw);
-    // oC + 1 where the weight is not 0.
-    const __m256i oD = _mm256_sub_epi32(
-        _mm256_add_epi32(oC, _mm256_set1_epi32(1)),
-        _mm256_and_si256(_mm256_cmpeq_epi32(cw, _mm256_setzero_si256()), _mm256_set1_epi32(1)));
-    const __m256i ya = _mm256_i32gather_epi32(base, oA, 2);
-    const __m256i yb = _mm256_i32gather_epi32(base, oB, 2);
-    const __m256i ca = _mm256_i32gather_epi32(base, oC, 4);
-    const __m256i cb = _mm256_i32gather_epi32(base, oD, 4);
-    const __m256i yPairs = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i rA = LerpPairs256(_mm256_and_si256(_mm256_srli_epi32(ya, 8 * Y), yPairs), wA);
-    const __m256i rB = LerpPairs256(_mm256_and_si256(_mm256_srli_epi32(yb, 8 * Y), yPairs), wB);
-    const __m256i rU = LerpPairs256(BytePairs<U>(ca, cb), wC);
-    const __m256i rV = LerpPairs256(BytePairs<V>(ca, cb), wC);
-    const __m256i r = _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi32(rA, 8 * Y), _mm256_slli_epi32(rB, 8 * (Y + 2))),
-        _mm256_or_si256(_mm256_slli_epi32(rU, 8 * U), _mm256_slli_epi32(rV, 8 * V)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(k)),
-                        _mm256_permutevar8x32_epi32(r, order));
-  }
-  if (2 * k < count) rest(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
-}
-
-TRAVEX_TARGET_AVX2 void ResampleLinearYUYVAvx2(const SampleEntry* luma, const SampleEntry* chroma,
-                                               int32_t count, const uint8_t* src, uint8_t* out,
-                                               const uint8_t* palette) {
-  ResampleLinear422Avx2<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleLinearYUYVSse2);
-}
-
-TRAVEX_TARGET_AVX2 void ResampleLinearUYVYAvx2(const SampleEntry* luma, const SampleEntry* chroma,
-                                               int32_t count, const uint8_t* src, uint8_t* out,
-                                               const uint8_t* palette) {
-  ResampleLinear422Avx2<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleLinearUYVYSse2);
-}
-
 TRAVEX_TARGET_AVX2 inline __m256i ScaleDifferences256(__m256i d, __m256i w) {
   const __m256i nd = _mm256_sub_epi16(_mm256_setzero_si256(), d);
   const __m256i half = _mm256_set1_epi32(32768);
@@ -312,8 +214,6 @@ void AddScaleRowsAvx2(KernelTable* t) {
       {ResampleLinear3Sse2, ResampleLinear3Avx2},
       {ResampleLinearPal4Sse2, ResampleLinearPal4Avx2},
       {ResampleLinearPal3Sse2, ResampleLinearPal3Avx2},
-      {ResampleLinearYUYVSse2, ResampleLinearYUYVAvx2},
-      {ResampleLinearUYVYSse2, ResampleLinearUYVYAvx2},
   };
   for (KernelOps& ops : t->ops) {
     for (const Resample& r : resample) {

@@ -60,13 +60,13 @@ TEST_P(SimdRows, VectorOperationsAreInUse) {
       EXPECT_NE(v.decimate, p.decimate) << "kernel " << k;
     }
   }
-  // At the AVX2 level the 32-bit, 24-bit, palette and 4:2:2 rows take the
-  // AVX2 linear resampling, not the SSE2 one, and the 1-, 3- and 4-byte rows
+  // At the AVX2 level the 32-bit, 24-bit and palette rows take the AVX2
+  // linear resampling, not the SSE2 one, and the 1-, 3- and 4-byte rows
   // the AVX2 smoothing; the 1- and 4-byte rows halve with AVX2.
   if (GetParam() == kCpuAvx2) {
     const KernelTable sse2 = MakeKernelTable(kCpuSse2);
     for (int k : {kKernel_BGRA_BGRA, kKernel_BGR3_BGRA, kKernel_BGR3_BGR3, kKernel_BGRA_BGR3,
-                  kKernel_LUT8_BGRA, kKernel_LUT8_BGR3, kKernel_YUYV_YUYV, kKernel_UYVY_UYVY}) {
+                  kKernel_LUT8_BGRA, kKernel_LUT8_BGR3}) {
       EXPECT_NE(vector_.ops[k].linear, sse2.ops[k].linear) << "kernel " << k;
     }
     for (int k = 0; k < kKernelCount; ++k) {
