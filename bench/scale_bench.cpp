@@ -156,12 +156,14 @@ const int kRowAtRegistered = [] {
 struct ResampleShape {
   travex::KernelId id;
   const char* name;
+  bool linear;
 };
 
 constexpr ResampleShape kResampleShapes[] = {
-    {travex::kKernel_GRAY_GRAY, "GRAY"},
-    {travex::kKernel_YUYV_YUYV, "YUYV"},
-    {travex::kKernel_UYVY_UYVY, "UYVY"},
+    {travex::kKernel_GRAY_GRAY, "GRAY", true},
+    {travex::kKernel_YUYV_YUYV, "YUYV", true},
+    {travex::kKernel_UYVY_UYVY, "UYVY", true},
+    {travex::kKernel_YUYV_YUYV, "YUYV_nearest", false},
 };
 
 // Entries of a 3:2 reduction of n source samples, the last clamped.
@@ -189,7 +191,8 @@ void ResampleAt(benchmark::State& state, ResampleShape shape, travex::CpuLevel l
   const std::vector<uint8_t> src = Noise(static_cast<size_t>(n) * ops.srcBytes);
   std::vector<uint8_t> dst(static_cast<size_t>(outputs) * ops.midBytes);
   for (auto _ : state) {
-    ops.linear(luma.data(), chroma.data(), outputs, src.data(), dst.data(), nullptr);
+    (shape.linear ? ops.linear : ops.nearest)(luma.data(), chroma.data(), outputs, src.data(),
+                                              dst.data(), nullptr);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * outputs);

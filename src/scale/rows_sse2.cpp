@@ -399,6 +399,30 @@ void ResampleLinear422Sse2(const SampleEntry* luma, const SampleEntry* chroma, i
   if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
 }
 
+// Four 4:2:2 pairs at a time: a 2-byte load per luma sample (its pixel)
+// and a 4-byte load per chroma pair, masked into place.
+template <int Y>
+void ResampleNearest422Sse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette,
+                            ResampleRowFn plain) {
+  const int32_t pairs = count >> 1;
+  const __m128i yMask = _mm_set1_epi32(0xFF << (8 * Y));
+  const __m128i cMask = _mm_set1_epi32(static_cast<int32_t>(Y == 0 ? 0xFF00FF00u : 0x00FF00FFu));
+  int32_t k = 0;
+  for (; k + 4 <= pairs; k += 4) {
+    const SampleEntry* l = luma + 2 * k;
+    const SampleEntry* c = chroma + k;
+    auto y = [&](int e) { return Load16(src + 2 * size_t{l[e].offset}); };
+    auto ch = [&](int e) { return Load32(src + 4 * size_t{c[e].offset}); };
+    const __m128i ya = _mm_and_si128(Dwords4(y(0), y(2), y(4), y(6)), yMask);
+    const __m128i yb = _mm_and_si128(Dwords4(y(1), y(3), y(5), y(7)), yMask);
+    const __m128i cc = _mm_and_si128(Dwords4(ch(0), ch(1), ch(2), ch(3)), cMask);
+    StoreU(out + 4 * static_cast<size_t>(k),
+           _mm_or_si128(_mm_or_si128(ya, _mm_slli_epi32(yb, 16)), cc));
+  }
+  if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
+}
+
 }  // namespace
 
 void ResampleLinearYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
@@ -409,6 +433,16 @@ void ResampleLinearYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, 
 void ResampleLinearUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   ResampleLinear422Sse2<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleLinearUYVY);
+}
+
+void ResampleNearestYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleNearest422Sse2<0>(luma, chroma, count, src, out, palette, ResampleNearestYUYV);
+}
+
+void ResampleNearestUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleNearest422Sse2<1>(luma, chroma, count, src, out, palette, ResampleNearestUYVY);
 }
 
 namespace {
@@ -506,13 +540,22 @@ void AddScaleRowsSse2(KernelTable* t) {
     ResampleRowFn plain, vector;
   };
   const Resample resample[] = {
-      {ResampleLinear1, ResampleLinear1Sse2},       {ResampleNearest1, ResampleNearest1Sse2},
-      {ResampleLinear3, ResampleLinear3Sse2},       {ResampleNearest3, ResampleNearest3Sse2},
-      {ResampleLinear4, ResampleLinear4Sse2},       {ResampleNearest4, ResampleNearest4Sse2},
-      {ResampleLinear4To3, ResampleLinear4To3Sse2}, {ResampleNearest4To3, ResampleNearest4To3Sse2},
-      {ResampleLinearPal4, ResampleLinearPal4Sse2}, {ResampleNearestPal4, ResampleNearestPal4Sse2},
-      {ResampleLinearPal3, ResampleLinearPal3Sse2}, {ResampleNearestPal3, ResampleNearestPal3Sse2},
-      {ResampleLinearYUYV, ResampleLinearYUYVSse2}, {ResampleLinearUYVY, ResampleLinearUYVYSse2},
+      {ResampleLinear1, ResampleLinear1Sse2},
+      {ResampleNearest1, ResampleNearest1Sse2},
+      {ResampleLinear3, ResampleLinear3Sse2},
+      {ResampleNearest3, ResampleNearest3Sse2},
+      {ResampleLinear4, ResampleLinear4Sse2},
+      {ResampleNearest4, ResampleNearest4Sse2},
+      {ResampleLinear4To3, ResampleLinear4To3Sse2},
+      {ResampleNearest4To3, ResampleNearest4To3Sse2},
+      {ResampleLinearPal4, ResampleLinearPal4Sse2},
+      {ResampleNearestPal4, ResampleNearestPal4Sse2},
+      {ResampleLinearPal3, ResampleLinearPal3Sse2},
+      {ResampleNearestPal3, ResampleNearestPal3Sse2},
+      {ResampleLinearYUYV, ResampleLinearYUYVSse2},
+      {ResampleLinearUYVY, ResampleLinearUYVYSse2},
+      {ResampleNearestYUYV, ResampleNearestYUYVSse2},
+      {ResampleNearestUYVY, ResampleNearestUYVYSse2},
   };
   for (KernelOps& ops : t->ops) {
     for (const Resample& r : resample) {
