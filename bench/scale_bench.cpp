@@ -11,6 +11,7 @@
 #include "convert/converter_table.h"
 #include "convert/converters.h"
 #include "cpu/cpu.h"
+#include "scale/kernel_table.h"
 #include "travex.h"
 
 namespace {
@@ -139,6 +140,65 @@ const int kRowAtRegistered = [] {
     for (const auto& level : levels) {
       const std::string name = std::string("RowAt/") + row.name + "/" + level.second;
       benchmark::RegisterBenchmark(name.c_str(), RowAt, row, level.first);
+    }
+  }
+  return 0;
+}();
+
+// Horizontal resampling of one 1920-pixel row to 1280 through the kernel
+// table of each processor level: ResampleAt/<kernel>/<plain|sse2|avx2>.
+struct ResampleShape {
+  travex::KernelId id;
+  const char* name;
+  bool linear;
+};
+
+constexpr ResampleShape kResampleShapes[] = {
+    {travex::kKernel_GRAY_GRAY, "GRAY", true},
+    {travex::kKernel_YUYV_YUYV, "YUYV", true},
+    {travex::kKernel_UYVY_UYVY, "UYVY", true},
+    {travex::kKernel_YUYV_YUYV, "YUYV_nearest", false},
+};
+
+// Entries of a 3:2 reduction of n source samples, the last clamped.
+std::vector<travex::SampleEntry> ThreeToTwo(int32_t outputs, int32_t n) {
+  std::vector<travex::SampleEntry> t(static_cast<size_t>(outputs));
+  for (int32_t i = 0; i < outputs; ++i) {
+    const int32_t pos = i * 3 * 32768;  // 1/65536 sample
+    const int32_t o = pos >> 16;
+    t[i].offset = static_cast<uint16_t>(o < n - 1 ? o : n - 1);
+    t[i].weight = o < n - 1 ? static_cast<uint32_t>(pos & 0xFFFF) : 0;
+  }
+  return t;
+}
+
+void ResampleAt(benchmark::State& state, ResampleShape shape, travex::CpuLevel level) {
+  if (level > travex::DetectCpuLevel()) {
+    state.SkipWithError("processor lacks this level");
+    return;
+  }
+  const travex::KernelOps ops = travex::MakeKernelTable(level).ops[shape.id];
+  const int32_t n = 1920, outputs = 1280;
+  // Linear entries read the sample after their offset.
+  const std::vector<travex::SampleEntry> luma = ThreeToTwo(outputs, n - 1);
+  const std::vector<travex::SampleEntry> chroma = ThreeToTwo(outputs / 2, n / 2);
+  const std::vector<uint8_t> src = Noise(static_cast<size_t>(n) * ops.srcBytes);
+  std::vector<uint8_t> dst(static_cast<size_t>(outputs) * ops.midBytes);
+  for (auto _ : state) {
+    (shape.linear ? ops.linear : ops.nearest)(luma.data(), chroma.data(), outputs, src.data(),
+                                              dst.data(), nullptr);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * outputs);
+}
+
+const int kResampleAtRegistered = [] {
+  const std::pair<travex::CpuLevel, const char*> levels[] = {
+      {travex::kCpuScalar, "plain"}, {travex::kCpuSse2, "sse2"}, {travex::kCpuAvx2, "avx2"}};
+  for (const ResampleShape& shape : kResampleShapes) {
+    for (const auto& level : levels) {
+      const std::string name = std::string("ResampleAt/") + shape.name + "/" + level.second;
+      benchmark::RegisterBenchmark(name.c_str(), ResampleAt, shape, level.first);
     }
   }
   return 0;

@@ -325,47 +325,100 @@ TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 
 namespace {
 
-// Four 4:2:2 pairs at a time: every output byte is one 32-bit lane of (a, b)
-// sample bytes, luma lanes weighted by their luma entry and chroma lanes by
-// the pair's chroma entry. Chroma of weight 0 reads its own pair twice, as
-// the plain version does.
+// The weight pairs of four weights, one per 32-bit lane.
+inline __m128i WeightPairsOf(__m128i w) {
+  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
+  return _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
+                      _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
+}
+
+inline __m128i Dwords4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  const __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(a)),
+                                        _mm_cvtsi32_si128(static_cast<int32_t>(b)));
+  const __m128i cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(c)),
+                                        _mm_cvtsi32_si128(static_cast<int32_t>(d)));
+  return _mm_unpacklo_epi64(ab, cd);
+}
+
+// Byte n of the 32-bit lanes of a as the low and of b as the high 16 bits.
+template <int N>
+inline __m128i BytePairs(__m128i a, __m128i b) {
+  const __m128i m = _mm_set1_epi32(0xFF);
+  const __m128i lo = _mm_and_si128(_mm_srli_epi32(a, 8 * N), m);
+  const __m128i hi = _mm_and_si128(_mm_srli_epi32(b, 8 * N), m);
+  return _mm_or_si128(lo, _mm_slli_epi32(hi, 16));
+}
+
+inline __m128i PickDwords(__m128i a, __m128i b, int even) {
+  const __m128 fa = _mm_castsi128_ps(a), fb = _mm_castsi128_ps(b);
+  return _mm_castps_si128(even ? _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0))
+                               : _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Four 4:2:2 pairs at a time, one pair per 32-bit lane. Each sample pair
+// comes from one 4-byte load: a luma load at 2 * offset holds pixels offset
+// and offset + 1, both of which the plain version reads; the chroma of the
+// pair after its own is loaded only when the weight is not 0, as the plain
+// version does.
 template <int Y, int U, int V>
 void ResampleLinear422Sse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
                            const uint8_t* src, uint8_t* out, const uint8_t* palette,
                            ResampleRowFn plain) {
   const int32_t pairs = count >> 1;
+  const __m128i yPairs = _mm_set1_epi32(0x00FF00FF);
   int32_t k = 0;
   for (; k + 4 <= pairs; k += 4) {
-    __m128i r[4];
-    for (int j = 0; j < 4; ++j) {
-      const SampleEntry* l = luma + 2 * (k + j);
-      const SampleEntry& c = chroma[k + j];
-      const uint8_t* y0 = src + 2 * size_t{l[0].offset} + Y;
-      const uint8_t* y1 = src + 2 * size_t{l[1].offset} + Y;
-      const uint8_t* ca = src + 4 * size_t{c.offset};
-      const uint8_t* cb = ca + 4 * size_t{c.weight != 0};
-      uint32_t lanes[4];
-      lanes[Y] = y0[0] | (uint32_t{y0[2]} << 16);
-      lanes[Y + 2] = y1[0] | (uint32_t{y1[2]} << 16);
-      lanes[U] = ca[U] | (uint32_t{cb[U]} << 16);
-      lanes[V] = ca[V] | (uint32_t{cb[V]} << 16);
-      const __m128i ab =
-          _mm_setr_epi32(static_cast<int32_t>(lanes[0]), static_cast<int32_t>(lanes[1]),
-                         static_cast<int32_t>(lanes[2]), static_cast<int32_t>(lanes[3]));
-      // Weights of luma entries 2k, 2k + 1 and chroma entry k, in the lanes
-      // of their bytes.
-      const __m128 le = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(l)));
-      const __m128 ce = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c)));
-      const __m128i yyc = _mm_castps_si128(_mm_shuffle_ps(le, ce, _MM_SHUFFLE(1, 1, 3, 1)));
-      __m128i w = Y == 0 ? _mm_shuffle_epi32(yyc, _MM_SHUFFLE(3, 1, 2, 0))   // Y C Y C
-                         : _mm_shuffle_epi32(yyc, _MM_SHUFFLE(1, 3, 0, 2));  // C Y C Y
-      w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));
-      w = _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
-                       _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
-      r[j] = LerpPairs(ab, w);
-    }
+    const SampleEntry* l = luma + 2 * k;
+    const SampleEntry* c = chroma + k;
+    auto y = [&](int e) { return Load32(src + 2 * size_t{l[e].offset}); };
+    auto ca = [&](int e) { return Load32(src + 4 * size_t{c[e].offset}); };
+    auto cb = [&](int e) {
+      return Load32(src + 4 * (size_t{c[e].offset} + size_t{c[e].weight != 0}));
+    };
+    const __m128i ya = Dwords4(y(0), y(2), y(4), y(6)), yb = Dwords4(y(1), y(3), y(5), y(7));
+    const __m128i a = Dwords4(ca(0), ca(1), ca(2), ca(3));
+    const __m128i b = Dwords4(cb(0), cb(1), cb(2), cb(3));
+    // Weights of the first and second luma entry of each pair, and of the
+    // chroma entries.
+    const __m128i w03 = PickDwords(LoadU(reinterpret_cast<const uint8_t*>(l)),
+                                   LoadU(reinterpret_cast<const uint8_t*>(l + 2)), 0);
+    const __m128i w47 = PickDwords(LoadU(reinterpret_cast<const uint8_t*>(l + 4)),
+                                   LoadU(reinterpret_cast<const uint8_t*>(l + 6)), 0);
+    const __m128i wA = WeightPairsOf(PickDwords(w03, w47, 1));
+    const __m128i wB = WeightPairsOf(PickDwords(w03, w47, 0));
+    const __m128i wC = WeightPairsOf(PickDwords(LoadU(reinterpret_cast<const uint8_t*>(c)),
+                                                LoadU(reinterpret_cast<const uint8_t*>(c + 2)), 0));
+    const __m128i rA = LerpPairs(_mm_and_si128(_mm_srli_epi32(ya, 8 * Y), yPairs), wA);
+    const __m128i rB = LerpPairs(_mm_and_si128(_mm_srli_epi32(yb, 8 * Y), yPairs), wB);
+    const __m128i rU = LerpPairs(BytePairs<U>(a, b), wC);
+    const __m128i rV = LerpPairs(BytePairs<V>(a, b), wC);
     StoreU(out + 4 * static_cast<size_t>(k),
-           _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])));
+           _mm_or_si128(_mm_or_si128(_mm_slli_epi32(rA, 8 * Y), _mm_slli_epi32(rB, 8 * (Y + 2))),
+                        _mm_or_si128(_mm_slli_epi32(rU, 8 * U), _mm_slli_epi32(rV, 8 * V))));
+  }
+  if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
+}
+
+// Four 4:2:2 pairs at a time: a 2-byte load per luma sample (its pixel)
+// and a 4-byte load per chroma pair, masked into place.
+template <int Y>
+void ResampleNearest422Sse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette,
+                            ResampleRowFn plain) {
+  const int32_t pairs = count >> 1;
+  const __m128i yMask = _mm_set1_epi32(0xFF << (8 * Y));
+  const __m128i cMask = _mm_set1_epi32(static_cast<int32_t>(Y == 0 ? 0xFF00FF00u : 0x00FF00FFu));
+  int32_t k = 0;
+  for (; k + 4 <= pairs; k += 4) {
+    const SampleEntry* l = luma + 2 * k;
+    const SampleEntry* c = chroma + k;
+    auto y = [&](int e) { return Load16(src + 2 * size_t{l[e].offset}); };
+    auto ch = [&](int e) { return Load32(src + 4 * size_t{c[e].offset}); };
+    const __m128i ya = _mm_and_si128(Dwords4(y(0), y(2), y(4), y(6)), yMask);
+    const __m128i yb = _mm_and_si128(Dwords4(y(1), y(3), y(5), y(7)), yMask);
+    const __m128i cc = _mm_and_si128(Dwords4(ch(0), ch(1), ch(2), ch(3)), cMask);
+    StoreU(out + 4 * static_cast<size_t>(k),
+           _mm_or_si128(_mm_or_si128(ya, _mm_slli_epi32(yb, 16)), cc));
   }
   if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
 }
@@ -380,6 +433,16 @@ void ResampleLinearYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, 
 void ResampleLinearUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   ResampleLinear422Sse2<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleLinearUYVY);
+}
+
+void ResampleNearestYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleNearest422Sse2<0>(luma, chroma, count, src, out, palette, ResampleNearestYUYV);
+}
+
+void ResampleNearestUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleNearest422Sse2<1>(luma, chroma, count, src, out, palette, ResampleNearestUYVY);
 }
 
 namespace {
@@ -477,13 +540,22 @@ void AddScaleRowsSse2(KernelTable* t) {
     ResampleRowFn plain, vector;
   };
   const Resample resample[] = {
-      {ResampleLinear1, ResampleLinear1Sse2},       {ResampleNearest1, ResampleNearest1Sse2},
-      {ResampleLinear3, ResampleLinear3Sse2},       {ResampleNearest3, ResampleNearest3Sse2},
-      {ResampleLinear4, ResampleLinear4Sse2},       {ResampleNearest4, ResampleNearest4Sse2},
-      {ResampleLinear4To3, ResampleLinear4To3Sse2}, {ResampleNearest4To3, ResampleNearest4To3Sse2},
-      {ResampleLinearPal4, ResampleLinearPal4Sse2}, {ResampleNearestPal4, ResampleNearestPal4Sse2},
-      {ResampleLinearPal3, ResampleLinearPal3Sse2}, {ResampleNearestPal3, ResampleNearestPal3Sse2},
-      {ResampleLinearYUYV, ResampleLinearYUYVSse2}, {ResampleLinearUYVY, ResampleLinearUYVYSse2},
+      {ResampleLinear1, ResampleLinear1Sse2},
+      {ResampleNearest1, ResampleNearest1Sse2},
+      {ResampleLinear3, ResampleLinear3Sse2},
+      {ResampleNearest3, ResampleNearest3Sse2},
+      {ResampleLinear4, ResampleLinear4Sse2},
+      {ResampleNearest4, ResampleNearest4Sse2},
+      {ResampleLinear4To3, ResampleLinear4To3Sse2},
+      {ResampleNearest4To3, ResampleNearest4To3Sse2},
+      {ResampleLinearPal4, ResampleLinearPal4Sse2},
+      {ResampleNearestPal4, ResampleNearestPal4Sse2},
+      {ResampleLinearPal3, ResampleLinearPal3Sse2},
+      {ResampleNearestPal3, ResampleNearestPal3Sse2},
+      {ResampleLinearYUYV, ResampleLinearYUYVSse2},
+      {ResampleLinearUYVY, ResampleLinearUYVYSse2},
+      {ResampleNearestYUYV, ResampleNearestYUYVSse2},
+      {ResampleNearestUYVY, ResampleNearestUYVYSse2},
   };
   for (KernelOps& ops : t->ops) {
     for (const Resample& r : resample) {

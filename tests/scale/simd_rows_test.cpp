@@ -35,17 +35,14 @@ class SimdRows : public ::testing::TestWithParam<CpuLevel> {
 };
 
 TEST_P(SimdRows, VectorOperationsAreInUse) {
-  // Every kernel resamples linearly and blends with vector code at every
-  // level, and all but the 4:2:2 ones resample nearest with it too; so do
-  // the output stages, one row or two.
+  // Every kernel resamples, linearly and nearest, and blends with vector
+  // code at every level; so do the output stages, one row or two.
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     EXPECT_NE(v.linear, p.linear) << "kernel " << k;
     EXPECT_NE(v.blend, p.blend) << "kernel " << k;
-    if (!p.chroma422) {
-      EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
-    }
+    EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
     // Same-layout kernels copy rows with vector code too.
     EXPECT_NE(v.widen, p.widen) << "kernel " << k;
   }
