@@ -248,38 +248,6 @@ TRAVEX_TARGET_AVX2 inline void VuyaToRgb16Row(uint8_t* dst, const uint8_t* src, 
   }
 }
 
-TRAVEX_TARGET_AVX2 void BgraToG565(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<16>(n);
-  BgraToRgb16Row<Rgb565>(dst, src, done);
-  Convert_BGRA_G565(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void BgraToG555(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<16>(n);
-  BgraToRgb16Row<Rgb555>(dst, src, done);
-  Convert_BGRA_G555(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void VuyaToG565(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<16>(n);
-  VuyaToRgb16Row<Rgb565>(dst, src, done);
-  Convert_VUYA_G565(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void VuyaToG555(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<16>(n);
-  VuyaToRgb16Row<Rgb555>(dst, src, done);
-  Convert_VUYA_G555(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
 // ---- 4:2:2 rows. A pair is one 32-bit lane: "YUYV" holds Y0, U, Y1, V from
 // its low byte up, "UYVY" U, Y0, V, Y1.
 
@@ -380,54 +348,6 @@ TRAVEX_TARGET_AVX2 inline void ColourRow(uint8_t* dst, const uint8_t* src, int32
   }
 }
 
-TRAVEX_TARGET_AVX2 void YuyvToVuya(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<16>(n);
-  UnpackRow<Yuyv>(dst, src, done);
-  Convert_YUYV_VUYA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void UyvyToVuya(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<16>(n);
-  UnpackRow<Uyvy>(dst, src, done);
-  Convert_UYVY_VUYA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void VuyaToYuyv(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<16>(n);
-  PackRow<Yuyv>(dst, src, done);
-  Convert_VUYA_YUYV(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void VuyaToUyvy(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<16>(n);
-  PackRow<Uyvy>(dst, src, done);
-  Convert_VUYA_UYVY(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void YuyvToBgra(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<32>(n);
-  ColourRow<Yuyv>(dst, src, done);
-  Convert_YUYV_BGRA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void UyvyToBgra(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<32>(n);
-  ColourRow<Uyvy>(dst, src, done);
-  Convert_UYVY_BGRA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
 // ---- Compositing: 8 pixels per group, each channel in a 16-bit lane.
 //   lower * (255 - a) + upper * a + 255 = lower * 256 - lower + (upper - lower) * a + 255
 // holds modulo 2^16 with one multiply, and the true value lies in 0..65280,
@@ -479,16 +399,24 @@ void AddConvertersAvx2(ConverterTable* table) {
   fn[kConvert_BGRA_VUYA] = BgraToVuya;
   fn[kConvert_VUYA_BGRA] = VuyaToBgra;
   fn[kConvert_VUYA_BGR3] = VuyaToBgr3;
-  fn[kConvert_BGRA_G565] = BgraToG565;
-  fn[kConvert_BGRA_G555] = BgraToG555;
-  fn[kConvert_VUYA_G565] = VuyaToG565;
-  fn[kConvert_VUYA_G555] = VuyaToG555;
-  fn[kConvert_YUYV_VUYA] = YuyvToVuya;
-  fn[kConvert_UYVY_VUYA] = UyvyToVuya;
-  fn[kConvert_VUYA_YUYV] = VuyaToYuyv;
-  fn[kConvert_VUYA_UYVY] = VuyaToUyvy;
-  fn[kConvert_YUYV_BGRA] = YuyvToBgra;
-  fn[kConvert_UYVY_BGRA] = UyvyToBgra;
+  fn[kConvert_BGRA_G565] =
+      VectorRow<GroupedPixels<16>, BgraToRgb16Row<Rgb565>, Convert_BGRA_G565, 4, 2>;
+  fn[kConvert_BGRA_G555] =
+      VectorRow<GroupedPixels<16>, BgraToRgb16Row<Rgb555>, Convert_BGRA_G555, 4, 2>;
+  fn[kConvert_VUYA_G565] =
+      VectorRow<GroupedPixels<16>, VuyaToRgb16Row<Rgb565>, Convert_VUYA_G565, 4, 2>;
+  fn[kConvert_VUYA_G555] =
+      VectorRow<GroupedPixels<16>, VuyaToRgb16Row<Rgb555>, Convert_VUYA_G555, 4, 2>;
+  fn[kConvert_YUYV_VUYA] =
+      VectorRow<GroupedPixels422<16>, UnpackRow<Yuyv>, Convert_YUYV_VUYA, 2, 4>;
+  fn[kConvert_UYVY_VUYA] =
+      VectorRow<GroupedPixels422<16>, UnpackRow<Uyvy>, Convert_UYVY_VUYA, 2, 4>;
+  fn[kConvert_VUYA_YUYV] = VectorRow<GroupedPixels<16>, PackRow<Yuyv>, Convert_VUYA_YUYV, 4, 2>;
+  fn[kConvert_VUYA_UYVY] = VectorRow<GroupedPixels<16>, PackRow<Uyvy>, Convert_VUYA_UYVY, 4, 2>;
+  fn[kConvert_YUYV_BGRA] =
+      VectorRow<GroupedPixels422<32>, ColourRow<Yuyv>, Convert_YUYV_BGRA, 2, 4>;
+  fn[kConvert_UYVY_BGRA] =
+      VectorRow<GroupedPixels422<32>, ColourRow<Uyvy>, Convert_UYVY_BGRA, 2, 4>;
   fn[kBlend_Over] = BlendOver;
   fn[kBlend_Under] = BlendUnder;
 }

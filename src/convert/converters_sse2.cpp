@@ -225,38 +225,6 @@ inline void VuyaToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-void BgraToG565(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
-  BgraToRgb16Row<Pack565>(dst, src, done);
-  Convert_BGRA_G565(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-void BgraToG555(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
-  BgraToRgb16Row<Pack555>(dst, src, done);
-  Convert_BGRA_G555(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-void VuyaToG565(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
-  VuyaToRgb16Row<Pack565>(dst, src, done);
-  Convert_VUYA_G565(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-void VuyaToG555(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
-  VuyaToRgb16Row<Pack555>(dst, src, done);
-  Convert_VUYA_G555(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
 // ---- 4:2:2 rows. A pair is one 32-bit lane: "YUYV" holds Y0, U, Y1, V from
 // its low byte up, "UYVY" U, Y0, V, Y1.
 
@@ -348,54 +316,6 @@ inline void ColourRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-void YuyvToVuya(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<8>(n);
-  UnpackRow<Yuyv>(dst, src, done);
-  Convert_YUYV_VUYA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
-void UyvyToVuya(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<8>(n);
-  UnpackRow<Uyvy>(dst, src, done);
-  Convert_UYVY_VUYA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
-void VuyaToYuyv(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
-  PackRow<Yuyv>(dst, src, done);
-  Convert_VUYA_YUYV(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-void VuyaToUyvy(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
-  PackRow<Uyvy>(dst, src, done);
-  Convert_VUYA_UYVY(0, dst + 2 * done, src + 4 * done, n - done);
-}
-
-void YuyvToBgra(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<16>(n);
-  ColourRow<Yuyv>(dst, src, done);
-  Convert_YUYV_BGRA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
-void UyvyToBgra(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels422<16>(n);
-  ColourRow<Uyvy>(dst, src, done);
-  Convert_UYVY_BGRA(0, dst + 4 * done, src + 2 * done, n - done);
-}
-
 // ---- Compositing: 4 pixels per group, each channel in a 16-bit lane.
 //   lower * (255 - a) + upper * a + 255 = lower * 256 - lower + (upper - lower) * a + 255
 // holds modulo 2^16 with one multiply, and the true value lies in 0..65280,
@@ -446,16 +366,22 @@ void AddConvertersSse2(ConverterTable* table) {
   fn[kConvert_BGRA_VUYA] = BgraToVuya;
   fn[kConvert_VUYA_BGRA] = VuyaToBgra;
   fn[kConvert_VUYA_BGR3] = VuyaToBgr3;
-  fn[kConvert_BGRA_G565] = BgraToG565;
-  fn[kConvert_BGRA_G555] = BgraToG555;
-  fn[kConvert_VUYA_G565] = VuyaToG565;
-  fn[kConvert_VUYA_G555] = VuyaToG555;
-  fn[kConvert_YUYV_VUYA] = YuyvToVuya;
-  fn[kConvert_UYVY_VUYA] = UyvyToVuya;
-  fn[kConvert_VUYA_YUYV] = VuyaToYuyv;
-  fn[kConvert_VUYA_UYVY] = VuyaToUyvy;
-  fn[kConvert_YUYV_BGRA] = YuyvToBgra;
-  fn[kConvert_UYVY_BGRA] = UyvyToBgra;
+  fn[kConvert_BGRA_G565] =
+      VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack565>, Convert_BGRA_G565, 4, 2>;
+  fn[kConvert_BGRA_G555] =
+      VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack555>, Convert_BGRA_G555, 4, 2>;
+  fn[kConvert_VUYA_G565] =
+      VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack565>, Convert_VUYA_G565, 4, 2>;
+  fn[kConvert_VUYA_G555] =
+      VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack555>, Convert_VUYA_G555, 4, 2>;
+  fn[kConvert_YUYV_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Yuyv>, Convert_YUYV_VUYA, 2, 4>;
+  fn[kConvert_UYVY_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Uyvy>, Convert_UYVY_VUYA, 2, 4>;
+  fn[kConvert_VUYA_YUYV] = VectorRow<GroupedPixels<8>, PackRow<Yuyv>, Convert_VUYA_YUYV, 4, 2>;
+  fn[kConvert_VUYA_UYVY] = VectorRow<GroupedPixels<8>, PackRow<Uyvy>, Convert_VUYA_UYVY, 4, 2>;
+  fn[kConvert_YUYV_BGRA] =
+      VectorRow<GroupedPixels422<16>, ColourRow<Yuyv>, Convert_YUYV_BGRA, 2, 4>;
+  fn[kConvert_UYVY_BGRA] =
+      VectorRow<GroupedPixels422<16>, ColourRow<Uyvy>, Convert_UYVY_BGRA, 2, 4>;
   fn[kBlend_Over] = BlendOver;
   fn[kBlend_Under] = BlendUnder;
 }

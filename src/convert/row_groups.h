@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "travex.h"
+
 namespace travex {
 
 // The pixels of all whole groups of kGroup in a row of n pixels; 0 for an n
@@ -24,6 +26,18 @@ constexpr int32_t GroupedPixels422(int32_t n) {
   static_assert(kGroup % 2 == 0, "groups hold whole pairs");
   if (n <= 0) return 0;
   return GroupedPixels<kGroup>((n & 1) ? n - 3 : n);
+}
+
+// A vector row made of a vector body, which converts the first done pixels
+// (done from kGrouped), and the plain row, which converts the rest.
+template <int32_t (*kGrouped)(int32_t), void (*kBody)(uint8_t*, const uint8_t*, int32_t),
+          RowSinkFn kPlain, int kSrcBytes, int kDstBytes>
+void VectorRow(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
+  uint8_t* dst = static_cast<uint8_t*>(dstRow);
+  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
+  const int32_t done = kGrouped(n);
+  kBody(dst, src, done);
+  kPlain(0, dst + kDstBytes * done, src + kSrcBytes * done, n - done);
 }
 
 }  // namespace travex
