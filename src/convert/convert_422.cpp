@@ -91,37 +91,37 @@ inline void PackHalfPair(uint8_t* d, const uint8_t* s) {
   d[Order::kU] = s[kVuyaU];
 }
 
-// Row loops. Each converts pairs firstPair .. n/2 - 1 and then, for an odd n,
-// the half pair; the row pointers always address pixel 0.
+// Row loops. Each converts pairs 0 .. n/2 - 1 and then, for an odd n, the
+// half pair.
 template <class Order>
-void UnpackRow(uint8_t* dst, const uint8_t* src, int32_t firstPair, int32_t n) {
+void UnpackRow(uint8_t* dst, const uint8_t* src, int32_t n) {
   const int32_t pairs = n / 2;
-  for (int32_t k = firstPair; k < pairs; ++k) UnpackPair<Order>(dst + 8 * k, src + 4 * k);
+  for (int32_t k = 0; k < pairs; ++k) UnpackPair<Order>(dst + 8 * k, src + 4 * k);
   if (n & 1) {
     UnpackHalfPair<Order>(dst + 8 * pairs, src + 4 * pairs, HalfPairV<Order>(src, pairs));
   }
 }
 
 template <class Order>
-void ColourRow(uint8_t* dst, const uint8_t* src, int32_t firstPair, int32_t n) {
+void ColourRow(uint8_t* dst, const uint8_t* src, int32_t n) {
   const int32_t pairs = n / 2;
-  for (int32_t k = firstPair; k < pairs; ++k) ColourPair<Order>(dst + 8 * k, src + 4 * k);
+  for (int32_t k = 0; k < pairs; ++k) ColourPair<Order>(dst + 8 * k, src + 4 * k);
   if (n & 1) {
     ColourHalfPair<Order>(dst + 8 * pairs, src + 4 * pairs, HalfPairV<Order>(src, pairs));
   }
 }
 
 template <class Order>
-void PackRow(uint8_t* dst, const uint8_t* src, int32_t firstPair, int32_t n) {
+void PackRow(uint8_t* dst, const uint8_t* src, int32_t n) {
   const int32_t pairs = n / 2;
-  for (int32_t k = firstPair; k < pairs; ++k) PackPair<Order>(dst + 4 * k, src + 8 * k);
+  for (int32_t k = 0; k < pairs; ++k) PackPair<Order>(dst + 4 * k, src + 8 * k);
   if (n & 1) PackHalfPair<Order>(dst + 4 * pairs, src + 8 * pairs);
 }
 
-template <void (*kRow)(uint8_t*, const uint8_t*, int32_t, int32_t)>
+template <void (*kRow)(uint8_t*, const uint8_t*, int32_t)>
 inline void RunRow(void* dstRow, const void* srcRow, int32_t pixelCount) {
   if (pixelCount <= 0) return;
-  kRow(static_cast<uint8_t*>(dstRow), static_cast<const uint8_t*>(srcRow), 0, pixelCount);
+  kRow(static_cast<uint8_t*>(dstRow), static_cast<const uint8_t*>(srcRow), pixelCount);
 }
 
 }  // namespace
