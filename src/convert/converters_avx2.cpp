@@ -372,24 +372,14 @@ TRAVEX_TARGET_AVX2 inline __m256i Composite8(__m256i upper, __m256i lower) {
       CompositeHalf(_mm256_unpackhi_epi8(upper, zero), _mm256_unpackhi_epi8(lower, zero)));
 }
 
-TRAVEX_TARGET_AVX2 void BlendOver(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
+// Whole groups of a compositing row: the finished row over the destination
+// row, or the destination row over it.
+template <bool kOver>
+TRAVEX_TARGET_AVX2 void BlendRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   for (int32_t i = 0; i < done; i += 8) {
-    Store(dst + 4 * i, Composite8(Load(src + 4 * i), Load(dst + 4 * i)));
+    const auto fresh = Load(src + 4 * i), old = Load(dst + 4 * i);
+    Store(dst + 4 * i, kOver ? Composite8(fresh, old) : Composite8(old, fresh));
   }
-  Blend_Over(0, dst + 4 * done, src + 4 * done, n - done);
-}
-
-TRAVEX_TARGET_AVX2 void BlendUnder(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
-  uint8_t* dst = static_cast<uint8_t*>(dstRow);
-  const uint8_t* src = static_cast<const uint8_t*>(srcRow);
-  const int32_t done = GroupedPixels<8>(n);
-  for (int32_t i = 0; i < done; i += 8) {
-    Store(dst + 4 * i, Composite8(Load(dst + 4 * i), Load(src + 4 * i)));
-  }
-  Blend_Under(0, dst + 4 * done, src + 4 * done, n - done);
 }
 
 }  // namespace
@@ -417,8 +407,8 @@ void AddConvertersAvx2(ConverterTable* table) {
       VectorRow<GroupedPixels422<32>, ColourRow<Yuyv>, Convert_YUYV_BGRA, 2, 4>;
   fn[kConvert_UYVY_BGRA] =
       VectorRow<GroupedPixels422<32>, ColourRow<Uyvy>, Convert_UYVY_BGRA, 2, 4>;
-  fn[kBlend_Over] = BlendOver;
-  fn[kBlend_Under] = BlendUnder;
+  fn[kBlend_Over] = VectorRow<GroupedPixels<8>, BlendRow<true>, Blend_Over, 4, 4>;
+  fn[kBlend_Under] = VectorRow<GroupedPixels<8>, BlendRow<false>, Blend_Under, 4, 4>;
 }
 
 }  // namespace travex
