@@ -96,7 +96,6 @@ void Row(benchmark::State& state, RowSinkFn fn, int32_t inBytes, int32_t outByte
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-
 // The same rows through the converter table of each processor level, so the
 // plain and vector versions of a row compare directly:
 // RowAt/<row>/<plain|sse2|avx2>. A level the processor lacks is skipped.
