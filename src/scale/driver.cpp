@@ -32,19 +32,16 @@ int32_t WorkingWidth(const KernelOps& ops, int32_t dstWidth, int64_t span, int32
   return static_cast<int32_t>(w);
 }
 
-// The widest working width any crop rectangle can give for this width.
-int32_t MaxWorkingWidth(const KernelOps& ops, int32_t dstWidth) {
-  return WorkingWidth(ops, dstWidth, INT64_MAX, nullptr);
-}
-
-// Where each piece of scratch lives, for frames of the job's sizes. Fields of
-// an interlaced job are smaller than the frame and use the same layout.
+// Where each piece of scratch lives, for the job's frame sizes and the
+// working width its horizontal span gives. Fields of an interlaced job are
+// smaller than the frame, have the same span, and use the same layout.
 struct ScratchLayout {
   size_t vTable, hTable, cTable, slot0, slot1, outRow, smoothRow, total;
 };
 
 ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
-  const size_t w = static_cast<size_t>(MaxWorkingWidth(ops, job.dstWidth));
+  const size_t w = static_cast<size_t>(
+      WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), nullptr));
   const size_t slotBytes = AlignUp(w * static_cast<size_t>(ops.midBytes));
   ScratchLayout l{};
   size_t at = 0;

@@ -310,14 +310,22 @@ TEST(Driver, FarCropCoordinatesRepeatTheEdges) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(one, x, 0), Pixel(src, 5, 0));
 }
 
-TEST(Driver, ScratchDependsOnFrameSizesOnly) {
+TEST(Driver, ScratchFollowsTheSpanNotThePitches) {
   ScaleJob a{nullptr,         0,       640,  480, nullptr, 0, 320, 240, nullptr, FILTER_LINEAR,
              Whole(640, 480), nullptr, false};
+  const size_t whole = JobScratchBytes(kOps_BGRA_BGRA, a);
   ScaleJob b = a;
-  b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
   b.srcPitch = 1 << 30;
   b.dstPitch = -(1 << 30);
-  EXPECT_EQ(JobScratchBytes(kOps_BGRA_BGRA, a), JobScratchBytes(kOps_BGRA_BGRA, b));
+  EXPECT_EQ(JobScratchBytes(kOps_BGRA_BGRA, b), whole);
+  // Half the span halves the working width (640 to 320 samples).
+  b.crop = CropRect{0, 0, 319 * 256, 479 * 256};
+  EXPECT_LT(JobScratchBytes(kOps_BGRA_BGRA, b), whole);
+  // The widest span stops at the largest working width, 40960 for 320.
+  b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
+  const size_t widest = JobScratchBytes(kOps_BGRA_BGRA, b);
+  EXPECT_GT(widest, whole);
+  EXPECT_LT(widest, size_t{40960} * (8 + 2 * 4) + 240 * 8 + 320 * 4 + 640 * 4 + 6 * 64);
   ScaleJob empty = a;
   empty.dstHeight = 0;
   EXPECT_EQ(JobScratchBytes(kOps_BGRA_BGRA, empty), 0u);
