@@ -346,3 +346,30 @@ TEST(Driver, EmptyFieldsAndPlanesAreRefusedOrSkipped) {
 
 }  // namespace
 }  // namespace travex
+
+namespace travex {
+namespace {
+
+// The vertical weights the driver reads as one row, and the weight it reads
+// as the rounding average, checked over every pair of bytes; one step
+// further inward some pair already differs.
+TEST(Driver, WeightsNearTheEndsTakeOneRowAndTheMiddleAverages) {
+  auto all = [](uint32_t w, auto expected) {
+    for (uint32_t a = 0; a < 256; ++a) {
+      for (uint32_t b = 0; b < 256; ++b) {
+        if (LerpByte(a, b, w) != expected(a, b)) return false;
+      }
+    }
+    return true;
+  };
+  auto top = [](uint32_t a, uint32_t) { return a; };
+  auto bottom = [](uint32_t, uint32_t b) { return b; };
+  for (uint32_t w = 0; w <= kBlendTopOnly; ++w) EXPECT_TRUE(all(w, top)) << w;
+  EXPECT_FALSE(all(kBlendTopOnly + 1, top));
+  for (uint32_t w = kBlendBottomOnly; w <= 65536; ++w) EXPECT_TRUE(all(w, bottom)) << w;
+  EXPECT_FALSE(all(kBlendBottomOnly - 1, bottom));
+  EXPECT_TRUE(all(32768, [](uint32_t a, uint32_t b) { return (a + b + 1) >> 1; }));
+}
+
+}  // namespace
+}  // namespace travex
