@@ -73,6 +73,15 @@ uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
                                     static_cast<uintptr_t>(pitch * y));
 }
 
+// True when entries 0 .. count-1 of a point table name samples first,
+// first + 1, ...: sampling through it copies a run of the source.
+bool IsRun(const SampleEntry* table, int32_t count, int32_t first) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].offset != first + i) return false;
+  }
+  return true;
+}
+
 struct Scratch {
   SampleEntry* vTable;
   SampleEntry* hTable;
@@ -120,13 +129,15 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
                              static_cast<int32_t>((int64_t{c.x1} + 1) >> 1), cMode, 1, 0, cUpper);
   }
 
-  // A one-to-one forward span inside the frame, in a kernel whose cached
-  // layout is the source layout, needs no resampling: the cache refers to
-  // the source rows in place. (4:2:2 rows must start on a pixel pair.)
-  const int64_t first = int64_t{c.x0} >> 8;
-  const bool inPlace = !job.generalPath && oneToOneH && c.x0 <= c.x1 &&
-                       ops.srcBytes == ops.midBytes && passes == 0 && first >= 0 &&
-                       first + w <= job.srcWidth && !(ops.chroma422 && (first & 1));
+  // Point sampling through tables that are the identity over the span, in
+  // a kernel whose cached layout is the source layout, needs no resampling:
+  // the cache refers to the source rows in place. (4:2:2 rows must start on
+  // a pixel pair, and their chroma table must run pair by pair from there.)
+  const int32_t first = s.hTable[0].offset;
+  const bool inPlace =
+      !job.generalPath && pointH && passes == 0 && ops.srcBytes == ops.midBytes &&
+      IsRun(s.hTable, w, first) &&
+      (!ops.chroma422 || ((first & 1) == 0 && IsRun(s.cTable, (w + 1) >> 1, first >> 1)));
   const ptrdiff_t inPlaceOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
 
   const ResampleRowFn resample = pointH ? ops.nearest : ops.linear;
