@@ -109,8 +109,7 @@ class SimdRows : public ::testing::TestWithParam<std::tuple<CpuLevel, ConverterI
   void SetUp() override {
     level_ = std::get<0>(GetParam());
     id_ = std::get<1>(GetParam());
-    if (!travex::LevelIncludes(travex::DetectCpuLevel(), level_))
-      GTEST_SKIP() << "processor lacks " << LevelName(level_);
+    if (!travex::CpuRunsLevel(level_)) GTEST_SKIP() << "processor lacks " << LevelName(level_);
     vector_ = travex::MakeConverterTable(level_).fn[id_];
     plain_ = travex::MakeConverterTable(travex::kCpuScalar).fn[id_];
     shape_ = kShapes[id_];

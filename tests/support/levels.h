@@ -22,6 +22,8 @@ inline const char* LevelName(travex::CpuLevel level) {
       return "sse2";
     case travex::kCpuAvx2:
       return "avx2";
+    case travex::kCpuNeon:
+      return "neon";
     default:
       return "unknown";
   }
@@ -32,7 +34,7 @@ inline std::vector<travex::CpuLevel> MachineLevels() {
   std::vector<travex::CpuLevel> levels;
   for (int l = 0; l < travex::kCpuLevelCount; ++l) {
     const auto level = static_cast<travex::CpuLevel>(l);
-    if (travex::LevelIncludes(travex::DetectCpuLevel(), level)) levels.push_back(level);
+    if (travex::CpuRunsLevel(level)) levels.push_back(level);
   }
   return levels;
 }
