@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 class SimdRows : public ::testing::TestWithParam<CpuLevel> {
  protected:
   void SetUp() override {
-    if (DetectCpuLevel() < GetParam()) GTEST_SKIP() << "processor lacks this level";
+    if (!CpuRunsLevel(GetParam())) GTEST_SKIP() << "processor lacks this level";
     plain_ = MakeKernelTable(kCpuScalar);
     vector_ = MakeKernelTable(GetParam());
   }
