@@ -125,7 +125,7 @@ constexpr RowShape kRowShapes[] = {
 };
 
 void RowAt(benchmark::State& state, RowShape row, travex::CpuLevel level) {
-  if (level > travex::DetectCpuLevel()) {
+  if (!travex::CpuRunsLevel(level)) {
     state.SkipWithError("processor lacks this level");
     return;
   }
@@ -172,7 +172,7 @@ std::vector<travex::SampleEntry> ThreeToTwo(int32_t outputs, int32_t n) {
 }
 
 void ResampleAt(benchmark::State& state, ResampleShape shape, travex::CpuLevel level) {
-  if (level > travex::DetectCpuLevel()) {
+  if (!travex::CpuRunsLevel(level)) {
     state.SkipWithError("processor lacks this level");
     return;
   }
