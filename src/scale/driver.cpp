@@ -256,6 +256,8 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
     uint8_t* out = target(y);
     if (needCount == 1) {
       ops.widen(out, cached[which[0]], dstWidth);
+    } else if (weight == 32768 && !job.generalPath) {
+      ops.average(out, cached[which[0]], cached[which[1]], dstWidth);
     } else {
       ops.blend(out, cached[which[0]], cached[which[1]], weight, dstWidth);
     }
