@@ -198,10 +198,15 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   };
 
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;
-  auto emit = [&](int32_t y, uint8_t* out) {
+  auto emit = [&](int32_t y, const uint8_t* out) {
     if (toSink) job.sink->fn(job.sink->context, RowAt(job.dst, job.dstPitch, y), out, dstWidth);
   };
   auto target = [&](int32_t y) { return toSink ? s.outRow : RowAt(job.dst, job.dstPitch, y); };
+
+  // A sink that only reads its rows takes a cached row of the output layout
+  // where it is, without the copy into the output row.
+  const bool handOver =
+      !job.generalPath && toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
 
   int32_t tag[2] = {-1, -1};
   if (pointV) {
@@ -218,6 +223,10 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
         }
         fill(0, r);
         tag[0] = r;
+      }
+      if (handOver) {
+        emit(y, cached[0]);
+        continue;
       }
       uint8_t* out = target(y);
       ops.widen(out, cached[0], dstWidth);
@@ -252,6 +261,10 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
       fill(k, need[n]);
       used[k] = true;
       which[n] = k;
+    }
+    if (needCount == 1 && handOver) {
+      emit(y, cached[which[0]]);
+      continue;
     }
     uint8_t* out = target(y);
     if (needCount == 1) {
