@@ -1,5 +1,6 @@
 #include "scale/sample_table.h"
 
+#include "scale/units.h"
 #include "travex.h"
 
 namespace travex {
@@ -50,7 +51,7 @@ void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCou
         weight = 0;
       } else {
         index = int64_t{upper} - 1;
-        weight = 65536;
+        weight = kWeightScale;
       }
     }
     table[i].offset = static_cast<uint16_t>(index);

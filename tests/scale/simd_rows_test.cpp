@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "api/options.h"
 #include "scale/driver.h"
 #include "scale/kernel_table.h"
 #include "scale/scratch.h"
@@ -217,7 +218,7 @@ TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
                            dw,
                            dh,
                            palette.data(),
-                           flags,
+                           DecodeOptions(flags),
                            crop,
                            nullptr,
                            false};
