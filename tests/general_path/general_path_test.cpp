@@ -18,6 +18,7 @@
 #include "api/engine.h"
 #include "api/routes.h"
 #include "support/frame.h"
+#include "support/levels.h"
 #include "travex.h"
 
 namespace {
@@ -234,12 +235,8 @@ Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes
 TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
   const Engine general = travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true);
   std::vector<Engine> shipped;
-  std::vector<int> levels;
-  for (int level = travex::kCpuScalar; level <= travex::kCpuNeon; ++level) {
-    if (!travex::CpuRunsLevel(static_cast<CpuLevel>(level))) continue;
-    shipped.push_back(travex::MakeEngine(static_cast<CpuLevel>(level)));
-    levels.push_back(level);
-  }
+  const std::vector<CpuLevel> levels = travex_test::MachineLevels();
+  for (CpuLevel level : levels) shipped.push_back(travex::MakeEngine(level));
   CallMaker maker(g_seed);
   long served = 0;
   for (long i = 0; i < g_calls; ++i) {
