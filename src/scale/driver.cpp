@@ -4,20 +4,22 @@
 #include "scale/row_cache.h"
 #include "scale/scratch.h"
 #include "scale/units.h"
+#include "scale/vertical_rows.h"
 
 namespace travex {
 namespace {
 
 size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1); }
 
-// Where each piece of scratch lives, for frames of the job's sizes. Fields of
-// an interlaced job are smaller than the frame and use the same layout.
+// Where each piece of scratch lives, for the job's frame sizes and the
+// working width its horizontal span gives. Fields of an interlaced job are
+// smaller than the frame, have the same span, and use the same layout.
 struct ScratchLayout {
   size_t vTable, hTable, cTable, slot0, slot1, outRow, smoothRow, total;
 };
 
 ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
-  const size_t w = static_cast<size_t>(MaxWorkingWidth(ops, job.dstWidth));
+  const size_t w = static_cast<size_t>(JobWorkingWidth(ops, job));
   const size_t slotBytes = AlignUp(w * static_cast<size_t>(ops.midBytes));
   ScratchLayout l{};
   size_t at = 0;
@@ -97,9 +99,9 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
     const int32_t r = plan.vTable[y].offset;
     const uint32_t weight = plan.vTable[y].weight;
     uint8_t* out = output.Target(y);
-    if (plan.singleRowFetch && (weight == 0 || weight == kWeightScale)) {
-      // The weight takes one row in full; only that row is needed.
-      const int32_t need = weight == 0 ? r : r + 1;
+    if (plan.singleRowFetch && (weight <= kBlendTopOnly || weight >= kBlendBottomOnly)) {
+      // The weight gives one row exactly; only that row is needed.
+      const int32_t need = weight <= kBlendTopOnly ? r : r + 1;
       const uint8_t* row;
       cache.Fetch(&need, 1, &row);
       ops.widen(out, row, job.dstWidth);

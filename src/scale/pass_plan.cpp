@@ -47,10 +47,28 @@ bool IsRun(const SampleEntry* table, int32_t count, int32_t first) {
   return true;
 }
 
+// True when every weight of a linear table is 0 or kWeightScale, so that
+// each entry takes one whole sample.
+bool WeightsWhole(const SampleEntry* table, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].weight != 0 && table[i].weight != kWeightScale) return false;
+  }
+  return true;
+}
+
+// Turns such a table into the point table of the same samples: an entry of
+// weight kWeightScale stands for the sample after its offset.
+void FoldWholeWeights(SampleEntry* table, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].weight == kWeightScale) ++table[i].offset;
+    table[i].weight = 0;
+  }
+}
+
 }  // namespace
 
-int32_t MaxWorkingWidth(const KernelOps& ops, int32_t dstWidth) {
-  return WorkingWidth(ops, dstWidth, INT64_MAX, nullptr);
+int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
+  return WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), nullptr);
 }
 
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
@@ -90,15 +108,27 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // general path runs without any of them.
   if (job.generalPath) return p;
   p.singleRowFetch = true;
+  // A linear table that only takes whole samples (an identity span, say,
+  // read up to its clamped last entry) samples like the point table of the
+  // same samples, and is read as one.
+  p.wholeH = !p.pointH && WeightsWhole(room.hTable, p.width) &&
+             (!ops.chroma422 || WeightsWhole(room.cTable, p.chromaCount));
+  if (p.wholeH) {
+    FoldWholeWeights(room.hTable, p.width);
+    if (ops.chroma422) FoldWholeWeights(room.cTable, p.chromaCount);
+  }
   // Point sampling through tables that are the identity over the span, in
   // a kernel whose cached layout is the source layout, needs no resampling:
-  // the cache refers to the source rows in place. (4:2:2 rows must start on
-  // a pixel pair, and their chroma table must run pair by pair from there.)
+  // the cache refers to the source rows in place, or, where the rows are
+  // halved, a copy of the run is. (4:2:2 rows must start on a pixel pair,
+  // and their chroma table must run pair by pair from there.)
   const int32_t first = p.hTable[0].offset;
-  p.inPlace = p.pointH && p.passes == 0 && ops.srcBytes == ops.midBytes &&
-              IsRun(p.hTable, p.width, first) &&
-              (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
-  p.inPlaceOffset = p.inPlace ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
+  const bool run =
+      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes && IsRun(p.hTable, p.width, first) &&
+      (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
+  p.inPlace = run && p.passes == 0;
+  p.copyRun = run && p.passes > 0;
+  p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;

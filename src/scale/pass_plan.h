@@ -31,22 +31,30 @@ struct PassPlan {
   int32_t chromaCount;
 
   // Shortcuts, all false on the general path.
-  bool inPlace;             // the tables copy a run of the source in its own
-  ptrdiff_t inPlaceOffset;  // layout: cached rows are source rows from here
-  bool directWrites;        // a point row used by one destination row only
-                            // is resampled straight into it
-  bool singleRowFetch;      // vertical weights 0 and 65536 fetch one row
+  bool wholeH;          // a linear horizontal table (and chroma table) of
+                        // whole samples only, folded into the point table of
+                        // the same samples and read as one
+  bool inPlace;         // the tables copy a run of the source in its own
+                        // layout: cached rows are source rows from runOffset
+  bool copyRun;         // the same, with decimation: the run is copied into
+                        // the slot and halved there
+  ptrdiff_t runOffset;  // bytes from the start of a source row to the run
+  bool directWrites;    // a point row used by one destination row only is
+                        // resampled straight into it
+  bool singleRowFetch;  // vertical weights that give one row exactly
+                        // (kBlendTopOnly, kBlendBottomOnly) fetch that row
 };
 
 // Storage for the tables of a plan.
 struct PlanRoom {
   SampleEntry* vTable;  // dstHeight entries
-  SampleEntry* hTable;  // MaxWorkingWidth entries
-  SampleEntry* cTable;  // (MaxWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
+  SampleEntry* hTable;  // JobWorkingWidth entries
+  SampleEntry* cTable;  // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
 };
 
-// The widest working width any crop rectangle can give for dstWidth.
-int32_t MaxWorkingWidth(const KernelOps& ops, int32_t dstWidth);
+// The working width of a job: dstWidth doubled once per decimation pass its
+// horizontal span allows. Both fields of an interlaced job have it.
+int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job);
 
 // The plan of a job (a frame or a single field, not interlaced) that writes
 // at least one row.

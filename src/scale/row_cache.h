@@ -5,6 +5,7 @@
 #define TRAVEX_SCALE_ROW_CACHE_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "scale/driver.h"
 #include "scale/kernel_ops.h"
@@ -28,8 +29,13 @@ class RowCache {
       ops_.smooth(smoothRow_, row, job_.srcWidth);
       row = smoothRow_;
     }
-    const ResampleRowFn resample = plan_.pointH ? ops_.nearest : ops_.linear;
-    resample(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
+    if (plan_.copyRun) {
+      std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
+    } else {
+      const bool point = plan_.pointH || plan_.wholeH;
+      (point ? ops_.nearest : ops_.linear)(plan_.hTable, plan_.cTable, plan_.width, row, out,
+                                           job_.palette);
+    }
     for (int32_t p = 0; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
   }
 
@@ -68,7 +74,7 @@ class RowCache {
   void Fill(int32_t k, int32_t r) {
     tag_[k] = r;
     if (plan_.inPlace) {
-      row_[k] = SourceRow(r) + plan_.inPlaceOffset;
+      row_[k] = SourceRow(r) + plan_.runOffset;
     } else {
       Build(slot_[k], r);
       row_[k] = slot_[k];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/options.h"
+#include "scale/units.h"
 #include "support/kernels.h"
 
 namespace travex {
@@ -26,7 +27,7 @@ struct Planned {
             crop,    sink, generalPath} {
     const KernelOps& ops = travex_test::PlainKernel(id);
     v.resize(dh);
-    h.resize(MaxWorkingWidth(ops, dw));
+    h.resize(JobWorkingWidth(ops, job));
     c.resize((h.size() + 1) / 2);
     plan = PlanPass(ops, job, PlanRoom{v.data(), h.data(), c.data()});
   }
@@ -118,7 +119,18 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   }
   const Planned first(kKernel_BGRA_BGRA, 16, 5, 4, 5, FILTER_POINT, {3 * 256, 0, 6 * 256, 4 * 256});
   EXPECT_TRUE(first.plan.inPlace);
-  EXPECT_EQ(first.plan.inPlaceOffset, 3 * 4);
+  EXPECT_EQ(first.plan.runOffset, 3 * 4);
+
+  // Whole-sample linear tables are read as point tables; a run of the
+  // source that is halved afterwards is copied, not resampled.
+  const Planned halved(kKernel_BGRA_BGRA, 8, 3, 4, 3, FILTER_LINEAR, Whole(8, 3));
+  EXPECT_FALSE(halved.plan.pointH);
+  EXPECT_TRUE(halved.plan.wholeH);
+  EXPECT_TRUE(halved.plan.copyRun);
+  EXPECT_FALSE(halved.plan.inPlace);
+  EXPECT_EQ(halved.h[7].offset, 7);  // the clamped last entry, folded
+  const Planned blended(kKernel_BGRA_BGRA, 9, 3, 4, 3, FILTER_LINEAR, Whole(9, 3));
+  EXPECT_FALSE(blended.plan.wholeH || blended.plan.copyRun);
 }
 
 // The general path changes no decision but the shortcuts: the same widths,
@@ -154,11 +166,19 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       ASSERT_EQ(shipped.v[i].offset, general.v[i].offset);
       ASSERT_EQ(shipped.v[i].weight, general.v[i].weight);
     }
+    // The same samples across; a table of whole samples may be folded into
+    // the point table that names them.
     for (int32_t i = 0; i < a.width; ++i) {
-      ASSERT_EQ(shipped.h[i].offset, general.h[i].offset);
-      ASSERT_EQ(shipped.h[i].weight, general.h[i].weight);
+      const SampleEntry g = general.h[i];
+      if (a.wholeH) {
+        ASSERT_EQ(shipped.h[i].offset, g.offset + (g.weight == kWeightScale ? 1 : 0));
+        ASSERT_EQ(shipped.h[i].weight, 0u);
+      } else {
+        ASSERT_EQ(shipped.h[i].offset, g.offset);
+        ASSERT_EQ(shipped.h[i].weight, g.weight);
+      }
     }
-    EXPECT_FALSE(b.inPlace || b.directWrites || b.singleRowFetch);
+    EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch);
   }
 }
 
