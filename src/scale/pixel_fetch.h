@@ -1,7 +1,6 @@
 // Loads of whole source pixels for the vector resampling rows, in plain
 // integer code shared by the SSE2 and AVX2 files: unaligned loads of exactly
-// the bytes a pixel (or a pixel and the next) holds, and the weight pair
-// the exact multiply-add scheme takes.
+// the bytes a pixel (or a pixel and the next) holds.
 #ifndef TRAVEX_SCALE_PIXEL_FETCH_H
 #define TRAVEX_SCALE_PIXEL_FETCH_H
 
@@ -29,14 +28,6 @@ inline uint64_t Load64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
-}
-
-// The (w & 0x7FFF, -32768 or 0) 16-bit lane pair of a weight, as one 32-bit
-// word: madd with a (d, -d) lane pair gives d * w exactly. A weight of 65536
-// is used as 65535, which gives the same result for every |d| < 32768.
-inline uint32_t WeightPair(uint32_t weight) {
-  const uint32_t w = weight > 65535 ? 65535 : weight;
-  return (w & 0x7FFF) | ((w & 0x8000) ? 0x80000000u : 0u);
 }
 
 // Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
