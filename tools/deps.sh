@@ -10,6 +10,7 @@
 #   test    the tests and the benchmarks
 #   ci      what only CI checks need: libyuv's headers (the coexistence
 #           test) and pkg-config (the package checks)
+#   arm     the 64-bit ARM cross build and qemu to run its tests
 #
 # Nothing is done when everything is there. Otherwise apt-get update runs
 # once and apt-get install takes the missing packages, through sudo when not
@@ -23,8 +24,9 @@ packages_for() {
     tool) echo libcli11-dev libpng-dev ;;
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
     ci) echo libyuv-dev pkg-config ;;
+    arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
     *)
-      echo "deps.sh: unknown purpose '$1' (build, tool, test or ci)" >&2
+      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci or arm)" >&2
       return 1
       ;;
   esac
@@ -36,7 +38,7 @@ if [ "${1:-}" = "--list" ]; then
   shift
 fi
 if [ $# -eq 0 ]; then
-  echo "usage: tools/deps.sh [--list] build|tool|test|ci..." >&2
+  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm..." >&2
   exit 2
 fi
 

@@ -3,6 +3,8 @@
 #define TRAVEX_NO_SHORT_NAMES
 #include "travex.hpp"
 
+int LibyuvFirst();
+
 int LibyuvFirst() {
   return travex::Serves(travex::Format::I420, travex::Format::YV12) &&
                  libyuv::FOURCC_YV12 != libyuv::FOURCC_I420
