@@ -11,6 +11,8 @@
 #   ci      what only CI checks need: libyuv's headers (the coexistence
 #           test) and pkg-config (the package checks)
 #   arm     the 64-bit ARM cross build and qemu to run its tests
+#   peers   the libraries the peer benchmark (bench/peer_bench) compares
+#           with; the tests never use them
 #
 # Nothing is done when everything is there. Otherwise apt-get update runs
 # once and apt-get install takes the missing packages, through sudo when not
@@ -25,8 +27,9 @@ packages_for() {
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
     ci) echo libyuv-dev pkg-config ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
+    peers) echo pkg-config libyuv-dev libswscale-dev ;;
     *)
-      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci or arm)" >&2
+      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm or peers)" >&2
       return 1
       ;;
   esac
@@ -38,7 +41,7 @@ if [ "${1:-}" = "--list" ]; then
   shift
 fi
 if [ $# -eq 0 ]; then
-  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm..." >&2
+  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|peers..." >&2
   exit 2
 fi
 
