@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "api/engine.h"
+#include "api/formats.h"
 #include "api/routes.h"
 #include "support/frame.h"
 #include "support/levels.h"
@@ -31,14 +32,9 @@ using Bytes = std::vector<uint8_t>;
 long g_calls = 3000;
 unsigned long g_seed = 20261224;
 
-bool IsPlanar(FourCC f) { return f == FOURCC_I420 || f == FOURCC_YV12; }
+bool IsPlanar(FourCC f) { return travex::FindFormat(f)->planar(); }
 
-int32_t BytesPerPixel(FourCC f) {
-  if (f == FOURCC_BGRA || f == FOURCC_VUYA) return 4;
-  if (f == FOURCC_BGR3) return 3;
-  if (f == FOURCC_GRAY || f == FOURCC_LUT8 || IsPlanar(f)) return 1;
-  return 2;
-}
+int32_t BytesPerPixel(FourCC f) { return travex::FindFormat(f)->bytesPerPixel; }
 
 std::string Name(FourCC f) {
   return {static_cast<char>(f), static_cast<char>(f >> 8), static_cast<char>(f >> 16),
