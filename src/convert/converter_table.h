@@ -38,6 +38,7 @@ ConverterTable MakeConverterTable(CpuLevel level);
 // Replace rows of the table by their vector versions.
 void AddConvertersSse2(ConverterTable* table);
 void AddConvertersAvx2(ConverterTable* table);
+void AddConvertersNeon(ConverterTable* table);
 
 }  // namespace travex
 
