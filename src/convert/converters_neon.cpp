@@ -18,6 +18,7 @@
 #if defined(__aarch64__)
 #include <arm_neon.h>
 
+#include <array>
 #include <cstdint>
 
 #include "convert/colour.h"
@@ -194,23 +195,34 @@ struct Uyvy {
   static constexpr int kU = 0, kY0 = 1, kV = 2, kY1 = 3;
 };
 
-// The 16 bytes a0, b0, a1, b1, ..., a7, b7.
-inline uint8x16_t Interleave(uint8x8_t a, uint8x8_t b) {
-  const uint8x8x2_t z = vzip_u8(a, b);
-  return vcombine_u8(z.val[0], z.val[1]);
+// Unpack: 8 pixels (4 pairs, one register) per group into V, U, Y, 255. A
+// table lookup spreads two pairs over four pixels, the chroma of a pair going
+// to both of its pixels; alpha is looked up from outside the table, which
+// gives 0, and then set.
+template <class Order>
+constexpr std::array<uint8_t, 16> UnpackIndices(int first_pair) {
+  std::array<uint8_t, 16> index{};
+  for (int p = 0; p < 4; ++p) {
+    const int pair = 4 * (first_pair + p / 2);
+    index[4 * p] = static_cast<uint8_t>(pair + Order::kV);
+    index[4 * p + 1] = static_cast<uint8_t>(pair + Order::kU);
+    index[4 * p + 2] = static_cast<uint8_t>(pair + (p % 2 ? Order::kY1 : Order::kY0));
+    index[4 * p + 3] = 0xFF;
+  }
+  return index;
 }
 
-// Unpack: 16 pixels (8 pairs) per group into V, U, Y, 255; the chroma of a
-// pair goes to both of its pixels.
 template <class Order>
 void UnpackRow(uint8_t* dst, const uint8_t* src, int32_t done) {
-  const uint8x16_t opaque = vdupq_n_u8(255);
-  for (int32_t i = 0; i < done; i += 16) {
-    const uint8x8x4_t s = vld4_u8(src + 2 * i);
-    const uint8x8_t u = s.val[Order::kU], v = s.val[Order::kV];
-    vst4q_u8(dst + 4 * i,
-             (uint8x16x4_t{{Interleave(v, v), Interleave(u, u),
-                            Interleave(s.val[Order::kY0], s.val[Order::kY1]), opaque}}));
+  static constexpr std::array<uint8_t, 16> kFirst = UnpackIndices<Order>(0);
+  static constexpr std::array<uint8_t, 16> kSecond = UnpackIndices<Order>(2);
+  const uint8x16_t first = vld1q_u8(kFirst.data());
+  const uint8x16_t second = vld1q_u8(kSecond.data());
+  const uint8x16_t opaque = vreinterpretq_u8_u32(vdupq_n_u32(0xFF000000u));
+  for (int32_t i = 0; i < done; i += 8) {
+    const uint8x16_t s = vld1q_u8(src + 2 * i);
+    vst1q_u8(dst + 4 * i, vorrq_u8(vqtbl1q_u8(s, first), opaque));
+    vst1q_u8(dst + 4 * i + 16, vorrq_u8(vqtbl1q_u8(s, second), opaque));
   }
 }
 
@@ -230,19 +242,29 @@ void PackRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
+// The bytes of the two halves of a register interleaved: 0, 8, 1, 9, ...
+inline uint8x16_t InterleaveHalves(uint8x16_t v) {
+  static constexpr uint8_t kIndex[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+  return vqtbl1q_u8(v, vld1q_u8(kIndex));
+}
+
 // Colour: 16 pixels (8 pairs) per group into B, G, R, 255; the chroma terms
-// are formed once per pair and added to the luma of both its pixels.
+// are formed once per pair and added to the luma of both its pixels. Each
+// channel is narrowed with the first pixels of the pairs in the low half and
+// the second pixels in the high half, then interleaved into pixel order.
 template <class Order>
 void ColourRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   const uint8x16_t opaque = vdupq_n_u8(255);
   for (int32_t i = 0; i < done; i += 16) {
     const uint8x8x4_t s = vld4_u8(src + 2 * i);
     const CoarseTerms c = CoarseChroma(s.val[Order::kU], s.val[Order::kV]);
-    const Bgr8 first = CoarseColour(CoarseLuma(s.val[Order::kY0]), c);
-    const Bgr8 second = CoarseColour(CoarseLuma(s.val[Order::kY1]), c);
-    vst4q_u8(dst + 4 * i,
-             (uint8x16x4_t{{Interleave(first.b, second.b), Interleave(first.g, second.g),
-                            Interleave(first.r, second.r), opaque}}));
+    const int16x8_t first = CoarseLuma(s.val[Order::kY0]);
+    const int16x8_t second = CoarseLuma(s.val[Order::kY1]);
+    const auto channel = [&](int16x8_t term) {
+      return InterleaveHalves(
+          vqmovun_high_s16(vqmovun_s16(vaddq_s16(first, term)), vaddq_s16(second, term)));
+    };
+    vst4q_u8(dst + 4 * i, (uint8x16x4_t{{channel(c.b), channel(c.g), channel(c.r), opaque}}));
   }
 }
 
@@ -287,10 +309,8 @@ void AddConvertersNeon(ConverterTable* table) {
       VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack565>, Convert_VUYA_G565, 4, 2>;
   fn[kConvert_VUYA_G555] =
       VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack555>, Convert_VUYA_G555, 4, 2>;
-  fn[kConvert_YUYV_VUYA] =
-      VectorRow<GroupedPixels422<16>, UnpackRow<Yuyv>, Convert_YUYV_VUYA, 2, 4>;
-  fn[kConvert_UYVY_VUYA] =
-      VectorRow<GroupedPixels422<16>, UnpackRow<Uyvy>, Convert_UYVY_VUYA, 2, 4>;
+  fn[kConvert_YUYV_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Yuyv>, Convert_YUYV_VUYA, 2, 4>;
+  fn[kConvert_UYVY_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Uyvy>, Convert_UYVY_VUYA, 2, 4>;
   fn[kConvert_VUYA_YUYV] = VectorRow<GroupedPixels<16>, PackRow<Yuyv>, Convert_VUYA_YUYV, 4, 2>;
   fn[kConvert_VUYA_UYVY] = VectorRow<GroupedPixels<16>, PackRow<Uyvy>, Convert_VUYA_UYVY, 4, 2>;
   fn[kConvert_YUYV_BGRA] =
