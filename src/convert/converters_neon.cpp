@@ -1,7 +1,8 @@
 // NEON versions of the row converters and compositing rows. Each produces
 // exactly the bytes of its plain version. The structure loads and stores
 // (vld4/vst4, vst3) split interleaved pixels into one register per channel
-// and join them again, so no row shuffles bytes by hand.
+// and join them again; where a 4:2:2 row has to spread or interleave bytes
+// otherwise, it does so with a table lookup (tbl).
 //
 // The colour formulas run in signed 16-bit lanes. Every MulHigh in them has
 // an even operand or an even constant, so it is one doubling multiply-high
@@ -184,8 +185,8 @@ void VuyaToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-// ---- 4:2:2 rows. A structure load of 8 pairs puts each byte of the pair in
-// its own register; these are their positions.
+// ---- 4:2:2 rows. The byte positions within a pair (a structure load of 8
+// pairs puts each in its own register).
 
 struct Yuyv {
   static constexpr int kY0 = 0, kU = 1, kY1 = 2, kV = 3;
@@ -226,8 +227,9 @@ void UnpackRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-// Pack: 16 pixels per group into 8 pairs. The pair chroma is the pairwise
-// sum of the two pixels' halved with the fraction dropped; alpha is ignored.
+// Pack: 16 pixels per group into 8 pairs. The pair chroma is the widened sum
+// of its two pixels' chroma, halved with the fraction dropped; alpha is
+// ignored.
 template <class Order>
 void PackRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   for (int32_t i = 0; i < done; i += 16) {
