@@ -24,6 +24,8 @@ ConverterTable MakeConverterTable(CpuLevel level) {
 #if TRAVEX_X86
   if (level == kCpuSse2 || level == kCpuAvx2) AddConvertersSse2(&t);
   if (level == kCpuAvx2) AddConvertersAvx2(&t);
+#elif TRAVEX_NEON
+  if (level == kCpuNeon) AddConvertersNeon(&t);
 #else
   (void)level;
 #endif

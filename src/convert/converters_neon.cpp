@@ -16,7 +16,7 @@
 // after its last group to the plain row.
 #include "convert/converter_table.h"
 
-#if defined(__aarch64__)
+#if TRAVEX_NEON
 #include <arm_neon.h>
 
 #include <array>

@@ -54,6 +54,7 @@ std::vector<ConverterId> Accelerated(CpuLevel level) {
               kConvert_UYVY_VUYA, kConvert_VUYA_YUYV, kConvert_VUYA_UYVY, kConvert_YUYV_BGRA,
               kConvert_UYVY_BGRA, kBlend_Over,        kBlend_Under};
     case kCpuAvx2:
+    case kCpuNeon:
       return {kConvert_BGRA_VUYA, kConvert_VUYA_BGRA, kConvert_VUYA_BGR3, kConvert_BGRA_G565,
               kConvert_BGRA_G555, kConvert_VUYA_G565, kConvert_VUYA_G555, kConvert_YUYV_VUYA,
               kConvert_UYVY_VUYA, kConvert_VUYA_YUYV, kConvert_VUYA_UYVY, kConvert_YUYV_BGRA,
@@ -63,7 +64,16 @@ std::vector<ConverterId> Accelerated(CpuLevel level) {
   }
 }
 
-const char* LevelName(CpuLevel level) { return level == travex::kCpuAvx2 ? "Avx2" : "Sse2"; }
+const char* LevelName(CpuLevel level) {
+  switch (level) {
+    case travex::kCpuAvx2:
+      return "Avx2";
+    case travex::kCpuNeon:
+      return "Neon";
+    default:
+      return "Sse2";
+  }
+}
 
 // Row contents that stress the arithmetic differently.
 enum class Fill { kZero, kFull, kRandom, kExtremes };
@@ -221,7 +231,8 @@ std::vector<ConverterId> AllIds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SimdRows,
-                         ::testing::Combine(::testing::Values(travex::kCpuSse2, travex::kCpuAvx2),
+                         ::testing::Combine(::testing::Values(travex::kCpuSse2, travex::kCpuAvx2,
+                                                              travex::kCpuNeon),
                                             ::testing::ValuesIn(AllIds())),
                          [](const ::testing::TestParamInfo<SimdRows::ParamType>& info) {
                            return std::string(LevelName(std::get<0>(info.param))) + "_" +
@@ -230,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SimdRows,
 
 // The equivalence above proves nothing for a row the table never replaced:
 // each listed row must be a vector version at its level, and an AVX2 row must
-// differ from the SSE2 row it replaced.
+// differ from the SSE2 row it replaced (NEON builds on no other level).
 class SimdTables : public ::testing::TestWithParam<CpuLevel> {};
 
 TEST_P(SimdTables, ListedRowsAreVectorVersions) {
@@ -238,14 +249,16 @@ TEST_P(SimdTables, ListedRowsAreVectorVersions) {
   if (!travex::CpuRunsLevel(level)) GTEST_SKIP() << "processor lacks " << LevelName(level);
   const travex::ConverterTable table = travex::MakeConverterTable(level);
   const travex::ConverterTable plain = travex::MakeConverterTable(travex::kCpuScalar);
-  const travex::ConverterTable below = travex::MakeConverterTable(static_cast<CpuLevel>(level - 1));
+  const travex::ConverterTable below =
+      travex::MakeConverterTable(level == travex::kCpuAvx2 ? travex::kCpuSse2 : travex::kCpuScalar);
   for (ConverterId id : Accelerated(level)) {
     EXPECT_NE(table.fn[id], plain.fn[id]) << kShapes[id].name;
     EXPECT_NE(table.fn[id], below.fn[id]) << kShapes[id].name;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SimdTables, ::testing::Values(travex::kCpuSse2, travex::kCpuAvx2),
+INSTANTIATE_TEST_SUITE_P(Levels, SimdTables,
+                         ::testing::Values(travex::kCpuSse2, travex::kCpuAvx2, travex::kCpuNeon),
                          [](const ::testing::TestParamInfo<CpuLevel>& info) {
                            return std::string(LevelName(info.param));
                          });
