@@ -298,7 +298,8 @@ void BlendRow(uint8_t* dst, const uint8_t* src, int32_t done) {
 
 }  // namespace
 
-void AddConvertersNeon(ConverterTable* table) {
+void InitConvertersNeon(ConverterTable* table, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuNeon)) return;
   RowSinkFn* fn = table->fn;
   fn[kConvert_BGRA_VUYA] = VectorRow<GroupedPixels<8>, BgraToVuyaRow, Convert_BGRA_VUYA, 4, 4>;
   fn[kConvert_VUYA_BGRA] = VectorRow<GroupedPixels<8>, VuyaToBgraRow, Convert_VUYA_BGRA, 4, 4>;

@@ -18,6 +18,7 @@
 #include "api/engine.h"
 #include "api/routes.h"
 #include "support/frame.h"
+#include "support/levels.h"
 #include "travex.h"
 
 namespace {
@@ -234,9 +235,7 @@ Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes
 TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
   const Engine general = travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true);
   std::vector<Engine> shipped;
-  for (int level = travex::kCpuScalar; level <= travex::DetectCpuLevel(); ++level) {
-    shipped.push_back(travex::MakeEngine(static_cast<CpuLevel>(level)));
-  }
+  for (CpuLevel level : travex_test::MachineLevels()) shipped.push_back(travex::MakeEngine(level));
   CallMaker maker(g_seed);
   long served = 0;
   for (long i = 0; i < g_calls; ++i) {
