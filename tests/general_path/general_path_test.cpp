@@ -231,7 +231,8 @@ Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes
 TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
   const Engine general = travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true);
   std::vector<Engine> shipped;
-  for (CpuLevel level : travex_test::MachineLevels()) shipped.push_back(travex::MakeEngine(level));
+  const std::vector<CpuLevel> levels = travex_test::MachineLevels();
+  for (CpuLevel level : levels) shipped.push_back(travex::MakeEngine(level));
   CallMaker maker(g_seed);
   long served = 0;
   for (long i = 0; i < g_calls; ++i) {
@@ -247,13 +248,13 @@ TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
     for (size_t level = 0; level < shipped.size(); ++level) {
       const Outcome got = RunOn(shipped[level], c, src, palette);
       ASSERT_EQ(got.result, want.result)
-          << "call " << i << " level " << level << ": " << c.Describe();
+          << "call " << i << " level " << levels[level] << ": " << c.Describe();
       ASSERT_EQ(got.log.places, want.log.places)
-          << "call " << i << " level " << level << ": " << c.Describe();
+          << "call " << i << " level " << levels[level] << ": " << c.Describe();
       ASSERT_TRUE(got.log.rows == want.log.rows)
-          << "sink rows differ, call " << i << " level " << level << ": " << c.Describe();
-      ASSERT_TRUE(got.memory == want.memory)
-          << "destination differs, call " << i << " level " << level << ": " << c.Describe();
+          << "sink rows differ, call " << i << " level " << levels[level] << ": " << c.Describe();
+      ASSERT_TRUE(got.memory == want.memory) << "destination differs, call " << i << " level "
+                                             << levels[level] << ": " << c.Describe();
     }
   }
   // Nearly every call is served; the rest are the refusals of degenerate
