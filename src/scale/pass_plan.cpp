@@ -131,6 +131,11 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;
   p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
+  // Linear rows of packed pixels go through a plan of the table, where each
+  // chunk of output bytes fits one window of source bytes.
+  p.planned = !p.pointH && !p.wholeH && !run && ops.planned != nullptr &&
+              BuildResamplePlan(p.hTable, p.width, ops.srcBytes, ops.midBytes, job.srcWidth,
+                                room.chunks, &p.resample);
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;

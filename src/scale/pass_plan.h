@@ -11,6 +11,7 @@
 
 #include "scale/driver.h"
 #include "scale/kernel_ops.h"
+#include "scale/resample_plan.h"
 #include "scale/sample_table.h"
 
 namespace travex {
@@ -45,16 +46,19 @@ struct PassPlan {
   bool singleRowFetch;  // vertical weights that give one row exactly
                         // (kBlendTopOnly, kBlendBottomOnly) fetch that row
   bool averageHalves;   // rows of vertical weight 32768 are averaged
-  bool handOver;        // cached rows of the output layout go to a sink that
-                        // only reads them as they are, not through the
-                        // output row
+  bool planned;         // linear rows are resampled through resample
+  ResamplePlan resample;
+  bool handOver;  // cached rows of the output layout go to a sink that
+                  // only reads them as they are, not through the
+                  // output row
 };
 
 // Storage for the tables of a plan.
 struct PlanRoom {
-  SampleEntry* vTable;  // dstHeight entries
-  SampleEntry* hTable;  // JobWorkingWidth entries
-  SampleEntry* cTable;  // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
+  SampleEntry* vTable;    // dstHeight entries
+  SampleEntry* hTable;    // JobWorkingWidth entries
+  SampleEntry* cTable;    // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
+  ResampleChunk* chunks;  // ResampleChunkCount(JobWorkingWidth, midBytes), planned kernels only
 };
 
 // The working width of a job: dstWidth doubled once per decimation pass its

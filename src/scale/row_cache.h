@@ -31,6 +31,8 @@ class RowCache {
     }
     if (plan_.copyRun) {
       std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
+    } else if (plan_.planned) {
+      ops_.planned(plan_.resample, row, out);
     } else {
       const bool point = plan_.pointH || plan_.wholeH;
       (point ? ops_.nearest : ops_.linear)(plan_.hTable, plan_.cTable, plan_.width, row, out,

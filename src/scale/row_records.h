@@ -34,6 +34,7 @@ constexpr int kMaxPixelBytes = 4;
 struct ResampleRows {
   ResampleRowFn linear[kRowLayoutCount][kRowLayoutCount];
   ResampleRowFn nearest[kRowLayoutCount][kRowLayoutCount];
+  PlannedResampleFn planned[kRowLayoutCount][kRowLayoutCount];  // packed layouts only
 };
 
 // Row pre-filters: smoothing by source layout, halving by cached layout.

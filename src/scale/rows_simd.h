@@ -22,6 +22,10 @@ void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uin
 // Copies n bytes from in to out.
 void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n);
 
+// SSE2 planned resampling (scale/resample_plan.h).
+struct ResamplePlan;
+void ResamplePlannedSse2(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
+
 // SSE2 versions of the horizontal row operations of the same names.
 #define TRAVEX_DECLARE_RESAMPLE_SSE2(name)                                            \
   void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count, \
