@@ -1,7 +1,6 @@
 #include "scale/row_records.h"
 
 #include "scale/resample_packed.h"
-#include "scale/resample_plan.h"
 #include "scale/row_filters.h"
 #include "scale/rows_422.h"
 #include "scale/vertical_rows.h"
@@ -23,10 +22,6 @@ void InitRowsPlain(ScaleRows* rows) {
   h.nearest[kRowLut8][kRowBgra] = ResampleNearestPalette<4>;
   h.linear[kRowLut8][kRowBgr] = ResampleLinearPalette<3>;
   h.nearest[kRowLut8][kRowBgr] = ResampleNearestPalette<3>;
-  h.planned[kRowGray][kRowGray] = ResamplePlanned;
-  h.planned[kRowBgr][kRowBgr] = ResamplePlanned;
-  h.planned[kRowBgra][kRowBgra] = ResamplePlanned;
-  h.planned[kRowBgra][kRowBgr] = ResamplePlanned;
   h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYV;
   h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYV;
   h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVY;

@@ -22,7 +22,8 @@ void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uin
 // Copies n bytes from in to out.
 void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n);
 
-// SSE2 planned resampling (scale/resample_plan.h).
+// SSE2 planned resampling (scale/resample_plan.h), for the chunks the AVX2
+// row leaves.
 struct ResamplePlan;
 void ResamplePlannedSse2(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
 

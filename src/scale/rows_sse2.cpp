@@ -201,7 +201,9 @@ inline __m128i GatherPairs8(const SampleEntry* e, const uint8_t* src) {
 
 // Planned resampling, a chunk of 8 output bytes per step: each output's two
 // source bytes gathered as one 16-bit word a | b << 8, then blended in
-// 16-bit lanes with a weight per lane (the 16-bit form of Blend16).
+// 16-bit lanes with a weight per lane (the 16-bit form of Blend16). Not a
+// row of its own at this level, where the table rows are faster: the AVX2
+// row finishes with it.
 void ResamplePlannedSse2(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes >> 3;
   const int32_t step = plan.step;
@@ -595,10 +597,6 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   if (!LevelIncludes(level, kCpuSse2)) return;
   ResampleRows& h = rows->resample;
   h.linear[kRowGray][kRowGray] = ResampleLinear1Sse2;
-  h.planned[kRowGray][kRowGray] = ResamplePlannedSse2;
-  h.planned[kRowBgr][kRowBgr] = ResamplePlannedSse2;
-  h.planned[kRowBgra][kRowBgra] = ResamplePlannedSse2;
-  h.planned[kRowBgra][kRowBgr] = ResamplePlannedSse2;
   h.nearest[kRowGray][kRowGray] = ResampleNearest1Sse2;
   h.linear[kRowBgr][kRowBgr] = ResampleLinear3Sse2;
   h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Sse2;

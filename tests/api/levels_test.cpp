@@ -29,7 +29,7 @@ bool Installs(CpuLevel level, const std::string& slot) {
       "widen[3][3]",        "widen[4][4]"};
   switch (level) {
     case travex::kCpuSse2:
-      return true;  // every row
+      return slot.rfind("planned", 0) != 0;  // every row but the AVX2 shortcut
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0;
     case travex::kCpuNeon:
@@ -44,7 +44,9 @@ void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::v
   ASSERT_EQ(rows.size(), below.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string& name = rows[i].name;
-    if (plain[i].fn == 0) {
+    // Planned resampling is a vector shortcut only, empty at the plain level.
+    const bool vectorOnly = name.rfind("planned", 0) == 0;
+    if (plain[i].fn == 0 && !vectorOnly) {
       EXPECT_EQ(rows[i].fn, 0u) << name << ": a vector row without a plain one";
     } else if (Installs(level, name)) {
       EXPECT_NE(rows[i].fn, below[i].fn) << name << " is not installed";

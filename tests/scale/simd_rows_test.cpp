@@ -268,11 +268,12 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   std::vector<int32_t> counts;
   for (int32_t n = 1; n <= 300; ++n) counts.push_back(n);
   for (int32_t n : {1000, 1920}) counts.push_back(n);
-  int planned = 0;
+  int planned = 0, kernels = 0;
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
-    if (!p.planned) continue;
+    if (!v.planned) continue;
+    ++kernels;
     for (int32_t count : counts) {
       for (int shape = 0; shape < 6; ++shape) {
         const int shift = shape % 4;
@@ -306,14 +307,15 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
         const size_t outBytes = static_cast<size_t>(count) * p.midBytes;
         Bytes a(outBytes + 8, 0x5A), b = a, c = a;
         p.linear(table.data(), nullptr, count, row, a.data(), nullptr);
-        p.planned(plan, row, b.data());
+        ResamplePlanned(plan, row, b.data());
         v.planned(plan, row, c.data());
         ASSERT_EQ(a, b) << "kernel " << k << " count " << count << " shape " << shape << " (plain)";
         ASSERT_EQ(a, c) << "kernel " << k << " count " << count << " shape " << shape;
       }
     }
   }
-  EXPECT_GT(planned, 1000);
+  // Most of the tables fit a plan, at the levels that have planned rows.
+  EXPECT_GE(planned, kernels * 1000);
 }
 
 TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
