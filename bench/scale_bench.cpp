@@ -96,7 +96,6 @@ void Row(benchmark::State& state, RowSinkFn fn, int32_t inBytes, int32_t outByte
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-
 // The same rows through the converter table of each processor level, so the
 // plain and vector versions of a row compare directly:
 // RowAt/<row>/<plain|sse2|avx2>. A level the processor lacks is skipped.
@@ -126,7 +125,7 @@ constexpr RowShape kRowShapes[] = {
 };
 
 void RowAt(benchmark::State& state, RowShape row, travex::CpuLevel level) {
-  if (level > travex::DetectCpuLevel()) {
+  if (!travex::CpuRunsLevel(level)) {
     state.SkipWithError("processor lacks this level");
     return;
   }
@@ -173,7 +172,7 @@ std::vector<travex::SampleEntry> ThreeToTwo(int32_t outputs, int32_t n) {
 }
 
 void ResampleAt(benchmark::State& state, ResampleShape shape, travex::CpuLevel level) {
-  if (level > travex::DetectCpuLevel()) {
+  if (!travex::CpuRunsLevel(level)) {
     state.SkipWithError("processor lacks this level");
     return;
   }

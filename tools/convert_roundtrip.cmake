@@ -1,5 +1,8 @@
 # The tool turns the demo picture into a raw "YUYV" file of another size,
 # back into a picture, and refuses a pair the library does not serve.
+# RUNNER, when given, is the command the tool runs under (an emulator).
+separate_arguments(runner UNIX_COMMAND "${RUNNER}")
+set(TOOL ${runner} ${TOOL})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${TOOL} demo --out ${WORK} OUTPUT_QUIET RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -6,14 +6,22 @@
 
 namespace travex {
 
+// The x86 levels build on each other (AVX2 tables keep the SSE2 rows they
+// don't replace); NEON stands on its own. Compare levels only through
+// CpuRunsLevel: a NEON processor runs neither x86 level, whatever the
+// numbers say.
 enum CpuLevel : int {
   kCpuScalar = 0,  // the plain reference code only
   kCpuSse2 = 1,    // x86 with SSE2 (every x86-64 processor)
   kCpuAvx2 = 2,    // x86 with AVX2
+  kCpuNeon = 3,    // 64-bit ARM (NEON is part of every aarch64 processor)
 };
 
 // The highest level this processor runs.
 CpuLevel DetectCpuLevel();
+
+// True when this processor runs the rows of level.
+bool CpuRunsLevel(CpuLevel level);
 
 // Marks a function compiled for AVX2 (the rest of its file stays baseline,
 // so nothing shared with other files is ever built for AVX2 by accident).
@@ -23,6 +31,14 @@ CpuLevel DetectCpuLevel();
 #else
 #define TRAVEX_X86 0
 #define TRAVEX_TARGET_AVX2
+#endif
+
+// NEON rows are built for 64-bit ARM only, where the instructions are always
+// present; the choice is made when the library is built.
+#if defined(__aarch64__)
+#define TRAVEX_NEON 1
+#else
+#define TRAVEX_NEON 0
 #endif
 
 }  // namespace travex

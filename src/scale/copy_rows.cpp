@@ -77,9 +77,9 @@ struct PickAvx2 {
 }  // namespace
 
 void AddCopyRows(KernelTable* table, CpuLevel level) {
-  if (level >= kCpuAvx2) {
+  if (level == kCpuAvx2) {
     InstallSameLayoutCopies<PickAvx2>(table);
-  } else if (level >= kCpuSse2) {
+  } else if (level == kCpuSse2) {
     InstallSameLayoutCopies<PickSse2>(table);
   }
 }

@@ -73,6 +73,15 @@ uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
                                     static_cast<uintptr_t>(pitch * y));
 }
 
+// True when entries 0 .. count-1 of a point table name samples first,
+// first + 1, ...: sampling through it copies a run of the source.
+bool IsRun(const SampleEntry* table, int32_t count, int32_t first) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].offset != first + i) return false;
+  }
+  return true;
+}
+
 struct Scratch {
   SampleEntry* vTable;
   SampleEntry* hTable;
@@ -120,12 +129,15 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
                              static_cast<int32_t>((int64_t{c.x1} + 1) >> 1), cMode, 1, 0, cUpper);
   }
 
-  // A one-to-one forward span inside the frame, in a kernel whose cached
-  // layout is the source layout, needs no resampling: the cache refers to
-  // the source rows in place. (4:2:2 rows must start on a pixel pair.)
-  const int64_t first = int64_t{c.x0} >> 8;
-  const bool inPlace = oneToOneH && c.x0 <= c.x1 && ops.srcBytes == ops.midBytes && passes == 0 &&
-                       first >= 0 && first + w <= job.srcWidth && !(ops.chroma422 && (first & 1));
+  // Point sampling through tables that are the identity over the span, in
+  // a kernel whose cached layout is the source layout, needs no resampling:
+  // the cache refers to the source rows in place. (4:2:2 rows must start on
+  // a pixel pair, and their chroma table must run pair by pair from there.)
+  const int32_t first = s.hTable[0].offset;
+  const bool inPlace =
+      !job.generalPath && pointH && passes == 0 && ops.srcBytes == ops.midBytes &&
+      IsRun(s.hTable, w, first) &&
+      (!ops.chroma422 || ((first & 1) == 0 && IsRun(s.cTable, (w + 1) >> 1, first >> 1)));
   const ptrdiff_t inPlaceOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
 
   const ResampleRowFn resample = pointH ? ops.nearest : ops.linear;
@@ -159,7 +171,8 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (pointV) {
     // Where the output keeps the cached layout, a source row that only this
     // destination row uses is resampled straight into the destination.
-    const bool direct = !toSink && !inPlace && passes == 0 && ops.midBytes == ops.outBytes;
+    const bool direct =
+        !job.generalPath && !toSink && !inPlace && passes == 0 && ops.midBytes == ops.outBytes;
     for (int32_t y = 0; y < dstHeight; ++y) {
       const int32_t r = s.vTable[y].offset;
       if (r != tag[0]) {
@@ -181,8 +194,9 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
     const int32_t r = s.vTable[y].offset;
     const uint32_t weight = s.vTable[y].weight;
     // A weight of 0 or 65536 takes one row in full; only that row is needed.
-    const int32_t needCount = (weight == 0 || weight == 65536) ? 1 : 2;
-    const int32_t need[2] = {weight == 65536 ? r + 1 : r, r + 1};
+    const bool single = !job.generalPath && (weight == 0 || weight == 65536);
+    const int32_t needCount = single ? 1 : 2;
+    const int32_t need[2] = {single && weight == 65536 ? r + 1 : r, r + 1};
     int32_t which[2] = {-1, -1};
     bool used[2] = {false, false};
     for (int32_t n = 0; n < needCount; ++n) {
@@ -271,8 +285,8 @@ void RunKernel(const KernelOps& ops, const uint8_t* src, int32_t srcPitch, int32
                int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
                int32_t dstHeight, const uint8_t* palette, uint32_t flags, const CropRect* crop,
                const RowSink* sink) {
-  ScaleJob job{src,      srcPitch,  srcWidth, srcHeight, dst, dstPitch,
-               dstWidth, dstHeight, palette,  flags,     {},  sink};
+  ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,  dstPitch, dstWidth,
+               dstHeight, palette,  flags,    {},        sink, false};
   job.crop = crop ? *crop
                   : CropRect{0, 0, static_cast<int32_t>((int64_t{srcWidth} - 1) * 256),
                              static_cast<int32_t>((int64_t{srcHeight} - 1) * 256)};

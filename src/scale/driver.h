@@ -27,6 +27,9 @@ struct ScaleJob {
   uint32_t flags;
   CropRect crop;
   const RowSink* sink;  // null, or fn null: rows go straight to dst
+  // Every shortcut off: only the general algorithm runs, through the rows
+  // of ops. The shipped path must give the same bytes.
+  bool generalPath;
 };
 
 // True when the job has something to write (a destination of at least one

@@ -328,16 +328,19 @@ void DecimateRow422Sse2(uint8_t* row, int32_t n) {
   }
   DecimateChannelFrom<2>(row + kY, n, half, j);
 
-  const int32_t pairs = (half + 1) >> 1;
-  j = DecimateChannelStart<4>(row + kU, half, pairs);
-  DecimateChannelStart<4>(row + kV, half, pairs);
+  // The whole pairs' chroma from their 2 * pairs samples, then the half
+  // pair's U.
+  const int32_t pairs = n >> 2;
+  j = DecimateChannelStart<4>(row + kU, 2 * pairs, pairs);
+  DecimateChannelStart<4>(row + kV, 2 * pairs, pairs);
   if (j == 3) {
-    for (const int32_t end = UnclampedEnd(half, pairs); j + 3 < end; j += 4) {
+    for (const int32_t end = UnclampedEnd(2 * pairs, pairs); j + 3 < end; j += 4) {
       Chroma422Step<kY>(row, j);
     }
   }
-  DecimateChannelFrom<4>(row + kU, half, pairs, j);
-  DecimateChannelFrom<4>(row + kV, half, pairs, j);
+  DecimateChannelFrom<4>(row + kU, 2 * pairs, pairs, j);
+  DecimateChannelFrom<4>(row + kV, 2 * pairs, pairs, j);
+  DecimateHalfPairU(row + kU, n);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ KernelTable MakeKernelTable(CpuLevel level) {
   t.ops[kKernel_YUYV_YUYV] = kOps_YUYV_YUYV;
   t.ops[kKernel_UYVY_UYVY] = kOps_UYVY_UYVY;
 #if TRAVEX_X86
-  if (level >= kCpuSse2) AddScaleRowsSse2(&t);
-  if (level >= kCpuAvx2) AddScaleRowsAvx2(&t);
+  if (level == kCpuSse2 || level == kCpuAvx2) AddScaleRowsSse2(&t);
+  if (level == kCpuAvx2) AddScaleRowsAvx2(&t);
   AddCopyRows(&t, level);
 #else
   (void)level;

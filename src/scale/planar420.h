@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scale/kernel_ops.h"
+#include "scale/scratch.h"
 #include "travex.h"
 
 namespace travex {
@@ -24,11 +25,14 @@ int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, i
 // frame really has (srcFrameHeight, dstFrameHeight) while srcHeight and
 // dstHeight give the area scaled. Copy mode scales the common top-left area
 // of two frames of different heights this way. planeKernel is the
-// single-plane kernel's record (plain or with vector row operations).
-int32_t ScalePlanar420Framed(const KernelOps& planeKernel, FourCC srcFourCC, const uint8_t* src,
-                             int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                             int32_t srcFrameHeight, FourCC dstFourCC, uint8_t* dst,
-                             int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+// single-plane kernel's record (plain or with vector row operations);
+// generalPath turns the driver's shortcuts off; scratch comes from
+// allocator.
+int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
+                             const ScratchAllocator& allocator, FourCC srcFourCC,
+                             const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
+                             int32_t srcHeight, int32_t srcFrameHeight, FourCC dstFourCC,
+                             uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                              int32_t dstFrameHeight, const uint8_t* palette, uint32_t flags,
                              const CropRect* crop, const RowSink* sink);
 

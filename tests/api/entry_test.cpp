@@ -1,8 +1,10 @@
 // The exported entries: refusals, copy mode, the rectangle, the mode-word
 // sink and the frame layouts they accept.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/frame.h"
@@ -186,8 +188,9 @@ TEST(Entry, PaddedAndBottomUpFramesScaleAlike) {
   EXPECT_TRUE(a.GuardsIntact() && b.GuardsIntact());
 }
 
-// A large frame on a thread with a 64 KiB stack: scratch must not come from
-// the stack.
+// A large frame on a thread with a 64 KiB stack (or the system's smallest
+// thread stack where that is larger: 128 KiB on 64-bit ARM): scratch must
+// not come from the stack.
 void* ScaleLargeFrame(void* result) {
   const int32_t sw = 8192, sh = 4320, dw = 7680, dh = 4320;
   std::vector<uint8_t> src(static_cast<size_t>(sw) * sh * 4, 100);
@@ -202,7 +205,8 @@ void* ScaleLargeFrame(void* result) {
 TEST(Entry, LargeFramesRunOnASmallStack) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  ASSERT_EQ(pthread_attr_setstacksize(&attr, 64 * 1024), 0);
+  const size_t stack = std::max<size_t>(64 * 1024, PTHREAD_STACK_MIN);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, stack), 0);
   pthread_t thread;
   int32_t ok = 0;
   ASSERT_EQ(pthread_create(&thread, &attr, ScaleLargeFrame, &ok), 0);

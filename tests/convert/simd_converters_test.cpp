@@ -128,7 +128,7 @@ class SimdRows : public ::testing::TestWithParam<std::tuple<CpuLevel, ConverterI
   void SetUp() override {
     level_ = std::get<0>(GetParam());
     id_ = std::get<1>(GetParam());
-    if (level_ > travex::DetectCpuLevel()) GTEST_SKIP() << "processor lacks " << LevelName(level_);
+    if (!travex::CpuRunsLevel(level_)) GTEST_SKIP() << "processor lacks " << LevelName(level_);
     vector_ = travex::MakeConverterTable(level_).fn[id_];
     plain_ = travex::MakeConverterTable(travex::kCpuScalar).fn[id_];
     shape_ = kShapes[id_];
@@ -235,7 +235,7 @@ class SimdTables : public ::testing::TestWithParam<CpuLevel> {};
 
 TEST_P(SimdTables, ListedRowsAreVectorVersions) {
   const CpuLevel level = GetParam();
-  if (level > travex::DetectCpuLevel()) GTEST_SKIP() << "processor lacks " << LevelName(level);
+  if (!travex::CpuRunsLevel(level)) GTEST_SKIP() << "processor lacks " << LevelName(level);
   const travex::ConverterTable table = travex::MakeConverterTable(level);
   const travex::ConverterTable plain = travex::MakeConverterTable(travex::kCpuScalar);
   const travex::ConverterTable below = travex::MakeConverterTable(static_cast<CpuLevel>(level - 1));

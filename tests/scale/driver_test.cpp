@@ -311,8 +311,8 @@ TEST(Driver, FarCropCoordinatesRepeatTheEdges) {
 }
 
 TEST(Driver, ScratchDependsOnFrameSizesOnly) {
-  ScaleJob a{nullptr, 0,   640,     480,           nullptr,         0,
-             320,     240, nullptr, FILTER_LINEAR, Whole(640, 480), nullptr};
+  ScaleJob a{nullptr,         0,       640,  480, nullptr, 0, 320, 240, nullptr, FILTER_LINEAR,
+             Whole(640, 480), nullptr, false};
   ScaleJob b = a;
   b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
   b.srcPitch = 1 << 30;
@@ -324,9 +324,9 @@ TEST(Driver, ScratchDependsOnFrameSizesOnly) {
 }
 
 TEST(Driver, EmptyFieldsAndPlanesAreRefusedOrSkipped) {
-  ScaleJob job{nullptr,     0,      4, 1,       nullptr,
-               0,           4,      2, nullptr, FILTER_LINEAR | FLAG_INTERLACED,
-               Whole(4, 1), nullptr};
+  ScaleJob job{nullptr,     0,       4,    1,       nullptr,
+               0,           4,       2,    nullptr, FILTER_LINEAR | FLAG_INTERLACED,
+               Whole(4, 1), nullptr, false};
   EXPECT_FALSE(JobIsSound(kOps_BGRA_BGRA, job));  // a field row from no field row
   job.dstHeight = 1;                              // no destination field rows at all
   EXPECT_TRUE(JobIsSound(kOps_BGRA_BGRA, job));

@@ -309,9 +309,9 @@ TEST(Planar420, FramedCallsLocateChromaFromEachFramesOwnHeight) {
   src.FillPlanes(8);
   const Bytes dstBefore = dst.Memory();
   const CropRect crop = Whole(12, 7);
-  ASSERT_EQ(ScalePlanar420Framed(kOps_GRAY_GRAY, FOURCC_I420, src.data(), src.pitch(), 12, 7, 10,
-                                 FOURCC_YV12, dst.data(), dst.pitch(), 12, 7, 9, nullptr,
-                                 FILTER_POINT, &crop, nullptr),
+  ASSERT_EQ(ScalePlanar420Framed(kOps_GRAY_GRAY, false, kDefaultScratchAllocator, FOURCC_I420,
+                                 src.data(), src.pitch(), 12, 7, 10, FOURCC_YV12, dst.data(),
+                                 dst.pitch(), 12, 7, 9, nullptr, FILTER_POINT, &crop, nullptr),
             1);
   EXPECT_TRUE(dst.GuardsIntact());
   for (int p = 0; p < 3; ++p) {

@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 class SimdRows : public ::testing::TestWithParam<CpuLevel> {
  protected:
   void SetUp() override {
-    if (DetectCpuLevel() < GetParam()) GTEST_SKIP() << "processor lacks this level";
+    if (!CpuRunsLevel(GetParam())) GTEST_SKIP() << "processor lacks this level";
     plain_ = MakeKernelTable(kCpuScalar);
     vector_ = MakeKernelTable(GetParam());
   }
@@ -253,9 +253,19 @@ TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
       for (int run = 0; run < 2; ++run) {
         const KernelOps& ops = run ? vector_.ops[k] : p;
         out[run].assign(static_cast<size_t>(dw) * p.outBytes * dh, 0);
-        const ScaleJob job{src.data(),      sw * p.srcBytes, sw,   sh,
-                           out[run].data(), dw * p.outBytes, dw,   dh,
-                           palette.data(),  flags,           crop, nullptr};
+        const ScaleJob job{src.data(),
+                           sw * p.srcBytes,
+                           sw,
+                           sh,
+                           out[run].data(),
+                           dw * p.outBytes,
+                           dw,
+                           dh,
+                           palette.data(),
+                           flags,
+                           crop,
+                           nullptr,
+                           false};
         if (!JobIsSound(ops, job)) continue;
         ScratchBuffer scratch;
         ASSERT_TRUE(scratch.Reserve(JobScratchBytes(ops, job), kScratchAlign));
