@@ -176,7 +176,9 @@ Outcome RunOnce(const FuzzCall& c, const Runner& runner, uint8_t pad) {
   const bool knownDst =
       KnownCode(c.dst.code) || (c.entry == Entry::kBgraToCode && c.dst.code == FOURCC_RGB3);
   if (!knownSrc || !knownDst) FUZZ_CHECK(result == 0, "a call with an unknown code was served");
-  if (result == 0 || userSink) {
+  // A sink record whose fn is null means no sink: rows go to the destination.
+  const bool sinkOnly = userSink && c.sink == SinkKind::kChecking;
+  if (result == 0 || sinkOnly) {
     FUZZ_CHECK(dst.Snapshot() == before, "a refused or sink-only call wrote the destination");
   } else {
     FUZZ_CHECK(dst.PaddingAsIn(before), "the destination's padding changed");

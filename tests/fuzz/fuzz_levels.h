@@ -1,5 +1,6 @@
 // The ways the fuzz target runs a call: through the exported entries, and
-// through the library's engine at every processor level the machine has.
+// through the library's engine at every processor level the machine has and
+// on the general path (every shortcut off).
 #ifndef TRAVEX_TESTS_FUZZ_FUZZ_LEVELS_H
 #define TRAVEX_TESTS_FUZZ_FUZZ_LEVELS_H
 
@@ -31,7 +32,8 @@ struct Runner {
   int32_t (*run)(const Call&);
 };
 
-// The exported entries first, then one runner per level.
+// The exported entries first, then the general path, then one runner per
+// level.
 const std::vector<Runner>& Runners();
 
 }  // namespace travex_fuzz
