@@ -18,9 +18,8 @@ int32_t RunEntry(const Call& c) {
                                 c.dst, c.dstPitch, c.dstWidth, c.dstHeight, c.palette, c.flags,
                                 c.crop, c.sink);
     default:
-      return Travex(c.mode, c.srcCode, c.src, c.srcPitch, c.srcWidth, c.srcHeight, c.dstCode,
-                    c.dst, c.dstPitch, c.dstWidth, c.dstHeight, c.palette, c.flags, c.crop,
-                    c.sink);
+      return Travex(c.mode, c.srcCode, c.src, c.srcPitch, c.srcWidth, c.srcHeight, c.dstCode, c.dst,
+                    c.dstPitch, c.dstWidth, c.dstHeight, c.palette, c.flags, c.crop, c.sink);
   }
 }
 

@@ -49,13 +49,40 @@ inline const std::vector<CallSpec>& RepresentativeCalls() {
       {"BGRA to G565", 0, FOURCC_BGRA, FOURCC_G565, 30, 20, 45, 31, kLinear},
       {"BGRA to UYVY, two converters", 0, FOURCC_BGRA, FOURCC_UYVY, 50, 20, 21, 13, kSmooth},
       {"VUYA to G555", 0, FOURCC_VUYA, FOURCC_G555, 20, 20, 20, 20, kPoint},
-      {"BGR3 to BGRA, mirrored crop", MODE_CROP, FOURCC_BGR3, FOURCC_BGRA, 40, 30, 25, 19,
-       kLinear, true, {39 * 256, 29 * 256, 0, 0}},
-      {"BGR3 to BGR3, fractional crop", MODE_CROP, FOURCC_BGR3, FOURCC_BGR3, 40, 30, 31, 22,
-       kSmooth, true, {300, 77, 6000, 5000}},
+      {"BGR3 to BGRA, mirrored crop",
+       MODE_CROP,
+       FOURCC_BGR3,
+       FOURCC_BGRA,
+       40,
+       30,
+       25,
+       19,
+       kLinear,
+       true,
+       {39 * 256, 29 * 256, 0, 0}},
+      {"BGR3 to BGR3, fractional crop",
+       MODE_CROP,
+       FOURCC_BGR3,
+       FOURCC_BGR3,
+       40,
+       30,
+       31,
+       22,
+       kSmooth,
+       true,
+       {300, 77, 6000, 5000}},
       {"BGR3 to YUYV, two converters", 0, FOURCC_BGR3, FOURCC_YUYV, 72, 30, 27, 16, kSmooth},
-      {"GRAY to GRAY, crop outside the frame", MODE_CROP, FOURCC_GRAY, FOURCC_GRAY, 30, 20, 20,
-       20, kLinear, true, {-4000, -3000, 12000, 9000}},
+      {"GRAY to GRAY, crop outside the frame",
+       MODE_CROP,
+       FOURCC_GRAY,
+       FOURCC_GRAY,
+       30,
+       20,
+       20,
+       20,
+       kLinear,
+       true,
+       {-4000, -3000, 12000, 9000}},
       {"GRAY to BGRA", 0, FOURCC_GRAY, FOURCC_BGRA, 30, 20, 13, 9, kSmooth},
       {"GRAY to BGR3, interlaced", 0, FOURCC_GRAY, FOURCC_BGR3, 30, 21, 19, 15,
        kLinear | FLAG_INTERLACED},
@@ -73,8 +100,8 @@ inline const std::vector<CallSpec>& RepresentativeCalls() {
       {"YV12 to I420, copy", 0, FOURCC_YV12, FOURCC_I420, 40, 30, 24, 36, FLAG_COPY},
       {"BGRA over BGRA", MODE_BLEND_OVER, FOURCC_BGRA, FOURCC_BGRA, 30, 20, 20, 15, kLinear},
       {"BGR3 under VUYA", MODE_BLEND_UNDER, FOURCC_BGR3, FOURCC_VUYA, 30, 20, 20, 15, kSmooth},
-      {"YUYV over BGRA, two converters", MODE_BLEND_OVER, FOURCC_YUYV, FOURCC_BGRA, 30, 20, 20,
-       15, kLinear},
+      {"YUYV over BGRA, two converters", MODE_BLEND_OVER, FOURCC_YUYV, FOURCC_BGRA, 30, 20, 20, 15,
+       kLinear},
       {"BGRA to BGRA, copy", 0, FOURCC_BGRA, FOURCC_BGRA, 30, 20, 20, 25, FLAG_COPY},
       {"GRAY to YUYV, copy", 0, FOURCC_GRAY, FOURCC_YUYV, 20, 20, 31, 12, FLAG_COPY},
       {"BGRA to YUYV, caller's sink", MODE_USER_SINK, FOURCC_BGRA, FOURCC_YUYV, 40, 20, 19, 11,
@@ -127,6 +154,12 @@ inline void CaptureSink(uintptr_t context, void*, const void* row, int32_t pixel
   ++c->out->sinkCalls;
 }
 
+// The destination memory a call starts from.
+inline std::vector<uint8_t> PristineDestination(const CallSpec& c, size_t index) {
+  return MakeFrameMemory(c.dst, c.dw, c.dh, PitchOf(c.dst, c.dw),
+                         static_cast<uint32_t>(index) + 1000);
+}
+
 // Runs the call into fresh frames (the same contents every time).
 inline CallOutput RunSpec(const CallSpec& c, const CallRunner& run, size_t index) {
   static const std::vector<uint8_t> palette = MakeFrameMemory(FOURCC_BGRA, 256, 1, 1024, 99);
@@ -134,12 +167,11 @@ inline CallOutput RunSpec(const CallSpec& c, const CallRunner& run, size_t index
   const std::vector<uint8_t> src =
       MakeFrameMemory(c.src, c.sw, c.sh, srcPitch, static_cast<uint32_t>(index));
   CallOutput out;
-  out.dst = MakeFrameMemory(c.dst, c.dw, c.dh, dstPitch, static_cast<uint32_t>(index) + 1000);
+  out.dst = PristineDestination(c, index);
   SinkCapture capture{BytesPerPixel(c.dst), &out};
   const RowSink sink{CaptureSink, reinterpret_cast<uintptr_t>(&capture)};
-  out.result = run(c.mode, c.src, src.data(), srcPitch, c.sw, c.sh, c.dst, out.dst.data(),
-                   dstPitch, c.dw, c.dh, palette.data(), c.flags, c.hasCrop ? &c.crop : nullptr,
-                   &sink);
+  out.result = run(c.mode, c.src, src.data(), srcPitch, c.sw, c.sh, c.dst, out.dst.data(), dstPitch,
+                   c.dw, c.dh, palette.data(), c.flags, c.hasCrop ? &c.crop : nullptr, &sink);
   return out;
 }
 

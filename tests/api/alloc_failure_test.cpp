@@ -1,0 +1,88 @@
+// Scratch memory that cannot be had: an engine whose allocator fails the
+// n-th request, for every n a call makes, over every route family, the sink
+// chains and the largest frames. Each such call returns 0, writes nothing,
+// calls no sink and gives back every block it got.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "api/engine.h"
+#include "support/call_set.h"
+
+namespace {
+
+using travex_test::CallSpec;
+
+// Fails request number failAt (counting from 0); -1 fails none. Tracks the
+// blocks it handed out.
+struct FailingAllocator {
+  int failAt = -1;
+  int requests = 0;
+  std::set<void*> live;
+  bool foreignRelease = false;
+
+  static void* Allocate(void* context, size_t bytes, size_t align) {
+    auto* a = static_cast<FailingAllocator*>(context);
+    if (a->requests++ == a->failAt) return nullptr;
+    void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+    if (p) a->live.insert(p);
+    return p;
+  }
+  static void Release(void* context, void* block, size_t) {
+    auto* a = static_cast<FailingAllocator*>(context);
+    if (a->live.erase(block) == 0) a->foreignRelease = true;
+    std::free(block);
+  }
+};
+
+std::vector<CallSpec> CallsToFail() {
+  std::vector<CallSpec> calls = travex_test::RepresentativeCalls();
+  // The largest frames: full-width rows with the widest working rows, and
+  // the tallest frames.
+  const uint32_t smooth = FILTER_SMOOTH;
+  calls.push_back(
+      {"BGRA 65536 wide to YUYV", 0, FOURCC_BGRA, FOURCC_YUYV, 65536, 2, 65536, 2, smooth});
+  calls.push_back(
+      {"BGR3 65536 wide to 3 wide", 0, FOURCC_BGR3, FOURCC_BGRA, 65536, 1, 3, 1, smooth});
+  calls.push_back(
+      {"UYVY to BGR3 65536 wide", 0, FOURCC_UYVY, FOURCC_BGR3, 1000, 1, 65536, 1, FILTER_LINEAR});
+  calls.push_back({"GRAY 65536 tall", 0, FOURCC_GRAY, FOURCC_GRAY, 2, 65536, 3, 65536, smooth});
+  calls.push_back({"I420 65536 wide to YV12", MODE_USER_SINK, FOURCC_I420, FOURCC_YV12, 65536, 2,
+                   65536, 2, smooth});
+  return calls;
+}
+
+TEST(AllocationFailure, EveryFailedRequestRefusesTheCallWithNothingWritten) {
+  const std::vector<CallSpec> calls = CallsToFail();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const CallSpec& c = calls[i];
+    FailingAllocator allocator;
+    travex::Engine engine = travex::MakeEngine(travex::DetectCpuLevel());
+    engine.allocator = {FailingAllocator::Allocate, FailingAllocator::Release, &allocator};
+    const travex_test::CallRunner run = [&](auto... args) {
+      return travex::RunCall(engine, args...);
+    };
+    // How many requests the call makes when all succeed.
+    const travex_test::CallOutput done = travex_test::RunSpec(c, run, i);
+    ASSERT_EQ(done.result, 1) << c.name;
+    const int requests = allocator.requests;
+    ASSERT_GE(requests, 1) << c.name;
+    EXPECT_TRUE(allocator.live.empty()) << c.name;
+
+    const std::vector<uint8_t> pristine = travex_test::PristineDestination(c, i);
+    for (int n = 0; n < requests; ++n) {
+      allocator.failAt = n;
+      allocator.requests = 0;
+      const travex_test::CallOutput failed = travex_test::RunSpec(c, run, i);
+      EXPECT_EQ(failed.result, 0) << c.name << ", request " << n;
+      EXPECT_TRUE(failed.dst == pristine) << c.name << ", request " << n;
+      EXPECT_EQ(failed.sinkCalls, 0) << c.name << ", request " << n;
+      EXPECT_TRUE(allocator.live.empty()) << c.name << ", request " << n;
+    }
+    EXPECT_FALSE(allocator.foreignRelease) << c.name;
+  }
+}
+
+}  // namespace
