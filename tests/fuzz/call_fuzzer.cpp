@@ -122,15 +122,37 @@ struct Outcome {
   }
 };
 
-Outcome RunOnce(const FuzzCall& c, const Runner& runner, uint8_t pad) {
-  const FrameShape srcShape = ShapeOf(c.src);
-  const FrameShape dstShape = ShapeOf(c.dst);
+// What every run of an input shares: the frames' shapes and contents and
+// the rows a sink may be handed.
+struct Prepared {
+  FrameShape srcShape, dstShape;
+  FrameImage srcImage, dstImage;
+  std::vector<uint8_t> dstRows;  // the destination's rows before the call
+  std::vector<SinkRow> allowed;
+};
+
+Prepared Prepare(const FuzzCall& c) {
+  Prepared p;
+  p.srcShape = ShapeOf(c.src);
+  p.dstShape = ShapeOf(c.dst);
+  p.srcImage = MakeImage(p.srcShape, c.pixelSeed, c.pixelKind);
+  p.dstImage = MakeImage(p.dstShape, c.pixelSeed * 2654435761u, c.pixelKind);
+  p.dstRows = ImageRows(p.dstImage);
+  const bool copy = (c.flags & FLAG_COPY) != 0;
+  p.allowed = WrittenRows(
+      p.dstShape, copy ? std::min(p.srcShape.width, p.dstShape.width) : p.dstShape.width,
+      copy ? std::min(p.srcShape.height, p.dstShape.height) : p.dstShape.height);
+  return p;
+}
+
+Outcome RunOnce(const FuzzCall& c, const Prepared& p, const Runner& runner, uint8_t pad) {
+  const FrameShape& srcShape = p.srcShape;
+  const FrameShape& dstShape = p.dstShape;
   const bool touchStart = (c.pixelSeed >> 31) != 0;
-  FuzzFrame src(srcShape, c.pixelSeed, c.pixelKind, pad, touchStart);
+  FuzzFrame src(p.srcImage, pad, touchStart);
   src.SetReadOnly();
-  FuzzFrame dst(dstShape, c.pixelSeed * 2654435761u, c.pixelKind, static_cast<uint8_t>(~pad),
-                !touchStart);
-  const std::vector<uint8_t> before = dst.Snapshot();
+  FuzzFrame dst(p.dstImage, static_cast<uint8_t>(~pad), !touchStart);
+  const std::vector<uint8_t> gapsBefore = dst.Gaps();
 
   travex_test::GuardedBlock palette(1024);
   uint32_t s = c.pixelSeed | 1;
@@ -138,13 +160,9 @@ Outcome RunOnce(const FuzzCall& c, const Runner& runner, uint8_t pad) {
   palette.SetReadOnly(true);
 
   const bool userSink = (c.mode & 0xFF00) == MODE_USER_SINK;
-  const bool copy = (c.flags & FLAG_COPY) != 0;
-  const std::vector<SinkRow> allowed =
-      WrittenRows(dstShape, copy ? std::min(srcShape.width, dstShape.width) : dstShape.width,
-                  copy ? std::min(srcShape.height, dstShape.height) : dstShape.height);
   const bool nullDst = c.nullDst && userSink && c.sink == SinkKind::kChecking;
   uint8_t* dstBase = nullDst ? nullptr : dst.base();
-  SinkLog log{reinterpret_cast<uintptr_t>(dstBase), c.dst.code, &allowed, {}, {}};
+  SinkLog log{reinterpret_cast<uintptr_t>(dstBase), c.dst.code, &p.allowed, {}, {}};
   const Sealed<RowSink> checking(RowSink{CheckingSink, reinterpret_cast<uintptr_t>(&log)});
   const Sealed<RowSink> noFn(RowSink{nullptr, 0});
   const Sealed<CropRect> crop(c.crop);
@@ -178,10 +196,9 @@ Outcome RunOnce(const FuzzCall& c, const Runner& runner, uint8_t pad) {
   if (!knownSrc || !knownDst) FUZZ_CHECK(result == 0, "a call with an unknown code was served");
   // A sink record whose fn is null means no sink: rows go to the destination.
   const bool sinkOnly = userSink && c.sink == SinkKind::kChecking;
+  FUZZ_CHECK(dst.Gaps() == gapsBefore, "the destination's padding changed");
   if (result == 0 || sinkOnly) {
-    FUZZ_CHECK(dst.Snapshot() == before, "a refused or sink-only call wrote the destination");
-  } else {
-    FUZZ_CHECK(dst.PaddingAsIn(before), "the destination's padding changed");
+    FUZZ_CHECK(dst.Rows() == p.dstRows, "a refused or sink-only call wrote the destination");
   }
   if (result == 0 || !userSink) FUZZ_CHECK(log.calls.empty(), "the sink was called");
   return {result, nullDst ? std::vector<uint8_t>{} : dst.Rows(), std::move(log.calls),
@@ -195,9 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace travex_fuzz;
   const FuzzCall call = DecodeCall(data, size);
   const std::vector<Runner>& runners = Runners();
-  const Outcome first = RunOnce(call, runners[0], 0x5A);
+  const Prepared prepared = Prepare(call);
+  const Outcome first = RunOnce(call, prepared, runners[0], 0x5A);
   for (size_t i = 1; i < runners.size(); ++i)
-    FUZZ_CHECK(RunOnce(call, runners[i], 0x5A) == first, runners[i].name);
-  FUZZ_CHECK(RunOnce(call, runners[0], 0xC3) == first, "other padding gave other rows");
+    FUZZ_CHECK(RunOnce(call, prepared, runners[i], 0x5A) == first, runners[i].name);
+  FUZZ_CHECK(RunOnce(call, prepared, runners[0], 0xC3) == first, "other padding gave other rows");
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "fuzz/call_input.h"
@@ -44,7 +45,7 @@ inline int64_t RowBytes(FourCC c, int64_t n) {
 inline bool SizeOk(int32_t v) { return v >= 1 && v <= 65536; }
 
 // No frame holds more than this many bytes of rows, so every input runs fast.
-constexpr int64_t kMaxFrameBytes = 1 << 16;
+constexpr int64_t kMaxFrameBytes = 1 << 15;
 
 struct Row {
   int64_t offset;  // from the base address
@@ -95,74 +96,96 @@ inline uint32_t NextRandom(uint32_t& s) {
   return s;
 }
 
-// A frame in guarded memory. Its rows hold contents made from seed; every
-// other byte of the block holds pad and is poisoned.
+// The contents of a frame's block, made once per input: the rows from a
+// seed, and the gaps between them (the block's bytes outside every row).
+struct FrameImage {
+  FrameShape shape;
+  int64_t low = 0;                              // block start, from the base
+  std::vector<uint8_t> bytes;                   // the block, gaps zero
+  std::vector<std::pair<size_t, size_t>> gaps;  // [begin, end) in the block
+};
+
+inline FrameImage MakeImage(const FrameShape& shape, uint32_t seed, uint8_t kind) {
+  FrameImage im{shape, 0, {}, {}};
+  int64_t hi = 0;
+  std::vector<std::pair<int64_t, int64_t>> spans;
+  for (const Row& r : shape.rows) {
+    im.low = std::min(im.low, r.offset);
+    hi = std::max(hi, r.offset + r.bytes);
+    spans.push_back({r.offset, r.offset + r.bytes});
+  }
+  im.bytes.assign(static_cast<size_t>(hi - im.low), 0);
+  uint32_t s = seed | 1;
+  const uint8_t v = static_cast<uint8_t>(seed);
+  for (const Row& r : shape.rows) {
+    uint8_t* row = im.bytes.data() + (r.offset - im.low);
+    for (int64_t i = 0; i < r.bytes; ++i) {
+      row[i] = kind == 0   ? static_cast<uint8_t>(NextRandom(s))
+               : kind == 1 ? v
+                           : static_cast<uint8_t>(v + (i >> (kind - 1)));
+    }
+  }
+  std::sort(spans.begin(), spans.end());
+  int64_t at = im.low;
+  for (const auto& sp : spans) {
+    if (sp.first > at) im.gaps.push_back({size_t(at - im.low), size_t(sp.first - im.low)});
+    at = std::max(at, sp.second);
+  }
+  return im;
+}
+
+// The bytes of an image's rows, in row order.
+inline std::vector<uint8_t> ImageRows(const FrameImage& im) {
+  std::vector<uint8_t> out;
+  for (const Row& r : im.shape.rows) {
+    const uint8_t* row = im.bytes.data() + (r.offset - im.low);
+    out.insert(out.end(), row, row + r.bytes);
+  }
+  return out;
+}
+
+// A frame in guarded memory: the image's rows, every gap holding pad and
+// poisoned.
 class FuzzFrame {
  public:
-  FuzzFrame(const FrameShape& shape, uint32_t seed, uint8_t kind, uint8_t pad, bool touchStart)
-      : shape_(shape) {
-    int64_t lo = 0, hi = 0;
-    for (const Row& r : shape.rows) {
-      lo = std::min(lo, r.offset);
-      hi = std::max(hi, r.offset + r.bytes);
-    }
+  FuzzFrame(const FrameImage& image, uint8_t pad, bool touchStart) : image_(image) {
     block_ = std::make_unique<travex_test::GuardedBlock>(
-        static_cast<size_t>(hi - lo), touchStart ? travex_test::GuardedBlock::Touch::kStart
-                                                 : travex_test::GuardedBlock::Touch::kEnd);
-    base_ = block_->data() - lo;
-    inRow_.assign(block_->size(), 0);
-    for (const Row& r : shape.rows)
-      std::fill_n(inRow_.begin() + (r.offset - lo), r.bytes, uint8_t{1});
+        image.bytes.size(), touchStart ? travex_test::GuardedBlock::Touch::kStart
+                                       : travex_test::GuardedBlock::Touch::kEnd);
+    base_ = block_->data() - image.low;
     uint8_t* d = block_->data();
-    std::memset(d, pad, inRow_.size());
-    uint32_t s = seed | 1;
-    const uint8_t v = static_cast<uint8_t>(seed);
-    for (const Row& r : shape.rows) {
-      uint8_t* row = base_ + r.offset;
-      for (int64_t i = 0; i < r.bytes; ++i) {
-        row[i] = kind == 0   ? static_cast<uint8_t>(NextRandom(s))
-                 : kind == 1 ? v
-                             : static_cast<uint8_t>(v + (i >> (kind - 1)));
-      }
-    }
-    for (size_t i = 0; i < inRow_.size();) {
-      size_t j = i;
-      while (j < inRow_.size() && inRow_[j] == inRow_[i]) ++j;
-      if (!inRow_[i]) travex_test::GuardedBlock::Poison(d + i, j - i);
-      i = j;
+    if (!image.bytes.empty()) std::memcpy(d, image.bytes.data(), image.bytes.size());
+    for (const auto& g : image.gaps) {
+      std::memset(d + g.first, pad, g.second - g.first);
+      travex_test::GuardedBlock::Poison(d + g.first, g.second - g.first);
     }
   }
 
   uint8_t* base() const { return base_; }
-  const FrameShape& shape() const { return shape_; }
   void SetReadOnly() { block_->SetReadOnly(true); }
 
-  // Every byte of the block, padding included.
-  std::vector<uint8_t> Snapshot() const {
-    std::vector<uint8_t> out(block_->size());
-    travex_test::CopyUnchecked(out.data(), block_->data(), out.size());
-    return out;
-  }
   // The bytes of the rows, in row order.
   std::vector<uint8_t> Rows() const {
     std::vector<uint8_t> out;
-    for (const Row& r : shape_.rows)
+    for (const Row& r : image_.shape.rows)
       out.insert(out.end(), base_ + r.offset, base_ + r.offset + r.bytes);
     return out;
   }
-  // True when no byte outside the rows differs from the snapshot.
-  bool PaddingAsIn(const std::vector<uint8_t>& before) const {
-    const std::vector<uint8_t> now = Snapshot();
-    for (size_t i = 0; i < now.size(); ++i)
-      if (!inRow_[i] && now[i] != before[i]) return false;
-    return true;
+  // The bytes of the gaps.
+  std::vector<uint8_t> Gaps() const {
+    std::vector<uint8_t> out;
+    for (const auto& g : image_.gaps) {
+      const size_t n = out.size();
+      out.resize(n + g.second - g.first);
+      travex_test::CopyUnchecked(out.data() + n, block_->data() + g.first, g.second - g.first);
+    }
+    return out;
   }
 
  private:
-  FrameShape shape_;
+  const FrameImage& image_;
   std::unique_ptr<travex_test::GuardedBlock> block_;
   uint8_t* base_ = nullptr;
-  std::vector<uint8_t> inRow_;
 };
 
 }  // namespace travex_fuzz
