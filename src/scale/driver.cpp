@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "scale/edge_runs.h"
 #include "scale/scratch.h"
 
 namespace travex {
@@ -140,6 +141,11 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(s.cTable, (w + 1) >> 1, first >> 1)));
   const ptrdiff_t inPlaceOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
 
+  // Rows whose ends are long runs of an edge sample: only the covered part
+  // is resampled and halved.
+  const EdgeRuns runs =
+      job.generalPath ? EdgeRuns{} : FindEdgeRuns(ops, s.hTable, s.cTable, w, passes);
+
   const ResampleRowFn resample = pointH ? ops.nearest : ops.linear;
   // Resamples (and halves) source row r into the row at out.
   auto resampleInto = [&](uint8_t* out, int32_t r) {
@@ -147,6 +153,10 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
     if (smooth) {
       ops.smooth(s.smoothRow, row, job.srcWidth);
       row = s.smoothRow;
+    }
+    if (runs.use) {
+      ResampleWithEdgeRuns(runs, ops, resample, s.hTable, s.cTable, passes, row, out, job.palette);
+      return;
     }
     resample(s.hTable, s.cTable, w, row, out, job.palette);
     for (int32_t p = 0; p < passes; ++p) ops.decimate(out, w >> p);
