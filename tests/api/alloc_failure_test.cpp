@@ -4,12 +4,14 @@
 // calls no sink and gives back every block it got.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <vector>
 
 #include "api/engine.h"
 #include "support/call_set.h"
+#include "support/guarded.h"
 
 namespace {
 
@@ -20,11 +22,13 @@ using travex_test::CallSpec;
 struct FailingAllocator {
   int failAt = -1;
   int requests = 0;
+  size_t largest = 0;
   std::set<void*> live;
   bool foreignRelease = false;
 
   static void* Allocate(void* context, size_t bytes, size_t align) {
     auto* a = static_cast<FailingAllocator*>(context);
+    a->largest = std::max(a->largest, bytes);
     if (a->requests++ == a->failAt) return nullptr;
     void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align);
     if (p) a->live.insert(p);
@@ -83,6 +87,37 @@ TEST(AllocationFailure, EveryFailedRequestRefusesTheCallWithNothingWritten) {
     }
     EXPECT_FALSE(allocator.foreignRelease) << c.name;
   }
+}
+
+// The largest frames every route serves, 65536 x 65536 on both sides: the
+// one scratch request stays under 4 MiB (2.25 MiB today). Its failure refuses the call before any
+// frame is touched (the frames here are a single guarded byte).
+TEST(AllocationFailure, ScratchForTheLargestFramesIsBounded) {
+  travex_test::GuardedBlock frame(1);
+  const FourCC codes[] = {FOURCC_BGRA, FOURCC_VUYA, FOURCC_BGR3, FOURCC_G565,
+                          FOURCC_G555, FOURCC_YUYV, FOURCC_UYVY, FOURCC_GRAY,
+                          FOURCC_LUT8, FOURCC_I420, FOURCC_YV12};
+  size_t largest = 0;
+  int served = 0;
+  for (FourCC s : codes) {
+    for (FourCC d : codes) {
+      for (uint32_t flags : {FILTER_SMOOTH, FILTER_POINT | FLAG_INTERLACED}) {
+        FailingAllocator allocator;
+        allocator.failAt = 0;
+        travex::Engine engine = travex::MakeEngine(travex::DetectCpuLevel());
+        engine.allocator = {FailingAllocator::Allocate, FailingAllocator::Release, &allocator};
+        const RowSink sink{[](uintptr_t, void*, const void*, int32_t) { std::abort(); }, 0};
+        EXPECT_EQ(travex::RunCall(engine, MODE_USER_SINK, s, frame.data(), 65536 * 4, 65536, 65536,
+                                  d, frame.data(), 65536 * 4, 65536, 65536, frame.data(), flags,
+                                  nullptr, &sink),
+                  0);
+        served += allocator.requests > 0;
+        largest = std::max(largest, allocator.largest);
+      }
+    }
+  }
+  EXPECT_EQ(served, 2 * 54);
+  EXPECT_LE(largest, size_t{4} << 20) << largest;
 }
 
 }  // namespace
