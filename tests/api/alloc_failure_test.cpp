@@ -42,7 +42,18 @@ struct FailingAllocator {
 };
 
 std::vector<CallSpec> CallsToFail() {
-  std::vector<CallSpec> calls = travex_test::RepresentativeCalls();
+  // The representative calls, widened so that their scratch no longer fits
+  // the small block every call has on its own stack.
+  std::vector<CallSpec> calls;
+  for (CallSpec c : travex_test::RepresentativeCalls()) {
+    const int32_t narrow = std::min(c.sw, c.dw);
+    const int32_t k = (600 + narrow - 1) / narrow;
+    c.sw *= k;
+    c.dw *= k;
+    c.crop.x0 *= k;
+    c.crop.x1 *= k;
+    calls.push_back(c);
+  }
   // The largest frames: full-width rows with the widest working rows, and
   // the tallest frames.
   const uint32_t smooth = FILTER_SMOOTH;

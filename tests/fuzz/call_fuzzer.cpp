@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/call_input.h"
+#include "fuzz/fuzz_entry.h"
 #include "fuzz/fuzz_frame.h"
 #include "fuzz/fuzz_levels.h"
 #include "support/guarded.h"
