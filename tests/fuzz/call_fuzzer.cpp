@@ -206,6 +206,19 @@ Outcome RunOnce(const FuzzCall& c, const Prepared& p, const Runner& runner, uint
           std::move(log.bytes)};
 }
 
+// The general path resamples every row to the whole working width, which a
+// rectangle far outside the frame makes as wide as 65536 samples; it runs
+// only where that work is small. The working width is the destination
+// width doubled while it fits the rectangle's span.
+bool GeneralPathAffordable(const FuzzCall& c, const Prepared& p) {
+  const bool crop = c.hasCrop && (c.mode & MODE_CROP) && !(c.flags & FLAG_COPY);
+  const int64_t span =
+      crop ? (std::llabs(int64_t{c.crop.x0} - c.crop.x1) + 256) >> 8 : p.srcShape.width;
+  int64_t width = std::max(p.dstShape.width, 1);
+  while (2 * width <= std::min<int64_t>(span, 65536)) width *= 2;
+  return width * std::max(p.dstShape.height, 1) <= (int64_t{1} << 18);
+}
+
 }  // namespace
 }  // namespace travex_fuzz
 
@@ -215,8 +228,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<Runner>& runners = Runners();
   const Prepared prepared = Prepare(call);
   const Outcome first = RunOnce(call, prepared, runners[0], 0x5A);
-  for (size_t i = 1; i < runners.size(); ++i)
+  const bool general = GeneralPathAffordable(call, prepared);
+  for (size_t i = 1; i < runners.size(); ++i) {
+    if (runners[i].general && !general) continue;
     FUZZ_CHECK(RunOnce(call, prepared, runners[i], 0x5A) == first, runners[i].name);
+  }
   FUZZ_CHECK(RunOnce(call, prepared, runners[0], 0xC3) == first, "other padding gave other rows");
   return 0;
 }

@@ -41,15 +41,15 @@ int32_t RunLevel(const Call& c) {
 
 const std::vector<Runner>& Runners() {
   static const std::vector<Runner> runners = [] {
-    std::vector<Runner> r = {{"exported entries", RunEntry},
-                             {"general path", RunLevel<travex::kCpuScalar, true>},
-                             {"plain level", RunLevel<travex::kCpuScalar, false>}};
+    std::vector<Runner> r = {{"exported entries", RunEntry, false},
+                             {"general path", RunLevel<travex::kCpuScalar, true>, true},
+                             {"plain level", RunLevel<travex::kCpuScalar, false>, false}};
     if (travex::CpuRunsLevel(travex::kCpuSse2))
-      r.push_back({"SSE2 level", RunLevel<travex::kCpuSse2, false>});
+      r.push_back({"SSE2 level", RunLevel<travex::kCpuSse2, false>, false});
     if (travex::CpuRunsLevel(travex::kCpuAvx2))
-      r.push_back({"AVX2 level", RunLevel<travex::kCpuAvx2, false>});
+      r.push_back({"AVX2 level", RunLevel<travex::kCpuAvx2, false>, false});
     if (travex::CpuRunsLevel(travex::kCpuNeon))
-      r.push_back({"NEON level", RunLevel<travex::kCpuNeon, false>});
+      r.push_back({"NEON level", RunLevel<travex::kCpuNeon, false>, false});
     return r;
   }();
   return runners;

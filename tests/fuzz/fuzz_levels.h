@@ -30,6 +30,7 @@ struct Call {
 struct Runner {
   const char* name;
   int32_t (*run)(const Call&);
+  bool general;  // the general path, whose work grows with the rectangle
 };
 
 // The exported entries first, then the general path, then one runner per

@@ -9,7 +9,6 @@
 
 #include "fuzz/fuzz_entry.h"
 
-
 namespace {
 
 int Replay(const std::filesystem::path& file) {
