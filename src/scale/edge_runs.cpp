@@ -28,10 +28,18 @@ bool SameUnit(const EdgeRuns& r, const SampleEntry* table, const SampleEntry* ch
          SameEntry(table[2 * u + 1], table[2 * v + 1]) && SameEntry(chroma[u], chroma[v]);
 }
 
-// Writes count copies of the unit value at units [at, at + count) of row.
+// Writes count copies of the unit value at units [at, at + count) of row:
+// one copy, then the copies made so far, doubling.
 void FillUnits(uint8_t* row, int32_t unitBytes, int32_t at, int32_t count, const uint8_t* value) {
+  if (count <= 0) return;
   uint8_t* p = row + static_cast<ptrdiff_t>(at) * unitBytes;
-  for (int32_t i = 0; i < count; ++i, p += unitBytes) std::memcpy(p, value, unitBytes);
+  const size_t total = static_cast<size_t>(count) * unitBytes;
+  std::memcpy(p, value, unitBytes);
+  for (size_t done = unitBytes; done < total;) {
+    const size_t n = std::min(done, total - done);
+    std::memcpy(p + done, p, n);
+    done += n;
+  }
 }
 
 }  // namespace
