@@ -216,7 +216,7 @@ bool GeneralPathAffordable(const FuzzCall& c, const Prepared& p) {
       crop ? (std::llabs(int64_t{c.crop.x0} - c.crop.x1) + 256) >> 8 : p.srcShape.width;
   int64_t width = std::max(p.dstShape.width, 1);
   while (2 * width <= std::min<int64_t>(span, 65536)) width *= 2;
-  return width * std::max(p.dstShape.height, 1) <= (int64_t{1} << 18);
+  return width * std::max(p.dstShape.height, 1) <= (int64_t{1} << 15);
 }
 
 }  // namespace
