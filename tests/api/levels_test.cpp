@@ -30,6 +30,8 @@ bool Installs(CpuLevel level, const std::string& slot) {
       return true;  // every row
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0;
+    case travex::kCpuNeon:
+      return slot.rfind("converter", 0) == 0;
     default:
       return false;
   }
