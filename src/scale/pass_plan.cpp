@@ -120,14 +120,15 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // Point sampling through tables that are the identity over the span, in
   // a kernel whose cached layout is the source layout, needs no resampling:
   // the cache refers to the source rows in place, or, where the rows are
-  // halved, a copy of the run is. (4:2:2 rows must start on a pixel pair,
-  // and their chroma table must run pair by pair from there.)
+  // smoothed or halved, a copy of the run (of the smoothed row) is. (4:2:2
+  // rows must start on a pixel pair, and their chroma table must run pair
+  // by pair from there.)
   const int32_t first = p.hTable[0].offset;
   const bool run =
       (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes && IsRun(p.hTable, p.width, first) &&
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
-  p.inPlace = run && p.passes == 0;
-  p.copyRun = run && p.passes > 0;
+  p.inPlace = run && p.passes == 0 && !p.smooth;
+  p.copyRun = run && !p.inPlace;
   p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
