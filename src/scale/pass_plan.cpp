@@ -108,6 +108,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // general path runs without any of them.
   if (job.generalPath) return p;
   p.singleRowFetch = true;
+  p.averageHalves = true;
   // A linear table that only takes whole samples (an identity span, say,
   // read up to its clamped last entry) samples like the point table of the
   // same samples, and is read as one.
@@ -135,6 +136,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;
   p.directWrites =
       p.pointV && !toSink && !p.inPlace && p.passes == 0 && ops.midBytes == ops.outBytes;
+  p.handOver = toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
   return p;
 }
 

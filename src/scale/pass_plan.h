@@ -44,6 +44,10 @@ struct PassPlan {
                         // resampled straight into it
   bool singleRowFetch;  // vertical weights that give one row exactly
                         // (kBlendTopOnly, kBlendBottomOnly) fetch that row
+  bool averageHalves;   // rows of vertical weight 32768 are averaged
+  bool handOver;        // cached rows of the output layout go to a sink that
+                        // only reads them as they are, not through the
+                        // output row
 };
 
 // Storage for the tables of a plan.
