@@ -1,17 +1,17 @@
-#include "pattern.h"
+#include "demo_card.h"
 
 #include <cmath>
 
 namespace travex_tool {
 
-Image TestPattern(int32_t width, int32_t height) {
-  Image image = MakeImage(FOURCC_BGRA, width, height);
+Frame TestCard(int32_t width, int32_t height) {
+  Frame image = MakeFrame(FOURCC_BGRA, width, height);
   static const uint8_t kBars[8][3] = {{235, 235, 235}, {16, 235, 235}, {235, 235, 16},
                                       {16, 235, 16},   {235, 16, 235}, {16, 16, 235},
                                       {235, 16, 16},   {16, 16, 16}};
   const double cx = width * 0.75, cy = height * 0.6, scale = 3.14159265 / (width * 0.9);
   for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = image.bytes.data() + static_cast<size_t>(y) * image.pitch;
+    uint8_t* row = image.bytes.data() + static_cast<size_t>(y) * 4 * width;
     for (int32_t x = 0; x < width; ++x) {
       uint8_t* p = row + 4 * x;
       if (y < height / 3) {
