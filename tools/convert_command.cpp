@@ -35,6 +35,7 @@ G555 rgb555le, YUYV yuyv422 (yuy2), UYVY uyvy422, GRAY gray, LUT8 pal8,
 I420 yuv420p, YV12 yvu420p. `travex formats` shows which pairs convert.
 Without --to the output keeps the input's format where the container holds
 it (PNG: gray, bgr24, bgra; PGM/PPM: gray, bgr24; YUV4MPEG2: gray, yuv420p).
+Frames that keep their size, with no --crop or --mirror, keep every sample.
 
 Raw frames are stored as video tools store them: rows without gaps, a 4:2:2
 row of odd width ends in a whole pair, and a 4:2:0 frame holds its luma
@@ -119,20 +120,21 @@ FourCC OutputFormat(const ConvertArgs& args, Container container, FourCC src, bo
   return to;
 }
 
-void CheckServed(FourCC src, FourCC dst) {
+void CheckServed(const std::string& name, FourCC src, FourCC dst) {
   if (PairServed(src, dst)) return;
   std::vector<FourCC> made;
   for (const FormatName& f : FormatNames()) {
     if (PairServed(src, f.code)) made.push_back(f.code);
   }
-  throw ToolError("the library does not convert " + Named(src) + " to " + Named(dst) +
+  throw ToolError(name + ": the library does not convert " + Named(src) + " to " + Named(dst) +
                   (made.empty() ? std::string("; it reads no ") + Named(src) + " frames"
                                 : "; from " + CodeName(src) + " it makes " + FormatList(made)));
 }
 
 // The source rectangle in 1/256 pixel from "X,Y,W,H" in pixels and the
 // mirror axes; false when neither is given.
-bool SourceRect(const ConvertArgs& args, const Frame& src, CropRect* rect) {
+bool SourceRect(const ConvertArgs& args, const std::string& name, const Frame& src,
+                CropRect* rect) {
   double x = 0, y = 0, w = src.width, h = src.height;
   if (!args.crop.empty()) {
     std::istringstream in(args.crop);
@@ -141,7 +143,7 @@ bool SourceRect(const ConvertArgs& args, const Frame& src, CropRect* rect) {
         (in >> extra))
       throw ToolError("--crop needs X,Y,W,H in pixels, e.g. 10,20,320.5,240");
     if (!(x >= 0 && y >= 0 && w >= 1 && h >= 1 && x + w <= src.width && y + h <= src.height))
-      throw ToolError("--crop " + args.crop + " does not lie inside the " +
+      throw ToolError(name + ": --crop " + args.crop + " does not lie inside the " +
                       std::to_string(src.width) + "x" + std::to_string(src.height) +
                       " picture (W and H at least 1)");
   }
@@ -256,7 +258,8 @@ void RunConvert(const ConvertArgs& args) {
   }
   const bool blending = !args.background.empty();
   const FourCC to = OutputFormat(args, container, first.format, blending);
-  CheckServed(first.format, to);
+  const std::string outName = args.out == "-" ? "standard output" : args.out;
+  CheckServed(outName, first.format, to);
   if (outWidth == 0) {
     outWidth = first.width;
     outHeight = first.height;
@@ -273,14 +276,19 @@ void RunConvert(const ConvertArgs& args) {
   call.flags |= TRAVEX_ALIGN_V(AlignValue(args.alignV.empty() ? both : args.alignV));
   if (args.interlaced) call.flags |= FLAG_INTERLACED;
   if (args.copy) call.flags |= FLAG_COPY;
-  if (SourceRect(args, first, &call.crop)) call.mode |= MODE_CROP;
+  if (SourceRect(args, in.name(), first, &call.crop)) call.mode |= MODE_CROP;
+  // Frames that keep their size and area are point-sampled, one to one: a
+  // plain change of format or container keeps every sample (linear sampling
+  // would spread the chroma of 4:2:0 frames over half a sample more).
+  if (outWidth == first.width && outHeight == first.height && !(call.mode & MODE_CROP))
+    call.flags &= ~0xFu;
 
   Frame canvas = MakeFrame(to, outWidth, outHeight);
   if (blending) {
     if (to != FOURCC_BGRA && to != FOURCC_VUYA)
       throw ToolError("blending needs a BGRA or VUYA output, not " + Named(to));
     const Frame picture = ReadBackground(args.background);
-    CheckServed(picture.format, to);
+    CheckServed(args.background, picture.format, to);
     CallOptions fit;
     if (!ConvertFrame(picture, &canvas, fit))
       throw ToolError(args.background + ": the library refused to scale the background");
