@@ -81,8 +81,10 @@ int64_t InputFile::RemainingBytes() const {
 size_t InputFile::Read(void* data, size_t n) {
   uint8_t* out = static_cast<uint8_t*>(data);
   const size_t fromPeek = std::min(n, peeked_.size());
-  std::memcpy(out, peeked_.data(), fromPeek);
-  peeked_.erase(peeked_.begin(), peeked_.begin() + static_cast<std::ptrdiff_t>(fromPeek));
+  if (fromPeek > 0) {
+    std::memcpy(out, peeked_.data(), fromPeek);
+    peeked_.erase(peeked_.begin(), peeked_.begin() + static_cast<std::ptrdiff_t>(fromPeek));
+  }
   size_t got = fromPeek;
   if (got < n) {
     got += std::fread(out + got, 1, n - got, file_);
