@@ -399,5 +399,23 @@ TEST(ToolOptions, CropMirrorCopyAndBlendActOnThePicture) {
   }
 }
 
+TEST(ToolDemo, WritesAContactSheetOfEveryFormatAndItsTable) {
+  TempDir dir;
+  const Ran r = Tool({"demo", dir / "out"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes(dir / "out/contact_sheet.txt"), Bytes(r.out.begin(), r.out.end()));
+  // The sheet is a picture the tool itself reads back.
+  ASSERT_EQ(Tool({"convert", dir / "out/contact_sheet.png", dir / "sheet.ppm"}).status, 0);
+  const Bytes ppm = ReadBytes(dir / "sheet.ppm");
+  ASSERT_GT(ppm.size(), 1000000u);
+  // Every format takes part, as a source or a destination.
+  for (const char* code :
+       {"BGRA", "VUYA", "BGR3", "G565", "G555", "YUYV", "UYVY", "GRAY", "LUT8", "I420", "YV12"}) {
+    EXPECT_TRUE(r.out.find(std::string(">") + code) != std::string::npos ||
+                r.out.find(std::string(code) + ">") != std::string::npos)
+        << code;
+  }
+}
+
 }  // namespace
 }  // namespace tool_test
