@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "api/formats.h"
+
 namespace travex_tool {
 namespace {
 
@@ -15,20 +17,29 @@ std::string Lower(std::string s) {
 }  // namespace
 
 const std::vector<FormatName>& FormatNames() {
-  static const std::vector<FormatName> kNames = {
-      {FOURCC_BGRA, "bgra", "", false, "B, G, R, A bytes"},
-      {FOURCC_VUYA, "vuya", "", true, "V, U, Y, A bytes (4:4:4)"},
-      {FOURCC_BGR3, "bgr24", "rgb3", false, "B, G, R bytes"},
-      {FOURCC_G565, "rgb565le", "rgb565", false, "16-bit words, red on top, little-endian"},
-      {FOURCC_G555, "rgb555le", "rgb555", false, "16-bit words, 5 bits each, little-endian"},
-      {FOURCC_YUYV, "yuyv422", "yuy2 yuyv", true, "packed 4:2:2: Y0, U, Y1, V"},
-      {FOURCC_UYVY, "uyvy422", "uyvy y422", true, "packed 4:2:2: U, Y0, V, Y1"},
-      {FOURCC_GRAY, "gray", "y8 y800", false, "8-bit grey"},
-      {FOURCC_LUT8, "pal8", "", false, "8-bit index into 256 B, G, R, A entries"},
-      {FOURCC_I420, "yuv420p", "iyuv", true, "planar 4:2:0: Y, U, V planes"},
-      {FOURCC_YV12, "yvu420p", "yv12", true, "planar 4:2:0: Y, V, U planes"},
+  static const FormatName kNames[] = {
+      {FOURCC_BGRA, "bgra", "", "B, G, R, A bytes"},
+      {FOURCC_VUYA, "vuya", "", "V, U, Y, A bytes (4:4:4)"},
+      {FOURCC_BGR3, "bgr24", "rgb3", "B, G, R bytes"},
+      {FOURCC_G565, "rgb565le", "rgb565", "16-bit words, red on top, little-endian"},
+      {FOURCC_G555, "rgb555le", "rgb555", "16-bit words, 5 bits each, little-endian"},
+      {FOURCC_YUYV, "yuyv422", "yuy2 yuyv", "packed 4:2:2: Y0, U, Y1, V"},
+      {FOURCC_UYVY, "uyvy422", "uyvy y422", "packed 4:2:2: U, Y0, V, Y1"},
+      {FOURCC_GRAY, "gray", "y8 y800", "8-bit grey"},
+      {FOURCC_LUT8, "pal8", "", "8-bit index into 256 B, G, R, A entries"},
+      {FOURCC_I420, "yuv420p", "iyuv", "planar 4:2:0: Y, U, V planes"},
+      {FOURCC_YV12, "yvu420p", "yv12", "planar 4:2:0: Y, V, U planes"},
   };
-  return kNames;
+  static const std::vector<FormatName> kTable = [] {
+    std::vector<FormatName> table;
+    for (const travex::FormatInfo& f : travex::kFormats) {
+      for (const FormatName& n : kNames) {
+        if (n.code == f.code) table.push_back(n);
+      }
+    }
+    return table;
+  }();
+  return kTable;
 }
 
 std::string CodeName(FourCC code) {
@@ -66,25 +77,26 @@ std::string KnownFormatList() {
   return list;
 }
 
-bool IsPlanar(FourCC code) { return code == FOURCC_I420 || code == FOURCC_YV12; }
+bool IsPlanar(FourCC code) {
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  return f && f->planar();
+}
+
+bool IsPacked422(FourCC code) {
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  return f && f->family == travex::FormatFamily::kPacked422;
+}
+
+bool IsYuv(FourCC code) {
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  return f && f->colour == travex::ColourSpace::kYuv;
+}
 
 size_t StoredRowBytes(FourCC code, int32_t width) {
-  const size_t w = static_cast<size_t>(width);
-  switch (code) {
-    case FOURCC_BGRA:
-    case FOURCC_VUYA:
-      return 4 * w;
-    case FOURCC_BGR3:
-      return 3 * w;
-    case FOURCC_G565:
-    case FOURCC_G555:
-      return 2 * w;
-    case FOURCC_YUYV:
-    case FOURCC_UYVY:
-      return 4 * ((w + 1) / 2);
-    default:
-      return w;
-  }
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  const size_t w = static_cast<size_t>(width),
+               bytes = f ? static_cast<size_t>(f->bytesPerPixel) : 1;
+  return IsPacked422(code) ? 2 * bytes * ((w + 1) / 2) : bytes * w;
 }
 
 size_t StoredFrameBytes(FourCC code, int32_t width, int32_t height) {

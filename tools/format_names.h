@@ -16,11 +16,10 @@ struct FormatName {
   FourCC code;
   const char* videoName;  // the pixel-format name of video tools (ffmpeg's -pix_fmt)
   const char* aliases;    // further accepted names, space-separated
-  bool yuv;               // YUV samples (a palette is then stored as V, U, Y, A)
   const char* layout;     // one line for the listing
 };
 
-// Every format of the library, in the order of its header.
+// Every format of the library's format table, in its order.
 const std::vector<FormatName>& FormatNames();
 
 // The format named by text (a code such as "YUYV", a video-tool name such as
@@ -37,6 +36,9 @@ const FormatName* FindFormat(FourCC code);
 std::string KnownFormatList();
 
 bool IsPlanar(FourCC code);
+bool IsPacked422(FourCC code);
+// YUV samples (a palette for such a destination is stored as V, U, Y, A).
+bool IsYuv(FourCC code);
 
 // Bytes of one stored row, and of one stored frame. Rows are packed without
 // gaps; a 4:2:2 row of odd width ends in a whole pair, and a planar frame

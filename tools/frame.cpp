@@ -93,8 +93,6 @@ void ExtendAxis(int32_t start, int32_t* end, int32_t count, uint32_t align) {
   *end = static_cast<int32_t>(start + (span < 0 ? -longer : longer));
 }
 
-bool Pairs422(FourCC f) { return f == FOURCC_YUYV || f == FOURCC_UYVY; }
-
 // A palette of B, G, R, A entries as V, U, Y, A, for YUV destinations.
 std::vector<uint8_t> PaletteAsYuv(const std::vector<uint8_t>& bgra) {
   std::vector<uint8_t> vuya(bgra.size());
@@ -134,8 +132,7 @@ bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options) {
   std::vector<uint8_t> yuvPalette;
   const void* palette = nullptr;
   if (src.palette) {
-    const FormatName* to = FindFormat(dst->format);
-    if (to && to->yuv) yuvPalette = PaletteAsYuv(*src.palette);
+    if (IsYuv(dst->format)) yuvPalette = PaletteAsYuv(*src.palette);
     palette = yuvPalette.empty() ? src.palette->data() : yuvPalette.data();
   }
 
@@ -144,9 +141,9 @@ bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options) {
   // handed over one larger, as stored: a source with its last column and row
   // repeated and the rectangle kept to the picture; a destination with the
   // rectangle stretched so that the picture's samples stay where they were.
-  const bool padSrcW = (IsPlanar(src.format) || Pairs422(src.format)) && (src.width & 1);
+  const bool padSrcW = (IsPlanar(src.format) || IsPacked422(src.format)) && (src.width & 1);
   const bool padSrcH = IsPlanar(src.format) && (src.height & 1);
-  const bool padDstW = (IsPlanar(dst->format) || Pairs422(dst->format)) && (dst->width & 1);
+  const bool padDstW = (IsPlanar(dst->format) || IsPacked422(dst->format)) && (dst->width & 1);
   const bool padDstH = IsPlanar(dst->format) && (dst->height & 1);
   if (!copy && (padSrcW || padSrcH || padDstW || padDstH)) {
     if (!(mode & MODE_CROP)) crop = {0, 0, (src.width - 1) * 256, (src.height - 1) * 256};

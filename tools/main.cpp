@@ -14,10 +14,7 @@
 #include "demo_command.h"
 #include "files.h"
 #include "formats_command.h"
-
-#ifndef TRAVEX_TOOL_VERSION
-#define TRAVEX_TOOL_VERSION "unknown"
-#endif
+#include "travex.h"
 
 namespace {
 
@@ -35,7 +32,7 @@ int main(int argc, char** argv) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(sig, OnSignal);
 
   CLI::App app("Scale and convert uncompressed video frames with the travex library.", "travex");
-  app.set_version_flag("-V,--version", "travex " TRAVEX_TOOL_VERSION);
+  app.set_version_flag("-V,--version", "travex " TRAVEX_VERSION_STRING);
   app.require_subcommand(1);
   app.failure_message([](const CLI::App*, const CLI::Error& e) {
     return std::string("travex: ") + e.what() + " (see --help)\n";

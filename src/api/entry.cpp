@@ -4,36 +4,45 @@
 #include <algorithm>
 
 #include "api/chain.h"
-#include "api/dispatch.h"
+#include "api/engine.h"
+#include "api/options.h"
 #include "api/routes.h"
 #include "scale/driver.h"
 #include "scale/planar420.h"
 #include "scale/scratch.h"
+#include "scale/units.h"
 #include "travex.h"
 
 namespace travex {
 namespace {
 
-constexpr int32_t kMaxDimension = 65536;
-
-bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxDimension; }
+bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 
 // The sink chosen by bits 8-15 of the mode word: the caller's, a compositing
 // row for 32-bit destinations, or none.
-RowSink ModeSink(uint32_t mode, FourCC dstFourCC, const RowSink* sink) {
+RowSink ModeSink(const ConverterTable& converters, uint32_t mode, FourCC dstFourCC,
+                 const RowSink* sink) {
   const uint32_t m = mode & 0xFF00;
   if (m == MODE_USER_SINK) return *sink;
   if (dstFourCC == FOURCC_BGRA || dstFourCC == FOURCC_VUYA) {
-    if (m == MODE_BLEND_OVER) return RowSink{ActiveConverters().fn[kBlend_Over], 0};
-    if (m == MODE_BLEND_UNDER) return RowSink{ActiveConverters().fn[kBlend_Under], 0};
+    if (m == MODE_BLEND_OVER) return RowSink{converters.fn[kBlend_Over], 0};
+    if (m == MODE_BLEND_UNDER) return RowSink{converters.fn[kBlend_Under], 0};
   }
   return RowSink{nullptr, 0};
 }
 
-int32_t Run(uint32_t mode, FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-            int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-            int32_t dstHeight, const uint8_t* palette, uint32_t flags, const CropRect* crop,
-            const RowSink* sink) {
+FourCC ShorthandCode(FourCC f) { return f == FOURCC_RGB3 ? FOURCC_BGR3 : f; }
+
+}  // namespace
+
+int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const void* srcFrame,
+                int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC,
+                void* dstFrame, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                const void* paletteEntries, uint32_t flags, const CropRect* crop,
+                const RowSink* sink) {
+  const uint8_t* src = static_cast<const uint8_t*>(srcFrame);
+  uint8_t* dst = static_cast<uint8_t*>(dstFrame);
+  const uint8_t* palette = static_cast<const uint8_t*>(paletteEntries);
   if (src == nullptr) return 0;
   const bool userSink = (mode & 0xFF00) == MODE_USER_SINK;
   if (userSink && sink == nullptr) return 0;
@@ -49,45 +58,43 @@ int32_t Run(uint32_t mode, FourCC srcFourCC, const uint8_t* src, int32_t srcPitc
   // Copy mode: the common top-left area, unscaled and point-sampled.
   const int32_t srcFrameHeight = srcHeight;
   const int32_t dstFrameHeight = dstHeight;
-  if (flags & FLAG_COPY) {
-    flags &= ~0xFu;
+  const ScaleOptions options = DecodeOptions(flags);
+  if (options.copy) {
     mode &= ~MODE_CROP;
     srcWidth = dstWidth = std::min(srcWidth, dstWidth);
     srcHeight = dstHeight = std::min(srcHeight, dstHeight);
   }
-  const CropRect rect = ((mode & MODE_CROP) && crop != nullptr)
-                            ? *crop
-                            : CropRect{0, 0, (srcWidth - 1) * 256, (srcHeight - 1) * 256};
-  const RowSink modeSink = ModeSink(mode, dstFourCC, sink);
+  const CropRect rect =
+      ((mode & MODE_CROP) && crop != nullptr)
+          ? *crop
+          : CropRect{0, 0, (srcWidth - 1) * kCoordUnit, (srcHeight - 1) * kCoordUnit};
+  const ConverterTable& converters = engine.converters;
+  const RowSink modeSink = ModeSink(converters, mode, dstFourCC, sink);
 
   if (route->kernel == kPlanarKernel) {
-    return ScalePlanar420Framed(ActiveKernels().ops[kKernel_GRAY_GRAY], srcFourCC, src, srcPitch,
-                                srcWidth, srcHeight, srcFrameHeight, dstFourCC, dst, dstPitch,
-                                dstWidth, dstHeight, dstFrameHeight, palette, flags, &rect,
-                                &modeSink);
+    return ScalePlanar420Framed(engine.kernels.ops[kKernel_GRAY_GRAY], engine.generalPath,
+                                engine.allocator, srcFourCC, src, srcPitch, srcWidth, srcHeight,
+                                srcFrameHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight,
+                                dstFrameHeight, palette, options, &rect, &modeSink);
   }
 
   SinkChain chain{};
-  const ConverterTable& converters = ActiveConverters();
   const RowSinkFn c1 = route->c1 == kConvert_None ? nullptr : converters.fn[route->c1];
   const RowSinkFn c2 = route->c2 == kConvert_None ? nullptr : converters.fn[route->c2];
   const RowSink record = MakeRowSink(c1, c2, modeSink, &chain);
-  const ScaleJob job{src,      srcPitch,  srcWidth, srcHeight, dst,  dstPitch,
-                     dstWidth, dstHeight, palette,  flags,     rect, &record};
-  const KernelOps& ops = ActiveKernels().ops[route->kernel];
+  const ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,     dstPitch,          dstWidth,
+                     dstHeight, palette,  options,  rect,      &record, engine.generalPath};
+  const KernelOps& ops = engine.kernels.ops[route->kernel];
   if (!JobIsSound(ops, job)) return 0;
   const size_t kernelBytes = JobScratchBytes(ops, job);
   const size_t chainBytes = c1 ? 4 * static_cast<size_t>(dstWidth) : 0;
-  ScratchBuffer scratch;
+  ScratchBuffer scratch(engine.allocator);
   if (!scratch.Reserve(kernelBytes + chainBytes, kScratchAlign)) return 0;
   chain.scratchRow = scratch.data() + kernelBytes;
   RunScaleJob(ops, job, scratch.data());
   return 1;
 }
 
-FourCC ShorthandCode(FourCC f) { return f == FOURCC_RGB3 ? FOURCC_BGR3 : f; }
-
-}  // namespace
 }  // namespace travex
 
 extern "C" {
@@ -97,9 +104,9 @@ TRAVEX_API int32_t Travex(uint32_t mode, FourCC srcFourCC, const void* src, int3
                           int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                           const void* palette, uint32_t flags, const CropRect* crop,
                           const RowSink* sink) {
-  return travex::Run(mode, srcFourCC, static_cast<const uint8_t*>(src), srcPitch, srcWidth,
-                     srcHeight, dstFourCC, static_cast<uint8_t*>(dst), dstPitch, dstWidth,
-                     dstHeight, static_cast<const uint8_t*>(palette), flags, crop, sink);
+  return travex::RunCall(travex::ActiveEngine(), mode, srcFourCC, src, srcPitch, srcWidth,
+                         srcHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight, palette, flags,
+                         crop, sink);
 }
 
 TRAVEX_API int32_t Travex_BGRA_FourCC(uint32_t mode, FourCC dstFourCC, const void* src,

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "scale/driver.h"
-#include "scale/kernels.h"
 #include "scale/scratch.h"
 
 namespace travex {
@@ -35,19 +34,21 @@ ChromaOffsets LocateChroma(int32_t pitch, int32_t frameHeight) {
 
 }  // namespace
 
-int32_t ScalePlanar420Framed(const KernelOps& planeKernel, FourCC srcFourCC, const uint8_t* src,
-                             int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                             int32_t srcFrameHeight, FourCC dstFourCC, uint8_t* dst,
-                             int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                             int32_t dstFrameHeight, const uint8_t* palette, uint32_t flags,
-                             const CropRect* crop, const RowSink* sink) {
+int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
+                             const ScratchAllocator& allocator, FourCC srcFourCC,
+                             const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
+                             int32_t srcHeight, int32_t srcFrameHeight, FourCC dstFourCC,
+                             uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                             int32_t dstFrameHeight, const uint8_t* palette,
+                             const ScaleOptions& options, const CropRect* crop,
+                             const RowSink* sink) {
   if (!IsPlanar420(srcFourCC) || !IsPlanar420(dstFourCC)) return 0;
 
   // Luma, then the source's first chroma plane, then its second; each goes
   // to the destination plane of the same component.
   ScaleJob jobs[3];
-  jobs[0] = {src,      srcPitch,  srcWidth, srcHeight, dst,   dstPitch,
-             dstWidth, dstHeight, palette,  flags,     *crop, sink};
+  jobs[0] = {src,       srcPitch, srcWidth, srcHeight, dst,  dstPitch,   dstWidth,
+             dstHeight, palette,  options,  *crop,     sink, generalPath};
 
   const ChromaOffsets srcChroma = LocateChroma(srcPitch, srcFrameHeight);
   const ChromaOffsets dstChroma = LocateChroma(dstPitch, dstFrameHeight);
@@ -66,9 +67,10 @@ int32_t ScalePlanar420Framed(const KernelOps& planeKernel, FourCC srcFourCC, con
                        dstWidth >> 1,
                        dstHeight >> 1,
                        palette,
-                       flags,
+                       options,
                        chromaCrop,
-                       sink};
+                       sink,
+                       generalPath};
   }
 
   // Every plane is checked and all scratch obtained before the first row
@@ -82,21 +84,12 @@ int32_t ScalePlanar420Framed(const KernelOps& planeKernel, FourCC srcFourCC, con
     if (!JobIsSound(ops, jobs[i])) return 0;
     scratchBytes = std::max(scratchBytes, JobScratchBytes(ops, jobs[i]));
   }
-  ScratchBuffer scratch;
+  ScratchBuffer scratch(allocator);
   if (!scratch.Reserve(scratchBytes, kScratchAlign)) return 0;
   for (int i = 0; i < 3; ++i) {
     if (writes[i]) RunScaleJob(ops, jobs[i], scratch.data());
   }
   return 1;
-}
-
-int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-                       int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch,
-                       int32_t dstWidth, int32_t dstHeight, const uint8_t* palette, uint32_t flags,
-                       const CropRect* crop, const RowSink* sink) {
-  return ScalePlanar420Framed(kOps_GRAY_GRAY, srcFourCC, src, srcPitch, srcWidth, srcHeight,
-                              srcHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight, dstHeight,
-                              palette, flags, crop, sink);
 }
 
 }  // namespace travex

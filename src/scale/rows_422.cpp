@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "scale/row_filters.h"
+#include "scale/decimate_channel.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
@@ -88,14 +88,12 @@ template <class L>
 void DecimateRow422(uint8_t* row, int32_t n) {
   if (n <= 1) return;
   const int32_t half = n >> 1;
-  DecimateChannel(row + L::kY, 2, n, half);
-  // Chroma of every pair of the halved row. When half is odd the last pair
-  // is a half pair: its U takes the edge formula like a whole pair's, with
-  // the missing neighbour read as the last sample. Its V is computed alike
-  // and lands in pixel half, past the halved row, where nothing reads it.
-  const int32_t pairs = (half + 1) >> 1;
-  DecimateChannel(row + L::kU, 4, n >> 1, pairs);
-  DecimateChannel(row + L::kV, 4, n >> 1, pairs);
+  DecimateChannel<2>(row + L::kY, n, half);
+  // Chroma of the whole pairs of the halved row, then the half pair's U.
+  const int32_t pairs = n >> 2;
+  DecimateChannel<4>(row + L::kU, 2 * pairs, pairs);
+  DecimateChannel<4>(row + L::kV, 2 * pairs, pairs);
+  DecimateHalfPairU(row + L::kU, n);
 }
 
 }  // namespace

@@ -1,36 +1,18 @@
 // AVX2 versions of the scaling row operations. Each produces exactly the
 // bytes of its plain version, with the same exact multiply-add scheme as the
 // SSE2 ones (see rows_sse2.cpp).
-#include "scale/kernel_table.h"
+#include "scale/row_records.h"
 
 #if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstddef>
-#include <cstring>
 
+#include "scale/pixel_fetch.h"
 #include "scale/rows_simd.h"
 
 namespace travex {
 namespace {
-
-TRAVEX_TARGET_AVX2 inline uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-TRAVEX_TARGET_AVX2 inline uint32_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-TRAVEX_TARGET_AVX2 inline uint64_t Load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
 
 TRAVEX_TARGET_AVX2 inline __m256i LoadEntries(const SampleEntry* e) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
@@ -94,34 +76,6 @@ TRAVEX_TARGET_AVX2 inline void Store8As3(uint8_t* out, __m256i v) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(p, 1));
 }
 
-// Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
-// as a 64-bit word. Channels a kernel drops may hold anything.
-struct Fetch4 {
-  const uint8_t* src;
-  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
-    return Load64(src + 4 * size_t{e.offset});
-  }
-};
-
-// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
-struct Fetch3 {
-  const uint8_t* src;
-  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
-  }
-};
-
-struct FetchPalette {
-  const uint8_t* src;
-  const uint8_t* palette;
-  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
-    const uint32_t ij = Load16(src + e.offset);
-    return Load32(palette + 4 * size_t{ij & 0xFF}) |
-           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
-  }
-};
-
 template <class F>
 TRAVEX_TARGET_AVX2 inline __m256i Four(const SampleEntry* e, const F& f) {
   return _mm256_set_epi64x(static_cast<int64_t>(f.Pair(e[3])), static_cast<int64_t>(f.Pair(e[2])),
@@ -163,35 +117,48 @@ TRAVEX_LINEAR_AVX2(ResampleLinearPal3, 3, (FetchPalette{src, palette}))
 
 #undef TRAVEX_LINEAR_AVX2
 
-TRAVEX_TARGET_AVX2 inline __m256i ScaleDifferences256(__m256i d, __m256i w) {
-  const __m256i nd = _mm256_sub_epi16(_mm256_setzero_si256(), d);
-  const __m256i half = _mm256_set1_epi32(32768);
-  const __m256i lo = _mm256_srai_epi32(
-      _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(d, nd), w), half), 16);
-  const __m256i hi = _mm256_srai_epi32(
-      _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(d, nd), w), half), 16);
-  return _mm256_packs_epi32(lo, hi);
-}
-
+// The 16-bit form of the vertical blend, as in the SSE2 Blend16: the high
+// half of d * s plus the top bit of the low half, from the bottom row when s
+// stands for w - 65536.
 TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                        uint32_t weight, size_t bytes) {
-  const uint32_t wc = weight > 65535 ? 65535 : weight;
-  const uint32_t pair = (wc & 0x7FFF) | ((wc & 0x8000) ? 0x80000000u : 0u);
-  const __m256i w = _mm256_set1_epi32(static_cast<int32_t>(pair));
+  const __m256i w16 = _mm256_set1_epi16(static_cast<int16_t>(weight & 0xFFFF));
+  const bool fromBottom = weight >= 32768;
   const __m256i zero = _mm256_setzero_si256();
   size_t i = 0;
-  // The unpacks work within 128-bit lanes and the packs undo them in the
+  // The unpacks work within 128-bit lanes and the pack undoes them in the
   // same lanes, so bytes stay in place.
   for (; i + 32 <= bytes; i += 32) {
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
     const __m256i tl = _mm256_unpacklo_epi8(t, zero), th = _mm256_unpackhi_epi8(t, zero);
     const __m256i bl = _mm256_unpacklo_epi8(b, zero), bh = _mm256_unpackhi_epi8(b, zero);
-    const __m256i rl = _mm256_add_epi16(tl, ScaleDifferences256(_mm256_sub_epi16(bl, tl), w));
-    const __m256i rh = _mm256_add_epi16(th, ScaleDifferences256(_mm256_sub_epi16(bh, th), w));
+    const __m256i dl = _mm256_sub_epi16(bl, tl), dh = _mm256_sub_epi16(bh, th);
+    const __m256i ql = _mm256_add_epi16(_mm256_mulhi_epi16(dl, w16),
+                                        _mm256_srli_epi16(_mm256_mullo_epi16(dl, w16), 15));
+    const __m256i qh = _mm256_add_epi16(_mm256_mulhi_epi16(dh, w16),
+                                        _mm256_srli_epi16(_mm256_mullo_epi16(dh, w16), 15));
+    const __m256i rl = _mm256_add_epi16(fromBottom ? bl : tl, ql);
+    const __m256i rh = _mm256_add_epi16(fromBottom ? bh : th, qh);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(rl, rh));
   }
   if (i < bytes) BlendBytesSse2(out + i, top + i, bottom + i, weight, bytes - i);
+}
+
+TRAVEX_TARGET_AVX2 void CopyBytesAvx2(uint8_t* out, const uint8_t* in, size_t n) {
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
+  }
+  if (i < n) CopyBytesSse2(out + i, in + i, n - i);
+}
+
+// Row copies for kernels whose output keeps the cached layout (see the
+// SSE2 ones for why not memcpy).
+template <int K>
+TRAVEX_TARGET_AVX2 void WidenSameLayoutAvx2(uint8_t* out, const uint8_t* row, int32_t count) {
+  if (count > 0) CopyBytesAvx2(out, row, static_cast<size_t>(count) * K);
 }
 
 template <int K>
@@ -202,42 +169,31 @@ TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, co
 
 }  // namespace
 
-void AddScaleRowsAvx2(KernelTable* t) {
-  // The table holds the SSE2 versions by now; each is replaced by its AVX2
-  // version where there is one.
-  struct Resample {
-    ResampleRowFn sse2, avx2;
-  };
-  const Resample resample[] = {
-      {ResampleLinear4Sse2, ResampleLinear4Avx2},
-      {ResampleLinear4To3Sse2, ResampleLinear4To3Avx2},
-      {ResampleLinear3Sse2, ResampleLinear3Avx2},
-      {ResampleLinearPal4Sse2, ResampleLinearPal4Avx2},
-      {ResampleLinearPal3Sse2, ResampleLinearPal3Avx2},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Resample& r : resample) {
-      if (ops.linear == r.sse2) ops.linear = r.avx2;
-    }
-    if (ops.midBytes != ops.outBytes) continue;
-    switch (ops.midBytes) {
-      case 1:
-        ops.blend = BlendSameLayoutAvx2<1>;
-        break;
-      case 2:
-        ops.blend = BlendSameLayoutAvx2<2>;
-        break;
-      case 3:
-        ops.blend = BlendSameLayoutAvx2<3>;
-        break;
-      case 4:
-        ops.blend = BlendSameLayoutAvx2<4>;
-        break;
-      default:
-        break;
-    }
-  }
-  AddFiltersAvx2(t);
+void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuAvx2)) return;
+  ResampleRows& h = rows->resample;
+  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Avx2;
+  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Avx2;
+  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Avx2;
+  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Avx2;
+  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Avx2;
+
+  FilterRows& f = rows->filters;
+  f.smooth[kRowGray] = SmoothRow1Avx2;
+  f.smooth[kRowBgr] = SmoothRow3Avx2;
+  f.smooth[kRowBgra] = SmoothRow4Avx2;
+  f.decimate[kRowGray] = DecimateRow1Avx2;
+  f.decimate[kRowBgra] = DecimateRow4Avx2;
+
+  VerticalRows& v = rows->vertical;
+  v.blend[1][1] = BlendSameLayoutAvx2<1>;
+  v.blend[2][2] = BlendSameLayoutAvx2<2>;
+  v.blend[3][3] = BlendSameLayoutAvx2<3>;
+  v.blend[4][4] = BlendSameLayoutAvx2<4>;
+  v.widen[1][1] = WidenSameLayoutAvx2<1>;
+  v.widen[2][2] = WidenSameLayoutAvx2<2>;
+  v.widen[3][3] = WidenSameLayoutAvx2<3>;
+  v.widen[4][4] = WidenSameLayoutAvx2<4>;
 }
 
 }  // namespace travex

@@ -9,19 +9,16 @@
 // (d, -d) and the weights (w & 0x7FFF, -32768 if bit 15 of w is set), so the
 // sum is d * w exactly. A weight of 65536 is used as 65535, which gives the
 // same result for every |d| < 32768.
-#include "scale/kernel_table.h"
+#include "scale/row_records.h"
 
 #if TRAVEX_X86
 #include <emmintrin.h>
 
 #include <cstddef>
-#include <cstring>
 
-#include "scale/rows_1.h"
-#include "scale/rows_3.h"
-#include "scale/rows_4.h"
+#include "scale/pixel_fetch.h"
+#include "scale/resample_packed.h"
 #include "scale/rows_422.h"
-#include "scale/rows_palette.h"
 #include "scale/rows_simd.h"
 #include "scale/vertical_rows.h"
 
@@ -34,45 +31,24 @@ static_assert(sizeof(SampleEntry) == 8 && offsetof(SampleEntry, weight) == 4,
 
 namespace {
 
-inline uint32_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-inline uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-inline uint64_t Load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
 inline __m128i LoadU(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
 inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// The (w & 0x7FFF, -32768 or 0) lane pair of a weight, as one 32-bit word.
-inline uint32_t WeightPair(uint32_t weight) {
-  const uint32_t w = weight > 65535 ? 65535 : weight;
-  return (w & 0x7FFF) | ((w & 0x8000) ? 0x80000000u : 0u);
+// The weight pairs of four weights, one per 32-bit lane.
+inline __m128i WeightPairsOf(__m128i w) {
+  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
+  return _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
+                      _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
 }
 
 // The weight pairs of entries e[0] .. e[3], one per 32-bit lane.
 inline __m128i WeightPairs4(const SampleEntry* e) {
   const __m128 e01 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e)));
   const __m128 e23 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e + 2)));
-  __m128i w = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1)));
-  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
-  const __m128i low = _mm_and_si128(w, _mm_set1_epi32(0x7FFF));
-  const __m128i high = _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16);
-  return _mm_or_si128(low, high);
+  return WeightPairsOf(_mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1))));
 }
 
 // Eight 16-bit differences times their weights, rounded and shifted:
@@ -87,14 +63,34 @@ inline __m128i ScaleDifferences(__m128i d, __m128i w0, __m128i w1) {
   return _mm_packs_epi32(lo, hi);
 }
 
-// Sixteen bytes of top + (((bottom - top) * w + 32768) >> 16), w a weight
-// pair in every 32-bit lane.
-inline __m128i Blend16(__m128i t, __m128i b, __m128i w) {
+// A vertical weight w in 0..65536 as the 16-bit factor of Blend16: the low
+// 16 bits of w, and whether they stand for w - 65536 (w >= 32768), in which
+// case the blend starts from the bottom row instead of the top one.
+struct BlendFactor {
+  __m128i w16;
+  bool fromBottom;
+};
+
+inline BlendFactor MakeBlendFactor(uint32_t weight) {
+  return {_mm_set1_epi16(static_cast<int16_t>(weight & 0xFFFF)), weight >= 32768};
+}
+
+// Sixteen bytes of top + (((bottom - top) * w + 32768) >> 16) from 16-bit
+// products: with d = bottom - top and s = w or w - 65536 (the signed 16-bit
+// reading of w's low half), (d * w + 32768) >> 16 is the high half of d * s
+// plus the top bit of its low half, plus d when s = w - 65536. Exact for
+// every difference and weight.
+inline __m128i Blend16(__m128i t, __m128i b, const BlendFactor& f) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i tl = _mm_unpacklo_epi8(t, zero), th = _mm_unpackhi_epi8(t, zero);
   const __m128i bl = _mm_unpacklo_epi8(b, zero), bh = _mm_unpackhi_epi8(b, zero);
-  const __m128i rl = _mm_add_epi16(tl, ScaleDifferences(_mm_sub_epi16(bl, tl), w, w));
-  const __m128i rh = _mm_add_epi16(th, ScaleDifferences(_mm_sub_epi16(bh, th), w, w));
+  const __m128i dl = _mm_sub_epi16(bl, tl), dh = _mm_sub_epi16(bh, th);
+  const __m128i ql =
+      _mm_add_epi16(_mm_mulhi_epi16(dl, f.w16), _mm_srli_epi16(_mm_mullo_epi16(dl, f.w16), 15));
+  const __m128i qh =
+      _mm_add_epi16(_mm_mulhi_epi16(dh, f.w16), _mm_srli_epi16(_mm_mullo_epi16(dh, f.w16), 15));
+  const __m128i rl = _mm_add_epi16(f.fromBottom ? bl : tl, ql);
+  const __m128i rh = _mm_add_epi16(f.fromBottom ? bh : th, qh);
   return _mm_packus_epi16(rl, rh);
 }
 
@@ -206,7 +202,7 @@ void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, in
     const __m128i r3 = LerpPairs(_mm_unpackhi_epi8(x1, zero), WeightPairs4(e + 12));
     StoreU(out + i, _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3)));
   }
-  if (i < count) ResampleLinear1(table + i, chroma, count - i, src, out + i, palette);
+  if (i < count) ResampleLinearPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
 
 void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
@@ -227,43 +223,10 @@ void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, i
     x = _mm_insert_epi16(x, two(14), 7);
     StoreU(out + i, x);
   }
-  if (i < count) ResampleNearest1(table + i, chroma, count - i, src, out + i, palette);
+  if (i < count) ResampleNearestPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
 
 namespace {
-
-// Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
-// as a 64-bit word (linear), or its 4 bytes (nearest). Channels a kernel
-// drops may hold anything.
-struct Fetch4 {
-  const uint8_t* src;
-  uint64_t Pair(const SampleEntry& e) const { return Load64(src + 4 * size_t{e.offset}); }
-  uint32_t One(const SampleEntry& e) const { return Load32(src + 4 * size_t{e.offset}); }
-};
-
-// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
-struct Fetch3 {
-  const uint8_t* src;
-  uint64_t Pair(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
-  }
-  uint32_t One(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load16(p) | (uint32_t{p[2]} << 16);
-  }
-};
-
-struct FetchPalette {
-  const uint8_t* src;
-  const uint8_t* palette;
-  uint64_t Pair(const SampleEntry& e) const {
-    const uint32_t ij = Load16(src + e.offset);
-    return Load32(palette + 4 * size_t{ij & 0xFF}) |
-           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
-  }
-  uint32_t One(const SampleEntry& e) const { return Load32(palette + 4 * size_t{src[e.offset]}); }
-};
 
 template <class F>
 inline __m128i Linear4Pixels(const SampleEntry* e, const F& f) {
@@ -302,35 +265,32 @@ int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
 
 }  // namespace
 
-#define TRAVEX_RESAMPLE_SSE2(name, outBytes, linear, fetch)                              \
-  void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,    \
-                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {            \
-    (void)palette;                                                                       \
-    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);     \
-    if (i < count) name(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
+#define TRAVEX_RESAMPLE_SSE2(name, outBytes, linear, fetch, plain)                        \
+  void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,     \
+                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {             \
+    (void)palette;                                                                        \
+    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);      \
+    if (i < count) plain(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
   }
 
-TRAVEX_RESAMPLE_SSE2(ResampleLinear4, 4, true, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearest4, 4, false, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinear4To3, 3, true, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearest4To3, 3, false, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinear3, 3, true, (Fetch3{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearest3, 3, false, (Fetch3{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear4, 4, true, (Fetch4{src}), (ResampleLinearPacked<4, 4>))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest4, 4, false, (Fetch4{src}), (ResampleNearestPacked<4, 4>))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear4To3, 3, true, (Fetch4{src}), (ResampleLinearPacked<4, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest4To3, 3, false, (Fetch4{src}), (ResampleNearestPacked<4, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear3, 3, true, (Fetch3{src}), (ResampleLinearPacked<3, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest3, 3, false, (Fetch3{src}), (ResampleNearestPacked<3, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}),
+                     ResampleLinearPalette<4>)
+TRAVEX_RESAMPLE_SSE2(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}),
+                     ResampleNearestPalette<4>)
+TRAVEX_RESAMPLE_SSE2(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}),
+                     ResampleLinearPalette<3>)
+TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}),
+                     ResampleNearestPalette<3>)
 
 #undef TRAVEX_RESAMPLE_SSE2
 
 namespace {
-
-// The weight pairs of four weights, one per 32-bit lane.
-inline __m128i WeightPairsOf(__m128i w) {
-  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
-  return _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
-                      _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
-}
 
 inline __m128i Dwords4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   const __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(a)),
@@ -449,6 +409,16 @@ namespace {
 
 // ---- Vertical stage ----
 
+// Row copies for kernels whose output keeps the cached layout. A plain
+// memcpy of a row is not used there: on some processors the string-copy
+// instruction the C library picks for rows of a few kilobytes runs several
+// times slower for some source/destination offsets, and frames copied row
+// by row meet those offsets all the time.
+template <int K>
+void WidenSameLayoutSse2(uint8_t* out, const uint8_t* row, int32_t count) {
+  if (count > 0) CopyBytesSse2(out, row, static_cast<size_t>(count) * K);
+}
+
 template <int K>
 void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                          int32_t count) {
@@ -457,7 +427,7 @@ void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom
 
 void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   // Alpha is 255 in both rows, and blending 255 with 255 keeps it.
   for (; i + 16 <= count; i += 16) {
@@ -471,7 +441,7 @@ void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
 
 void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -483,7 +453,7 @@ void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
 
 void BlendRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -527,71 +497,65 @@ void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
 
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   size_t i = 0;
   for (; i + 16 <= bytes; i += 16) StoreU(out + i, Blend16(LoadU(top + i), LoadU(bottom + i), w));
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
 }
 
-void AddScaleRowsSse2(KernelTable* t) {
-  // Replaces every operation that has a plain version listed here; the
-  // records name the plain ones by address.
-  struct Resample {
-    ResampleRowFn plain, vector;
-  };
-  const Resample resample[] = {
-      {ResampleLinear1, ResampleLinear1Sse2},
-      {ResampleNearest1, ResampleNearest1Sse2},
-      {ResampleLinear3, ResampleLinear3Sse2},
-      {ResampleNearest3, ResampleNearest3Sse2},
-      {ResampleLinear4, ResampleLinear4Sse2},
-      {ResampleNearest4, ResampleNearest4Sse2},
-      {ResampleLinear4To3, ResampleLinear4To3Sse2},
-      {ResampleNearest4To3, ResampleNearest4To3Sse2},
-      {ResampleLinearPal4, ResampleLinearPal4Sse2},
-      {ResampleNearestPal4, ResampleNearestPal4Sse2},
-      {ResampleLinearPal3, ResampleLinearPal3Sse2},
-      {ResampleNearestPal3, ResampleNearestPal3Sse2},
-      {ResampleLinearYUYV, ResampleLinearYUYVSse2},
-      {ResampleLinearUYVY, ResampleLinearUYVYSse2},
-      {ResampleNearestYUYV, ResampleNearestYUYVSse2},
-      {ResampleNearestUYVY, ResampleNearestUYVYSse2},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Resample& r : resample) {
-      if (ops.linear == r.plain) ops.linear = r.vector;
-      if (ops.nearest == r.plain) ops.nearest = r.vector;
-    }
-    // Kernels whose output rows keep the cached layout blend bytewise.
-    if (ops.midBytes == ops.outBytes) {
-      switch (ops.midBytes) {
-        case 1:
-          ops.blend = BlendSameLayoutSse2<1>;
-          break;
-        case 2:
-          ops.blend = BlendSameLayoutSse2<2>;
-          break;
-        case 3:
-          ops.blend = BlendSameLayoutSse2<3>;
-          break;
-        case 4:
-          ops.blend = BlendSameLayoutSse2<4>;
-          break;
-        default:
-          break;
-      }
-    } else if (ops.midBytes == 3 && ops.outBytes == 4) {
-      ops.blend = BlendRows3To4Sse2;
-      ops.widen = WidenRow3To4Sse2;
-    } else if (ops.midBytes == 1 && ops.outBytes == 4) {
-      ops.blend = BlendRows1To4Sse2;
-      ops.widen = WidenRow1To4Sse2;
-    } else if (ops.midBytes == 1 && ops.outBytes == 3) {
-      ops.blend = BlendRows1To3Sse2;
-      ops.widen = WidenRow1To3Sse2;
-    }
-  }
-  AddFiltersSse2(t);
+void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) StoreU(out + i, LoadU(in + i));
+  for (; i < n; ++i) out[i] = in[i];
+}
+
+void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuSse2)) return;
+  ResampleRows& h = rows->resample;
+  h.linear[kRowGray][kRowGray] = ResampleLinear1Sse2;
+  h.nearest[kRowGray][kRowGray] = ResampleNearest1Sse2;
+  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Sse2;
+  h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Sse2;
+  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Sse2;
+  h.nearest[kRowBgra][kRowBgra] = ResampleNearest4Sse2;
+  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Sse2;
+  h.nearest[kRowBgra][kRowBgr] = ResampleNearest4To3Sse2;
+  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Sse2;
+  h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Sse2;
+  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Sse2;
+  h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Sse2;
+  h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVSse2;
+  h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVSse2;
+  h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYSse2;
+  h.nearest[kRowUyvy][kRowUyvy] = ResampleNearestUYVYSse2;
+
+  FilterRows& f = rows->filters;
+  f.smooth[kRowGray] = SmoothRow1Sse2;
+  f.smooth[kRowBgr] = SmoothRow3Sse2;
+  f.smooth[kRowBgra] = SmoothRow4Sse2;
+  f.smooth[kRowYuyv] = SmoothRowYUYVSse2;
+  f.smooth[kRowUyvy] = SmoothRowUYVYSse2;
+  f.decimate[kRowGray] = DecimateRow1Sse2;
+  f.decimate[kRowBgr] = DecimateRow3Sse2;
+  f.decimate[kRowBgra] = DecimateRow4Sse2;
+  f.decimate[kRowYuyv] = DecimateRowYUYVSse2;
+  f.decimate[kRowUyvy] = DecimateRowUYVYSse2;
+
+  VerticalRows& v = rows->vertical;
+  v.blend[1][1] = BlendSameLayoutSse2<1>;
+  v.blend[1][3] = BlendRows1To3Sse2;
+  v.blend[1][4] = BlendRows1To4Sse2;
+  v.blend[2][2] = BlendSameLayoutSse2<2>;
+  v.blend[3][3] = BlendSameLayoutSse2<3>;
+  v.blend[3][4] = BlendRows3To4Sse2;
+  v.blend[4][4] = BlendSameLayoutSse2<4>;
+  v.widen[1][1] = WidenSameLayoutSse2<1>;
+  v.widen[1][3] = WidenRow1To3Sse2;
+  v.widen[1][4] = WidenRow1To4Sse2;
+  v.widen[2][2] = WidenSameLayoutSse2<2>;
+  v.widen[3][3] = WidenSameLayoutSse2<3>;
+  v.widen[3][4] = WidenRow3To4Sse2;
+  v.widen[4][4] = WidenSameLayoutSse2<4>;
 }
 
 }  // namespace travex

@@ -9,11 +9,12 @@
 #include <random>
 #include <vector>
 
-#include "scale/kernels.h"
+#include "api/options.h"
+#include "scale/resample_packed.h"
 #include "scale/row_filters.h"
-#include "scale/rows_4.h"
 #include "scale/vertical_rows.h"
 #include "support/frame.h"
+#include "support/kernels.h"
 
 namespace travex {
 namespace {
@@ -25,8 +26,8 @@ CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 25
 
 void Scale(const Frame& src, int32_t sw, int32_t sh, Frame& dst, int32_t dw, int32_t dh,
            uint32_t flags, const CropRect& crop, const RowSink* sink = nullptr) {
-  Scale_BGRA_BGRA(src.data(), src.pitch(), sw, sh, dst.data(), dst.pitch(), dw, dh, nullptr, flags,
-                  &crop, sink);
+  travex_test::Scale<kKernel_BGRA_BGRA>(src.data(), src.pitch(), sw, sh, dst.data(), dst.pitch(),
+                                        dw, dh, nullptr, flags, &crop, sink);
 }
 
 Bytes Pixel(const Frame& f, int32_t x, int32_t y) {
@@ -100,15 +101,15 @@ std::vector<const uint8_t*> g_rowsRead;
 void CountingLinear(const SampleEntry* t, const SampleEntry* c, int32_t n, const uint8_t* src,
                     uint8_t* out, const uint8_t* p) {
   g_rowsRead.push_back(src);
-  ResampleLinear4(t, c, n, src, out, p);
+  ResampleLinearPacked<4, 4>(t, c, n, src, out, p);
 }
 void CountingNearest(const SampleEntry* t, const SampleEntry* c, int32_t n, const uint8_t* src,
                      uint8_t* out, const uint8_t* p) {
   g_rowsRead.push_back(src);
-  ResampleNearest4(t, c, n, src, out, p);
+  ResampleNearestPacked<4, 4>(t, c, n, src, out, p);
 }
 KernelOps CountingOps() {
-  KernelOps ops = kOps_BGRA_BGRA;
+  KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
   ops.linear = CountingLinear;
   ops.nearest = CountingNearest;
   return ops;
@@ -129,7 +130,7 @@ TEST(Driver, VerticalEnlargementResamplesEachSourceRowOnce) {
     g_rowsRead.clear();
     const CropRect crop = mirrored ? CropRect{0, 5 * 256, 7 * 256, 0} : Whole(8, 6);
     RunKernel(CountingOps(), src.data(), src.pitch(), 8, 6, dst.data(), dst.pitch(), 5, 24, nullptr,
-              FILTER_LINEAR, &crop, nullptr);
+              DecodeOptions(FILTER_LINEAR), &crop, nullptr);
     std::vector<int> rows = RowsRead(src);
     std::vector<int> expected = {0, 1, 2, 3, 4, 5};
     if (mirrored) std::reverse(expected.begin(), expected.end());
@@ -152,7 +153,7 @@ TEST(Driver, VerticalReductionReadsOnlyTheBlendedRows) {
   g_rowsRead.clear();
   const CropRect crop{3 * 256, 0, 0, 15 * 256};
   RunKernel(CountingOps(), src.data(), src.pitch(), 4, 16, dst.data(), dst.pitch(), 4, 4, nullptr,
-            FILTER_SMOOTH, &crop, nullptr);
+            DecodeOptions(FILTER_SMOOTH), &crop, nullptr);
   EXPECT_EQ(RowsRead(src), (std::vector<int>{1, 2, 5, 6, 9, 10, 13, 14}));
   // Each destination row is the half-way blend of its two rows.
   for (int x = 0; x < 4; ++x) {
@@ -172,7 +173,7 @@ TEST(Driver, OneToOneSpansInsideTheFrameCopyTheirPixels) {
   g_rowsRead.clear();
   const CropRect crop{2 * 256, 256, 5 * 256, 3 * 256};
   RunKernel(CountingOps(), src.data(), src.pitch(), 8, 5, dst.data(), dst.pitch(), 4, 6, nullptr,
-            FILTER_LINEAR | TRAVEX_ALIGN_V(ALIGN_CORNERS), &crop, nullptr);
+            DecodeOptions(FILTER_LINEAR | TRAVEX_ALIGN_V(ALIGN_CORNERS)), &crop, nullptr);
   EXPECT_TRUE(g_rowsRead.empty());
   EXPECT_EQ(Bytes(dst.row(0), dst.row(0) + 16), Bytes(src.row(1) + 8, src.row(1) + 24));
   EXPECT_EQ(Bytes(dst.row(5), dst.row(5) + 16), Bytes(src.row(3) + 8, src.row(3) + 24));
@@ -310,30 +311,78 @@ TEST(Driver, FarCropCoordinatesRepeatTheEdges) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(one, x, 0), Pixel(src, 5, 0));
 }
 
-TEST(Driver, ScratchDependsOnFrameSizesOnly) {
-  ScaleJob a{nullptr, 0,   640,     480,           nullptr,         0,
-             320,     240, nullptr, FILTER_LINEAR, Whole(640, 480), nullptr};
+TEST(Driver, ScratchFollowsTheSpanNotThePitches) {
+  ScaleJob a{nullptr,
+             0,
+             640,
+             480,
+             nullptr,
+             0,
+             320,
+             240,
+             nullptr,
+             DecodeOptions(FILTER_LINEAR),
+             Whole(640, 480),
+             nullptr,
+             false};
+  const KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
+  const size_t whole = JobScratchBytes(ops, a);
   ScaleJob b = a;
-  b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
   b.srcPitch = 1 << 30;
   b.dstPitch = -(1 << 30);
-  EXPECT_EQ(JobScratchBytes(kOps_BGRA_BGRA, a), JobScratchBytes(kOps_BGRA_BGRA, b));
+  EXPECT_EQ(JobScratchBytes(ops, b), whole);
+  // Half the span halves the working width (640 to 320 samples).
+  b.crop = CropRect{0, 0, 319 * 256, 479 * 256};
+  EXPECT_LT(JobScratchBytes(ops, b), whole);
+  // The widest span stops at the largest working width, 40960 for 320.
+  b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
+  const size_t widest = JobScratchBytes(ops, b);
+  EXPECT_GT(widest, whole);
+  EXPECT_LT(widest, size_t{40960} * (8 + 2 * 4) + 240 * 8 + 320 * 4 + 640 * 4 + 6 * 64);
   ScaleJob empty = a;
   empty.dstHeight = 0;
-  EXPECT_EQ(JobScratchBytes(kOps_BGRA_BGRA, empty), 0u);
+  EXPECT_EQ(JobScratchBytes(ops, empty), 0u);
 }
 
 TEST(Driver, EmptyFieldsAndPlanesAreRefusedOrSkipped) {
-  ScaleJob job{nullptr,     0,      4, 1,       nullptr,
-               0,           4,      2, nullptr, FILTER_LINEAR | FLAG_INTERLACED,
-               Whole(4, 1), nullptr};
-  EXPECT_FALSE(JobIsSound(kOps_BGRA_BGRA, job));  // a field row from no field row
-  job.dstHeight = 1;                              // no destination field rows at all
-  EXPECT_TRUE(JobIsSound(kOps_BGRA_BGRA, job));
+  ScaleJob job{nullptr,     0,       4,    1,       nullptr,
+               0,           4,       2,    nullptr, DecodeOptions(FILTER_LINEAR | FLAG_INTERLACED),
+               Whole(4, 1), nullptr, false};
+  EXPECT_FALSE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA),
+                          job));  // a field row from no field row
+  job.dstHeight = 1;              // no destination field rows at all
+  EXPECT_TRUE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA), job));
   EXPECT_FALSE(JobWritesRows(job));
-  job.flags = FILTER_LINEAR;
+  job.options.interlaced = false;
   job.srcWidth = 0;
-  EXPECT_FALSE(JobIsSound(kOps_BGRA_BGRA, job));
+  EXPECT_FALSE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA), job));
+}
+
+}  // namespace
+}  // namespace travex
+
+namespace travex {
+namespace {
+
+// The vertical weights the driver reads as one row, and the weight it reads
+// as the rounding average, checked over every pair of bytes; one step
+// further inward some pair already differs.
+TEST(Driver, WeightsNearTheEndsTakeOneRowAndTheMiddleAverages) {
+  auto all = [](uint32_t w, auto expected) {
+    for (uint32_t a = 0; a < 256; ++a) {
+      for (uint32_t b = 0; b < 256; ++b) {
+        if (LerpByte(a, b, w) != expected(a, b)) return false;
+      }
+    }
+    return true;
+  };
+  auto top = [](uint32_t a, uint32_t) { return a; };
+  auto bottom = [](uint32_t, uint32_t b) { return b; };
+  for (uint32_t w = 0; w <= kBlendTopOnly; ++w) EXPECT_TRUE(all(w, top)) << w;
+  EXPECT_FALSE(all(kBlendTopOnly + 1, top));
+  for (uint32_t w = kBlendBottomOnly; w <= 65536; ++w) EXPECT_TRUE(all(w, bottom)) << w;
+  EXPECT_FALSE(all(kBlendBottomOnly - 1, bottom));
+  EXPECT_TRUE(all(32768, [](uint32_t a, uint32_t b) { return (a + b + 1) >> 1; }));
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "api/options.h"
 #include "scale/driver.h"
-#include "scale/kernels.h"
 #include "support/frame.h"
+#include "support/kernels.h"
 
 namespace travex_test {
 
@@ -35,13 +36,14 @@ struct Shape {
 
 // A kernel function with its record and output pixel size.
 struct Kernel {
-  travex::ScaleKernel fn;
+  ScaleKernel fn;
   const travex::KernelOps* ops;
   int32_t outBytes;
 };
 
-#define TRAVEX_TEST_KERNEL(name, outBytes) \
-  (::travex_test::Kernel{::travex::Scale_##name, &::travex::kOps_##name, outBytes})
+#define TRAVEX_TEST_KERNEL(name, outBytes)                               \
+  (::travex_test::Kernel{::travex_test::Scale<::travex::kKernel_##name>, \
+                         &::travex_test::PlainKernel(::travex::kKernel_##name), outBytes})
 
 // Runs the kernel three times: through its kernel function, and twice
 // through the driver with scratch of its own, once filled with 0x00 (into a
@@ -59,8 +61,10 @@ inline Bytes RunChecked(const Kernel& k, const Frame& src, const Shape& s,
       k.fn(src.data(), src.pitch(), s.sw, s.sh, dst.data(), dst.pitch(), s.dw, s.dh, palette,
            s.flags, &crop, nullptr);
     } else {
-      const travex::ScaleJob job{src.data(), src.pitch(), s.sw,    s.sh,    dst.data(), dst.pitch(),
-                                 s.dw,       s.dh,        palette, s.flags, crop,       nullptr};
+      const travex::ScaleJob job{
+          src.data(),  src.pitch(), s.sw, s.sh,    dst.data(),
+          dst.pitch(), s.dw,        s.dh, palette, travex::DecodeOptions(s.flags),
+          crop,        nullptr,     false};
       EXPECT_TRUE(travex::JobIsSound(*k.ops, job)) << s.name;
       std::vector<uint8_t> scratch(travex::JobScratchBytes(*k.ops, job) + travex::kScratchAlign,
                                    fill);

@@ -182,16 +182,25 @@ TEST_P(Rows422Test, SmoothingLeavesRowsOfTwoPixelsUnwritten) {
 // when n >> 1 is odd. Short rows halve too.
 TEST_P(Rows422Test, DecimationHalvesEachChannel) {
   const Ops422& ops = GetParam();
-  for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 20, 26}) {
+  for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 20, 26, 30}) {
     const Channels422 in = RandomChannels(n, static_cast<uint32_t>(n));
     std::vector<uint8_t> row = Pack422(ops.layout, in);
     ops.decimate(row.data(), n);
     const int h = n >> 1;
-    const int pairs = (h + 1) >> 1;
+    // Each chroma channel: n >> 2 outputs from its first 2 (n >> 2) samples,
+    // the last one by the edge formula; then, for an odd halved width, the
+    // half pair's U centred on the last U sample.
+    const int pairs = n >> 2;
+    std::vector<uint8_t> wantU = HalveChannel(Head(in.u, 2 * pairs), pairs);
+    if (h & 1) {
+      wantU.push_back(
+          pairs == 0 ? in.u[0]
+                     : static_cast<uint8_t>((in.u[2 * pairs - 1] + 3 * in.u[2 * pairs] + 2) >> 2));
+    }
     const Channels422 got = Unpack422(ops.layout, row.data(), h);
     EXPECT_EQ(got.y, HalveChannel(in.y, h)) << "n = " << n;
-    EXPECT_EQ(got.u, HalveChannel(Head(in.u, n >> 1), pairs)) << "n = " << n;
-    EXPECT_EQ(got.v, Head(HalveChannel(in.v, pairs), h >> 1)) << "n = " << n;
+    EXPECT_EQ(got.u, wantU) << "n = " << n;
+    EXPECT_EQ(got.v, HalveChannel(Head(in.v, 2 * pairs), pairs)) << "n = " << n;
   }
 }
 
