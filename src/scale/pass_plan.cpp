@@ -131,9 +131,13 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;
   p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
-  // Linear rows of packed pixels go through a plan of the table, where each
-  // chunk of output bytes fits one window of source bytes.
-  p.planned = !p.pointH && !p.wholeH && !run && ops.planned != nullptr &&
+  // Positions outside the source repeat its edge samples, so a rectangle
+  // reaching far outside the frame makes rows that begin and end in long
+  // runs; only the part between them is worked on.
+  if (!run) p.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
+  // Other linear rows of packed pixels go through a plan of the table, where
+  // each chunk of output bytes fits one window of source bytes.
+  p.planned = !p.pointH && !p.wholeH && !run && !p.edgeRuns.use && ops.planned != nullptr &&
               BuildResamplePlan(p.hTable, p.width, ops.srcBytes, ops.midBytes, job.srcWidth,
                                 room.chunks, &p.resample);
   // Where the output keeps the cached layout, a source row that only one

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "scale/driver.h"
+#include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/resample_plan.h"
 #include "scale/sample_table.h"
@@ -48,9 +49,12 @@ struct PassPlan {
   bool averageHalves;   // rows of vertical weight 32768 are averaged
   bool planned;         // linear rows are resampled through resample
   ResamplePlan resample;
-  bool handOver;  // cached rows of the output layout go to a sink that
-                  // only reads them as they are, not through the
-                  // output row
+  bool handOver;      // cached rows of the output layout go to a sink that
+                      // only reads them as they are, not through the
+                      // output row
+  EdgeRuns edgeRuns;  // rows that begin and end in long runs of an edge
+                      // sample: only their covered part is resampled and
+                      // halved
 };
 
 // Storage for the tables of a plan.
