@@ -1,8 +1,8 @@
 // The x86 vector row operations that other files use: the install
 // functions, and the AVX2 versions, which finish their rows with the SSE2
 // ones.
-#ifndef TRAVEX_SCALE_ROWS_SIMD_H
-#define TRAVEX_SCALE_ROWS_SIMD_H
+#ifndef TRAVEX_SCALE_ROWS_X86_H
+#define TRAVEX_SCALE_ROWS_X86_H
 
 #include <cstddef>
 #include <cstdint>
