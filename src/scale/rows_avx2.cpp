@@ -10,7 +10,7 @@
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_plan.h"
-#include "scale/rows_simd.h"
+#include "scale/rows_x86.h"
 
 namespace travex {
 namespace {

@@ -20,7 +20,7 @@
 #include "scale/resample_packed.h"
 #include "scale/resample_plan.h"
 #include "scale/rows_422.h"
-#include "scale/rows_simd.h"
+#include "scale/rows_x86.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
