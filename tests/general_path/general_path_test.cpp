@@ -8,12 +8,13 @@
 //   travex_general_path_tests --calls=N [--seed=S]
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/engine.h"
@@ -161,10 +162,10 @@ class CallMaker {
 
   // An axis span of count outputs over a source of n samples, in 1/256.
   void Span(int32_t n, int32_t count, int32_t* a, int32_t* b) {
-    switch (Pick(8)) {
-      case 6:
-      case 7: {  // whole-pixel ends, k steps of one pixel per output (or
-                 // about that): tables of whole samples, clamped or not
+    switch (Pick(11)) {
+      case 9:
+      case 10: {  // whole-pixel ends, k steps of one pixel per output (or
+                  // about that): tables of whole samples, clamped or not
         const int32_t start = Pick(n + 2) - 1;
         const int32_t k = 1 + Pick(4);
         const int32_t lengths[] = {k * (count - 1), k * count - 1, k * count};
@@ -197,9 +198,24 @@ class CallMaker {
         *a = -Pick(4 * n * 256);
         *b = (n + Pick(4 * n)) * 256 + Pick(256);
         break;
-      default:  // far outside on one side, a few pixels wide
+      case 5:  // far outside on one side, a few pixels wide
         *a = (Chance(2) ? -1 : 1) * (1 << (16 + Pick(14)));
         *b = *a + Pick(8 * 256);
+        break;
+      case 6:  // far outside on both sides, the frame a small part of it
+        *a = -(1 << (12 + Pick(19)));
+        *b = n * 256 + (1 << (12 + Pick(19)));
+        if (Chance(2)) std::swap(*a, *b);
+        break;
+      case 7:  // from the frame to a 32-bit limit
+        *a = Pick(n * 256);
+        *b = Chance(2) ? INT32_MAX - Pick(256) : INT32_MIN + Pick(256);
+        if (Chance(2)) std::swap(*a, *b);
+        break;
+      default:  // the 32-bit limits
+        *a = INT32_MIN + Pick(256);
+        *b = INT32_MAX - Pick(256);
+        if (Chance(2)) std::swap(*a, *b);
     }
   }
 
