@@ -40,10 +40,14 @@ Frames that keep their size, with no --crop or --mirror, keep every sample.
 Raw frames are stored as video tools store them: rows without gaps, a 4:2:2
 row of odd width ends in a whole pair, and a 4:2:0 frame holds its luma
 plane, then two chroma planes of ((w + 1) / 2) x ((h + 1) / 2) samples.
-Odd sizes: the library makes (w / 2) x (h / 2) chroma samples, so on output
-the last chroma column and row of an odd-size 4:2:0 frame repeat their
-neighbours, and the last pair of an odd 4:2:2 row repeats its luma and takes
-the V of the pair before. Inputs of odd size are read whole.
+Odd sizes: the library's own 4:2:0 frames have (w / 2) x (h / 2) chroma
+samples and its odd 4:2:2 rows end in half a pair, so the tool hands odd
+frames over one column (and for 4:2:0 one row) larger: inputs with their
+last column and row repeated, outputs with the source area stretched by one
+sample so that every sample keeps its place. No stored sample is dropped;
+the extra luma column or row is made and thrown away. With --interlaced the
+extra row of an odd-height 4:2:0 frame belongs to its second field, and the
+rows of an odd-height output keep their places only approximately.
 
 A "LUT8" (pal8) raw input needs --palette: 256 entries of B, G, R, A bytes
 (1024 bytes); PNG palettes come with the picture. Palettes are turned into
