@@ -21,6 +21,8 @@ KernelTable MakeKernelTable(CpuLevel level) {
   if (level == kCpuSse2 || level == kCpuAvx2) AddScaleRowsSse2(&t);
   if (level == kCpuAvx2) AddScaleRowsAvx2(&t);
   AddCopyRows(&t, level);
+#elif TRAVEX_NEON
+  if (level == kCpuNeon) AddScaleRowsNeon(&t);
 #else
   (void)level;
 #endif

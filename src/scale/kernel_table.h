@@ -33,6 +33,7 @@ KernelTable MakeKernelTable(CpuLevel level);
 // Replace row operations of the table by their vector versions.
 void AddScaleRowsSse2(KernelTable* table);
 void AddScaleRowsAvx2(KernelTable* table);
+void AddScaleRowsNeon(KernelTable* table);
 // Same-layout row copies of the vertical stage, for SSE2 and AVX2.
 void AddCopyRows(KernelTable* table, CpuLevel level);
 
