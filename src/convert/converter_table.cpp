@@ -22,8 +22,8 @@ ConverterTable MakeConverterTable(CpuLevel level) {
   t.fn[kBlend_Over] = Blend_Over;
   t.fn[kBlend_Under] = Blend_Under;
 #if TRAVEX_X86
-  if (level == kCpuSse2 || level == kCpuAvx2) AddConvertersSse2(&t);
-  if (level == kCpuAvx2) AddConvertersAvx2(&t);
+  InitConvertersSse2(&t, level);
+  InitConvertersAvx2(&t, level);
 #else
   (void)level;
 #endif

@@ -1,5 +1,6 @@
-// The row converters and compositing rows as a table for one processor
-// level: the plain functions first, then vector versions the level can run.
+// The row converters and compositing rows as a record for one processor
+// level, a slot per converter: the plain functions first, then each level's
+// install function assigns its vector versions.
 #ifndef TRAVEX_CONVERT_CONVERTER_TABLE_H
 #define TRAVEX_CONVERT_CONVERTER_TABLE_H
 
@@ -32,12 +33,13 @@ struct ConverterTable {
   RowSinkFn fn[kConverterCount];
 };
 
-// The rows for level (a level above the processor's must not be run).
+// The rows for level (a level the processor does not run must not be used).
 ConverterTable MakeConverterTable(CpuLevel level);
 
-// Replace rows of the table by their vector versions.
-void AddConvertersSse2(ConverterTable* table);
-void AddConvertersAvx2(ConverterTable* table);
+// Install functions, one per level: each returns at once unless level
+// includes its own, and otherwise assigns its vector rows over the slots.
+void InitConvertersSse2(ConverterTable* table, CpuLevel level);
+void InitConvertersAvx2(ConverterTable* table, CpuLevel level);
 
 }  // namespace travex
 

@@ -384,7 +384,8 @@ TRAVEX_TARGET_AVX2 void BlendRow(uint8_t* dst, const uint8_t* src, int32_t done)
 
 }  // namespace
 
-void AddConvertersAvx2(ConverterTable* table) {
+void InitConvertersAvx2(ConverterTable* table, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuAvx2)) return;
   RowSinkFn* fn = table->fn;
   fn[kConvert_BGRA_VUYA] = BgraToVuya;
   fn[kConvert_VUYA_BGRA] = VuyaToBgra;

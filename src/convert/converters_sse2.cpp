@@ -351,7 +351,8 @@ void BlendRow(uint8_t* dst, const uint8_t* src, int32_t done) {
 
 }  // namespace
 
-void AddConvertersSse2(ConverterTable* table) {
+void InitConvertersSse2(ConverterTable* table, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuSse2)) return;
   RowSinkFn* fn = table->fn;
   fn[kConvert_BGRA_VUYA] = BgraToVuya;
   fn[kConvert_VUYA_BGRA] = VuyaToBgra;

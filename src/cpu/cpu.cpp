@@ -13,18 +13,6 @@ CpuLevel DetectCpuLevel() {
   return kCpuScalar;
 }
 
-bool CpuRunsLevel(CpuLevel level) {
-  const CpuLevel top = DetectCpuLevel();
-  switch (level) {
-    case kCpuScalar:
-      return true;
-    case kCpuSse2:
-    case kCpuAvx2:
-      return top != kCpuNeon && level <= top;
-    case kCpuNeon:
-      return top == kCpuNeon;
-  }
-  return false;
-}
+bool CpuRunsLevel(CpuLevel level) { return LevelIncludes(DetectCpuLevel(), level); }
 
 }  // namespace travex

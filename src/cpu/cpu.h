@@ -1,6 +1,6 @@
 // Processor feature levels. Row functions come in a plain C++ version, the
 // reference, and vector versions for these levels that produce the same
-// bytes; tables of row functions are built for a level.
+// bytes; records of row functions are built for a level.
 #ifndef TRAVEX_CPU_CPU_H
 #define TRAVEX_CPU_CPU_H
 
@@ -8,14 +8,35 @@ namespace travex {
 
 // The x86 levels build on each other (AVX2 tables keep the SSE2 rows they
 // don't replace); NEON stands on its own. Compare levels only through
-// CpuRunsLevel: a NEON processor runs neither x86 level, whatever the
-// numbers say.
+// LevelIncludes or CpuRunsLevel: a NEON processor runs neither x86 level,
+// whatever the numbers say.
 enum CpuLevel : int {
   kCpuScalar = 0,  // the plain reference code only
   kCpuSse2 = 1,    // x86 with SSE2 (every x86-64 processor)
   kCpuAvx2 = 2,    // x86 with AVX2
   kCpuNeon = 3,    // 64-bit ARM (NEON is part of every aarch64 processor)
+  kCpuLevelCount
 };
+
+// The level whose rows a level keeps where it has none of its own; the
+// plain level names itself.
+constexpr CpuLevel BaseLevel(CpuLevel level) {
+  switch (level) {
+    case kCpuAvx2:
+      return kCpuSse2;
+    default:
+      return kCpuScalar;
+  }
+}
+
+// True when the tables of level top hold the rows of level: level is top
+// or a level top builds on.
+constexpr bool LevelIncludes(CpuLevel top, CpuLevel level) {
+  for (CpuLevel l = top;; l = BaseLevel(l)) {
+    if (l == level) return true;
+    if (l == kCpuScalar) return false;
+  }
+}
 
 // The highest level this processor runs.
 CpuLevel DetectCpuLevel();

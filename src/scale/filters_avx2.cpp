@@ -1,7 +1,7 @@
 // AVX2 versions of the row pre-filters, the same arithmetic as the SSE2 ones
 // (see filters_sse2.cpp) on 32 bytes at a time; row edges and remainders are
 // handed to the SSE2 pieces.
-#include "scale/kernel_table.h"
+#include "cpu/cpu.h"
 
 #if TRAVEX_X86
 #include <immintrin.h>
@@ -137,32 +137,6 @@ TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {
   int32_t j = 3;
   for (; j + 31 <= (length >> 1) - 2; j += 32) Decimate1StepAvx2(row, j);
   DecimateTailSse2(row, 1, length, j);
-}
-
-void AddFiltersAvx2(KernelTable* t) {
-  struct Smooth {
-    SmoothRowFn sse2, avx2;
-  };
-  struct Decimate {
-    DecimateRowFn sse2, avx2;
-  };
-  const Smooth smooth[] = {
-      {SmoothRow4Sse2, SmoothRow4Avx2},
-      {SmoothRow3Sse2, SmoothRow3Avx2},
-      {SmoothRow1Sse2, SmoothRow1Avx2},
-  };
-  const Decimate decimate[] = {
-      {DecimateRow4Sse2, DecimateRow4Avx2},
-      {DecimateRow1Sse2, DecimateRow1Avx2},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Smooth& s : smooth) {
-      if (ops.smooth == s.sse2) ops.smooth = s.avx2;
-    }
-    for (const Decimate& d : decimate) {
-      if (ops.decimate == d.sse2) ops.decimate = d.avx2;
-    }
-  }
 }
 
 }  // namespace travex

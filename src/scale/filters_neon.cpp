@@ -14,7 +14,9 @@
 // has overwritten it), a vector step for outputs j .. j + n - 1 with j >= 3
 // loads everything it needs before it stores, and stores only below the
 // inputs later steps read.
-#include "scale/kernel_table.h"
+#include "scale/rows_neon.h"
+
+#include "cpu/cpu.h"
 
 #if TRAVEX_NEON
 #include <arm_neon.h>
@@ -25,7 +27,6 @@
 
 #include "scale/row_filters.h"
 #include "scale/rows_422.h"
-#include "scale/rows_neon.h"
 
 namespace travex {
 namespace {
@@ -337,6 +338,8 @@ void DecimateRow422Neon(uint8_t* row, int32_t n) {
   DecimateHalfPairU(row + kU, n);
 }
 
+}  // namespace
+
 void SmoothRow4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
   SmoothRowNeon<4>(out, in, length);
 }
@@ -366,35 +369,6 @@ void DecimateRow1Neon(uint8_t* row, int32_t length) {
 }
 void DecimateRowYUYVNeon(uint8_t* row, int32_t n) { DecimateRow422Neon<0, 1, 3>(row, n); }
 void DecimateRowUYVYNeon(uint8_t* row, int32_t n) { DecimateRow422Neon<1, 0, 2>(row, n); }
-
-}  // namespace
-
-void AddFiltersNeon(KernelTable* t) {
-  struct Smooth {
-    SmoothRowFn plain, vector;
-  };
-  struct Decimate {
-    DecimateRowFn plain, vector;
-  };
-  const Smooth smooth[] = {
-      {SmoothRow4, SmoothRow4Neon},       {SmoothRow3, SmoothRow3Neon},
-      {SmoothRow1, SmoothRow1Neon},       {SmoothRowYUYV, SmoothRowYUYVNeon},
-      {SmoothRowUYVY, SmoothRowUYVYNeon},
-  };
-  const Decimate decimate[] = {
-      {DecimateRow4, DecimateRow4Neon},       {DecimateRow3, DecimateRow3Neon},
-      {DecimateRow1, DecimateRow1Neon},       {DecimateRowYUYV, DecimateRowYUYVNeon},
-      {DecimateRowUYVY, DecimateRowUYVYNeon},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Smooth& s : smooth) {
-      if (ops.smooth == s.plain) ops.smooth = s.vector;
-    }
-    for (const Decimate& d : decimate) {
-      if (ops.decimate == d.plain) ops.decimate = d.vector;
-    }
-  }
-}
 
 }  // namespace travex
 #endif

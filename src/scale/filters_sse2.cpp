@@ -15,7 +15,7 @@
 // overwritten it), a vector step for outputs j .. j + n - 1 with j >= 3
 // loads everything it needs before it stores, and stores only below the
 // inputs later steps read.
-#include "scale/kernel_table.h"
+#include "cpu/cpu.h"
 
 #if TRAVEX_X86
 #include <emmintrin.h>
@@ -398,33 +398,6 @@ void DecimateRow1Sse2(uint8_t* row, int32_t length) {
 }
 void DecimateRowYUYVSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<0, 1, 3>(row, n); }
 void DecimateRowUYVYSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<1, 0, 2>(row, n); }
-
-void AddFiltersSse2(KernelTable* t) {
-  struct Smooth {
-    SmoothRowFn plain, vector;
-  };
-  struct Decimate {
-    DecimateRowFn plain, vector;
-  };
-  const Smooth smooth[] = {
-      {SmoothRow4, SmoothRow4Sse2},       {SmoothRow3, SmoothRow3Sse2},
-      {SmoothRow1, SmoothRow1Sse2},       {SmoothRowYUYV, SmoothRowYUYVSse2},
-      {SmoothRowUYVY, SmoothRowUYVYSse2},
-  };
-  const Decimate decimate[] = {
-      {DecimateRow4, DecimateRow4Sse2},       {DecimateRow3, DecimateRow3Sse2},
-      {DecimateRow1, DecimateRow1Sse2},       {DecimateRowYUYV, DecimateRowYUYVSse2},
-      {DecimateRowUYVY, DecimateRowUYVYSse2},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Smooth& s : smooth) {
-      if (ops.smooth == s.plain) ops.smooth = s.vector;
-    }
-    for (const Decimate& d : decimate) {
-      if (ops.decimate == d.plain) ops.decimate = d.vector;
-    }
-  }
-}
 
 }  // namespace travex
 #endif

@@ -1,31 +1,31 @@
 #include "scale/kernel_table.h"
 
-#include "scale/kernels.h"
-
 namespace travex {
 
+KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
+  const int32_t mid = kRowBytes[shape.mid];
+  const int32_t out = kRowBytes[shape.out];
+  // Palette indices are not samples: they are never smoothed, and the
+  // palette kernels never double their working width.
+  const bool prefilters = shape.src != kRowLut8;
+  KernelOps ops;
+  ops.srcBytes = kRowBytes[shape.src];
+  ops.midBytes = mid;
+  ops.outBytes = out;
+  ops.chroma422 = IsPairs422(shape.src);
+  ops.linear = rows.resample.linear[shape.src][shape.mid];
+  ops.nearest = rows.resample.nearest[shape.src][shape.mid];
+  ops.smooth = prefilters ? rows.filters.smooth[shape.src] : nullptr;
+  ops.decimate = prefilters ? rows.filters.decimate[shape.mid] : nullptr;
+  ops.blend = rows.vertical.blend[mid][out];
+  ops.widen = rows.vertical.widen[mid][out];
+  return ops;
+}
+
 KernelTable MakeKernelTable(CpuLevel level) {
+  const ScaleRows rows = MakeScaleRows(level);
   KernelTable t;
-  t.ops[kKernel_BGRA_BGRA] = kOps_BGRA_BGRA;
-  t.ops[kKernel_BGR3_BGRA] = kOps_BGR3_BGRA;
-  t.ops[kKernel_BGR3_BGR3] = kOps_BGR3_BGR3;
-  t.ops[kKernel_BGRA_BGR3] = kOps_BGRA_BGR3;
-  t.ops[kKernel_LUT8_BGRA] = kOps_LUT8_BGRA;
-  t.ops[kKernel_LUT8_BGR3] = kOps_LUT8_BGR3;
-  t.ops[kKernel_GRAY_BGRA] = kOps_GRAY_BGRA;
-  t.ops[kKernel_GRAY_BGR3] = kOps_GRAY_BGR3;
-  t.ops[kKernel_GRAY_GRAY] = kOps_GRAY_GRAY;
-  t.ops[kKernel_YUYV_YUYV] = kOps_YUYV_YUYV;
-  t.ops[kKernel_UYVY_UYVY] = kOps_UYVY_UYVY;
-#if TRAVEX_X86
-  if (level == kCpuSse2 || level == kCpuAvx2) AddScaleRowsSse2(&t);
-  if (level == kCpuAvx2) AddScaleRowsAvx2(&t);
-  AddCopyRows(&t, level);
-#elif TRAVEX_NEON
-  if (level == kCpuNeon) AddScaleRowsNeon(&t);
-#else
-  (void)level;
-#endif
+  for (int k = 0; k < kKernelCount; ++k) t.ops[k] = MakeKernel(rows, kKernelShapes[k]);
   return t;
 }
 

@@ -1,10 +1,12 @@
-// The kernels as a table for one processor level: the plain records first,
-// then row operations replaced by vector versions the level can run.
+// The kernels: one per pair of source layout and native output layout, each
+// a KernelOps record for the one scaling driver, made from the row records
+// of a processor level by the layouts it reads, caches and outputs.
 #ifndef TRAVEX_SCALE_KERNEL_TABLE_H
 #define TRAVEX_SCALE_KERNEL_TABLE_H
 
 #include "cpu/cpu.h"
 #include "scale/kernel_ops.h"
+#include "scale/row_records.h"
 
 namespace travex {
 
@@ -23,19 +25,42 @@ enum KernelId : int {
   kKernelCount
 };
 
+struct KernelShape {
+  RowLayout src;  // layout of the source rows
+  RowLayout mid;  // layout of the cached rows
+  RowLayout out;  // layout of the output rows
+};
+
+// By KernelId. Rows are cached in the fewest bytes the output needs: 3-byte
+// rows gain alpha 255, and grey is replicated, only in the output row. The
+// 32-bit kernel never looks at what its bytes mean, so it serves "BGRA" and
+// "VUYA" alike; a 4-byte source into 3-byte rows drops its fourth byte when
+// resampling (it is smoothed with the others). Palette indices become
+// colours in the horizontal step. 4:2:2 rows keep their layout throughout.
+constexpr KernelShape kKernelShapes[kKernelCount] = {
+    {kRowBgra, kRowBgra, kRowBgra},  // BGRA_BGRA
+    {kRowBgr, kRowBgr, kRowBgra},    // BGR3_BGRA
+    {kRowBgr, kRowBgr, kRowBgr},     // BGR3_BGR3
+    {kRowBgra, kRowBgr, kRowBgr},    // BGRA_BGR3
+    {kRowLut8, kRowBgra, kRowBgra},  // LUT8_BGRA
+    {kRowLut8, kRowBgr, kRowBgr},    // LUT8_BGR3
+    {kRowGray, kRowGray, kRowBgra},  // GRAY_BGRA
+    {kRowGray, kRowGray, kRowBgr},   // GRAY_BGR3
+    {kRowGray, kRowGray, kRowGray},  // GRAY_GRAY, also the planes of planar frames
+    {kRowYuyv, kRowYuyv, kRowYuyv},  // YUYV_YUYV
+    {kRowUyvy, kRowUyvy, kRowUyvy},  // UYVY_UYVY
+};
+
+// The kernel of shape made of rows.
+KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape);
+
 struct KernelTable {
   KernelOps ops[kKernelCount];
 };
 
-// The kernels for level (a level above the processor's must not be run).
+// Every kernel, made of the rows of level (a level the processor does not
+// run must not be used).
 KernelTable MakeKernelTable(CpuLevel level);
-
-// Replace row operations of the table by their vector versions.
-void AddScaleRowsSse2(KernelTable* table);
-void AddScaleRowsAvx2(KernelTable* table);
-void AddScaleRowsNeon(KernelTable* table);
-// Same-layout row copies of the vertical stage, for SSE2 and AVX2.
-void AddCopyRows(KernelTable* table, CpuLevel level);
 
 }  // namespace travex
 

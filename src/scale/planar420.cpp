@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "scale/driver.h"
-#include "scale/kernels.h"
 #include "scale/scratch.h"
 
 namespace travex {
@@ -90,15 +89,6 @@ int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
     if (writes[i]) RunScaleJob(ops, jobs[i], scratch.data());
   }
   return 1;
-}
-
-int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-                       int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch,
-                       int32_t dstWidth, int32_t dstHeight, const uint8_t* palette, uint32_t flags,
-                       const CropRect* crop, const RowSink* sink) {
-  return ScalePlanar420Framed(kOps_GRAY_GRAY, false, kDefaultScratchAllocator, srcFourCC, src,
-                              srcPitch, srcWidth, srcHeight, srcHeight, dstFourCC, dst, dstPitch,
-                              dstWidth, dstHeight, dstHeight, palette, flags, crop, sink);
 }
 
 }  // namespace travex

@@ -12,22 +12,16 @@
 
 namespace travex {
 
-// Scales a planar frame into a planar frame of either chroma order. Returns 1
-// when done; 0, having written nothing, when either code is not planar, a
-// non-empty destination plane (or field) would be scaled from an empty source
-// plane (or field), or scratch memory cannot be had. crop is never null.
-int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-                       int32_t srcHeight, FourCC dstFourCC, uint8_t* dst, int32_t dstPitch,
-                       int32_t dstWidth, int32_t dstHeight, const uint8_t* palette, uint32_t flags,
-                       const CropRect* crop, const RowSink* sink);
-
-// The same, with each frame's chroma planes located from the height the
-// frame really has (srcFrameHeight, dstFrameHeight) while srcHeight and
-// dstHeight give the area scaled. Copy mode scales the common top-left area
-// of two frames of different heights this way. planeKernel is the
-// single-plane kernel's record (plain or with vector row operations);
-// generalPath turns the driver's shortcuts off; scratch comes from
-// allocator.
+// Scales a planar frame into a planar frame of either chroma order, each
+// frame's chroma planes located from the height the frame really has
+// (srcFrameHeight, dstFrameHeight) while srcHeight and dstHeight give the
+// area scaled (copy mode scales the common top-left area of two frames of
+// different heights). planeKernel is the single-plane kernel's record
+// (plain or with vector row operations); generalPath turns the driver's
+// shortcuts off; scratch comes from allocator. Returns 1 when done; 0,
+// having written nothing, when either code is not planar, a non-empty
+// destination plane (or field) would be scaled from an empty source plane
+// (or field), or scratch memory cannot be had. crop is never null.
 int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
                              const ScratchAllocator& allocator, FourCC srcFourCC,
                              const uint8_t* src, int32_t srcPitch, int32_t srcWidth,

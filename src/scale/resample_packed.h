@@ -1,6 +1,8 @@
-// Shared bodies of the horizontal row operations for packed pixels: each
-// output pixel is Channels bytes taken (or interpolated) from a source pixel
-// of SrcBytes bytes, or from the palette entry a 1-byte index names.
+// Horizontal resampling of packed pixels, the plain rows: each output pixel
+// is Channels bytes taken (or interpolated) from a source pixel of SrcBytes
+// bytes, or from the palette entry a 1-byte index names. All have the
+// ResampleRowFn signature; chroma is never read, palette only by the
+// palette rows.
 #ifndef TRAVEX_SCALE_RESAMPLE_PACKED_H
 #define TRAVEX_SCALE_RESAMPLE_PACKED_H
 
@@ -13,8 +15,8 @@
 namespace travex {
 
 template <int SrcBytes, int Channels>
-inline void ResampleLinearPacked(const SampleEntry* table, int32_t count, const uint8_t* src,
-                                 uint8_t* out) {
+void ResampleLinearPacked(const SampleEntry* table, const SampleEntry*, int32_t count,
+                          const uint8_t* src, uint8_t* out, const uint8_t*) {
   for (int32_t i = 0; i < count; ++i, out += Channels) {
     const uint8_t* a = src + static_cast<size_t>(table[i].offset) * SrcBytes;
     const uint32_t w = table[i].weight;
@@ -23,8 +25,8 @@ inline void ResampleLinearPacked(const SampleEntry* table, int32_t count, const 
 }
 
 template <int SrcBytes, int Channels>
-inline void ResampleNearestPacked(const SampleEntry* table, int32_t count, const uint8_t* src,
-                                  uint8_t* out) {
+void ResampleNearestPacked(const SampleEntry* table, const SampleEntry*, int32_t count,
+                           const uint8_t* src, uint8_t* out, const uint8_t*) {
   for (int32_t i = 0; i < count; ++i, out += Channels) {
     const uint8_t* a = src + static_cast<size_t>(table[i].offset) * SrcBytes;
     for (int c = 0; c < Channels; ++c) out[c] = a[c];
@@ -32,10 +34,10 @@ inline void ResampleNearestPacked(const SampleEntry* table, int32_t count, const
 }
 
 // Palette sources: the colours of the two indices are interpolated, never
-// the indices themselves.
+// the indices themselves. Channels is 4 (the whole entry) or 3 (bytes 0-2).
 template <int Channels>
-inline void ResampleLinearPalette(const SampleEntry* table, int32_t count, const uint8_t* src,
-                                  uint8_t* out, const uint8_t* palette) {
+void ResampleLinearPalette(const SampleEntry* table, const SampleEntry*, int32_t count,
+                           const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   for (int32_t i = 0; i < count; ++i, out += Channels) {
     const uint8_t* index = src + table[i].offset;
     const uint8_t* a = palette + 4 * static_cast<size_t>(index[0]);
@@ -46,8 +48,8 @@ inline void ResampleLinearPalette(const SampleEntry* table, int32_t count, const
 }
 
 template <int Channels>
-inline void ResampleNearestPalette(const SampleEntry* table, int32_t count, const uint8_t* src,
-                                   uint8_t* out, const uint8_t* palette) {
+void ResampleNearestPalette(const SampleEntry* table, const SampleEntry*, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   for (int32_t i = 0; i < count; ++i, out += Channels) {
     const uint8_t* a = palette + 4 * static_cast<size_t>(src[table[i].offset]);
     for (int c = 0; c < Channels; ++c) out[c] = a[c];

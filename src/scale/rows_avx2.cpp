@@ -1,7 +1,7 @@
 // AVX2 versions of the scaling row operations. Each produces exactly the
 // bytes of its plain version, with the same exact multiply-add scheme as the
 // SSE2 ones (see rows_sse2.cpp).
-#include "scale/kernel_table.h"
+#include "scale/row_records.h"
 
 #if TRAVEX_X86
 #include <immintrin.h>
@@ -194,6 +194,22 @@ TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const u
   if (i < bytes) BlendBytesSse2(out + i, top + i, bottom + i, weight, bytes - i);
 }
 
+TRAVEX_TARGET_AVX2 void CopyBytesAvx2(uint8_t* out, const uint8_t* in, size_t n) {
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
+  }
+  if (i < n) CopyBytesSse2(out + i, in + i, n - i);
+}
+
+// Row copies for kernels whose output keeps the cached layout (see the
+// SSE2 ones for why not memcpy).
+template <int K>
+TRAVEX_TARGET_AVX2 void WidenSameLayoutAvx2(uint8_t* out, const uint8_t* row, int32_t count) {
+  if (count > 0) CopyBytesAvx2(out, row, static_cast<size_t>(count) * K);
+}
+
 template <int K>
 TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                             uint32_t weight, int32_t count) {
@@ -202,42 +218,31 @@ TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, co
 
 }  // namespace
 
-void AddScaleRowsAvx2(KernelTable* t) {
-  // The table holds the SSE2 versions by now; each is replaced by its AVX2
-  // version where there is one.
-  struct Resample {
-    ResampleRowFn sse2, avx2;
-  };
-  const Resample resample[] = {
-      {ResampleLinear4Sse2, ResampleLinear4Avx2},
-      {ResampleLinear4To3Sse2, ResampleLinear4To3Avx2},
-      {ResampleLinear3Sse2, ResampleLinear3Avx2},
-      {ResampleLinearPal4Sse2, ResampleLinearPal4Avx2},
-      {ResampleLinearPal3Sse2, ResampleLinearPal3Avx2},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Resample& r : resample) {
-      if (ops.linear == r.sse2) ops.linear = r.avx2;
-    }
-    if (ops.midBytes != ops.outBytes) continue;
-    switch (ops.midBytes) {
-      case 1:
-        ops.blend = BlendSameLayoutAvx2<1>;
-        break;
-      case 2:
-        ops.blend = BlendSameLayoutAvx2<2>;
-        break;
-      case 3:
-        ops.blend = BlendSameLayoutAvx2<3>;
-        break;
-      case 4:
-        ops.blend = BlendSameLayoutAvx2<4>;
-        break;
-      default:
-        break;
-    }
-  }
-  AddFiltersAvx2(t);
+void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuAvx2)) return;
+  ResampleRows& h = rows->resample;
+  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Avx2;
+  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Avx2;
+  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Avx2;
+  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Avx2;
+  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Avx2;
+
+  FilterRows& f = rows->filters;
+  f.smooth[kRowGray] = SmoothRow1Avx2;
+  f.smooth[kRowBgr] = SmoothRow3Avx2;
+  f.smooth[kRowBgra] = SmoothRow4Avx2;
+  f.decimate[kRowGray] = DecimateRow1Avx2;
+  f.decimate[kRowBgra] = DecimateRow4Avx2;
+
+  VerticalRows& v = rows->vertical;
+  v.blend[1][1] = BlendSameLayoutAvx2<1>;
+  v.blend[2][2] = BlendSameLayoutAvx2<2>;
+  v.blend[3][3] = BlendSameLayoutAvx2<3>;
+  v.blend[4][4] = BlendSameLayoutAvx2<4>;
+  v.widen[1][1] = WidenSameLayoutAvx2<1>;
+  v.widen[2][2] = WidenSameLayoutAvx2<2>;
+  v.widen[3][3] = WidenSameLayoutAvx2<3>;
+  v.widen[4][4] = WidenSameLayoutAvx2<4>;
 }
 
 }  // namespace travex

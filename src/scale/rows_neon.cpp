@@ -11,7 +11,7 @@
 // multiply-subtract, a multiply-add and a rounding narrowing shift. A weight
 // of 65536 is used as 65535 (the saturating narrowing of the table weights
 // does that), which gives the same result for every |b - a| < 32768.
-#include "scale/kernel_table.h"
+#include "scale/row_records.h"
 
 #if TRAVEX_NEON
 #include <arm_neon.h>
@@ -19,12 +19,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "scale/rows_1.h"
-#include "scale/rows_3.h"
-#include "scale/rows_4.h"
+#include "scale/resample_packed.h"
 #include "scale/rows_422.h"
 #include "scale/rows_neon.h"
-#include "scale/rows_palette.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
@@ -118,8 +115,6 @@ inline uint16x8_t GatherPairs8(const SampleEntry* e, const uint8_t* src) {
   return x;
 }
 
-}  // namespace
-
 void ResampleLinear1Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
                          const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   int32_t i = 0;
@@ -130,7 +125,7 @@ void ResampleLinear1Neon(const SampleEntry* table, const SampleEntry* chroma, in
     vst1q_u8(out + i,
              LerpBytes(vuzp1q_u8(x0, x1), vuzp2q_u8(x0, x1), Weights8(e), Weights8(e + 8)));
   }
-  if (i < count) ResampleLinear1(table + i, chroma, count - i, src, out + i, palette);
+  if (i < count) ResampleLinearPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
 
 void ResampleNearest1Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
@@ -156,10 +151,8 @@ void ResampleNearest1Neon(const SampleEntry* table, const SampleEntry* chroma, i
     x = vsetq_lane_u8(src[e[15].offset], x, 15);
     vst1q_u8(out + i, x);
   }
-  if (i < count) ResampleNearest1(table + i, chroma, count - i, src, out + i, palette);
+  if (i < count) ResampleNearestPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
-
-namespace {
 
 // ---- Horizontal resampling: four-channel bodies ----
 
@@ -242,30 +235,30 @@ int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
   return i;
 }
 
-}  // namespace
-
-#define TRAVEX_RESAMPLE_NEON(name, outBytes, linear, fetch)                              \
-  void name##Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,    \
-                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {            \
-    (void)palette;                                                                       \
-    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);     \
-    if (i < count) name(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
+#define TRAVEX_RESAMPLE_NEON(name, outBytes, linear, fetch, plain)                        \
+  void name##Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,     \
+                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {             \
+    (void)palette;                                                                        \
+    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);      \
+    if (i < count) plain(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
   }
 
-TRAVEX_RESAMPLE_NEON(ResampleLinear4, 4, true, (Fetch4{src}))
-TRAVEX_RESAMPLE_NEON(ResampleNearest4, 4, false, (Fetch4{src}))
-TRAVEX_RESAMPLE_NEON(ResampleLinear4To3, 3, true, (Fetch4{src}))
-TRAVEX_RESAMPLE_NEON(ResampleNearest4To3, 3, false, (Fetch4{src}))
-TRAVEX_RESAMPLE_NEON(ResampleLinear3, 3, true, (Fetch3{src}))
-TRAVEX_RESAMPLE_NEON(ResampleNearest3, 3, false, (Fetch3{src}))
-TRAVEX_RESAMPLE_NEON(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_NEON(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_NEON(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}))
+TRAVEX_RESAMPLE_NEON(ResampleLinear4, 4, true, (Fetch4{src}), (ResampleLinearPacked<4, 4>))
+TRAVEX_RESAMPLE_NEON(ResampleNearest4, 4, false, (Fetch4{src}), (ResampleNearestPacked<4, 4>))
+TRAVEX_RESAMPLE_NEON(ResampleLinear4To3, 3, true, (Fetch4{src}), (ResampleLinearPacked<4, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleNearest4To3, 3, false, (Fetch4{src}), (ResampleNearestPacked<4, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleLinear3, 3, true, (Fetch3{src}), (ResampleLinearPacked<3, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleNearest3, 3, false, (Fetch3{src}), (ResampleNearestPacked<3, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}),
+                     (ResampleLinearPalette<4>))
+TRAVEX_RESAMPLE_NEON(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}),
+                     (ResampleNearestPalette<4>))
+TRAVEX_RESAMPLE_NEON(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}),
+                     (ResampleLinearPalette<3>))
+TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}),
+                     (ResampleNearestPalette<3>))
 
 #undef TRAVEX_RESAMPLE_NEON
-
-namespace {
 
 // ---- Horizontal resampling: packed 4:2:2 ----
 
@@ -389,8 +382,6 @@ void ResampleNearest422Neon(const SampleEntry* luma, const SampleEntry* chroma, 
   if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
 }
 
-}  // namespace
-
 void ResampleLinearYUYVNeon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   ResampleLinear422Neon<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleLinearYUYV);
@@ -436,8 +427,6 @@ void CopyBytesNeon(uint8_t* out, const uint8_t* in, size_t bytes) {
   }
   for (; i < bytes; ++i) out[i] = in[i];
 }
-
-namespace {
 
 template <int K>
 void BlendSameLayoutNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
@@ -524,70 +513,53 @@ void WidenRow1To3Neon(uint8_t* out, const uint8_t* row, int32_t count) {
 
 }  // namespace
 
-void AddScaleRowsNeon(KernelTable* t) {
-  // Replaces every operation that has a plain version listed here; the
-  // records name the plain ones by address.
-  struct Resample {
-    ResampleRowFn plain, vector;
-  };
-  const Resample resample[] = {
-      {ResampleLinear1, ResampleLinear1Neon},
-      {ResampleNearest1, ResampleNearest1Neon},
-      {ResampleLinear3, ResampleLinear3Neon},
-      {ResampleNearest3, ResampleNearest3Neon},
-      {ResampleLinear4, ResampleLinear4Neon},
-      {ResampleNearest4, ResampleNearest4Neon},
-      {ResampleLinear4To3, ResampleLinear4To3Neon},
-      {ResampleNearest4To3, ResampleNearest4To3Neon},
-      {ResampleLinearPal4, ResampleLinearPal4Neon},
-      {ResampleNearestPal4, ResampleNearestPal4Neon},
-      {ResampleLinearPal3, ResampleLinearPal3Neon},
-      {ResampleNearestPal3, ResampleNearestPal3Neon},
-      {ResampleLinearYUYV, ResampleLinearYUYVNeon},
-      {ResampleLinearUYVY, ResampleLinearUYVYNeon},
-      {ResampleNearestYUYV, ResampleNearestYUYVNeon},
-      {ResampleNearestUYVY, ResampleNearestUYVYNeon},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Resample& r : resample) {
-      if (ops.linear == r.plain) ops.linear = r.vector;
-      if (ops.nearest == r.plain) ops.nearest = r.vector;
-    }
-    if (ops.midBytes == ops.outBytes) {
-      // Kernels whose output rows keep the cached layout blend and copy
-      // bytewise.
-      switch (ops.midBytes) {
-        case 1:
-          ops.blend = BlendSameLayoutNeon<1>;
-          ops.widen = CopySameLayoutNeon<1>;
-          break;
-        case 2:
-          ops.blend = BlendSameLayoutNeon<2>;
-          ops.widen = CopySameLayoutNeon<2>;
-          break;
-        case 3:
-          ops.blend = BlendSameLayoutNeon<3>;
-          ops.widen = CopySameLayoutNeon<3>;
-          break;
-        case 4:
-          ops.blend = BlendSameLayoutNeon<4>;
-          ops.widen = CopySameLayoutNeon<4>;
-          break;
-        default:
-          break;
-      }
-    } else if (ops.midBytes == 3 && ops.outBytes == 4) {
-      ops.blend = BlendRows3To4Neon;
-      ops.widen = WidenRow3To4Neon;
-    } else if (ops.midBytes == 1 && ops.outBytes == 4) {
-      ops.blend = BlendRows1To4Neon;
-      ops.widen = WidenRow1To4Neon;
-    } else if (ops.midBytes == 1 && ops.outBytes == 3) {
-      ops.blend = BlendRows1To3Neon;
-      ops.widen = WidenRow1To3Neon;
-    }
-  }
-  AddFiltersNeon(t);
+void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuNeon)) return;
+  ResampleRows& h = rows->resample;
+  h.linear[kRowGray][kRowGray] = ResampleLinear1Neon;
+  h.nearest[kRowGray][kRowGray] = ResampleNearest1Neon;
+  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Neon;
+  h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Neon;
+  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Neon;
+  h.nearest[kRowBgra][kRowBgra] = ResampleNearest4Neon;
+  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Neon;
+  h.nearest[kRowBgra][kRowBgr] = ResampleNearest4To3Neon;
+  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Neon;
+  h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Neon;
+  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Neon;
+  h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Neon;
+  h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVNeon;
+  h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVNeon;
+  h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYNeon;
+  h.nearest[kRowUyvy][kRowUyvy] = ResampleNearestUYVYNeon;
+
+  FilterRows& f = rows->filters;
+  f.smooth[kRowGray] = SmoothRow1Neon;
+  f.smooth[kRowBgr] = SmoothRow3Neon;
+  f.smooth[kRowBgra] = SmoothRow4Neon;
+  f.smooth[kRowYuyv] = SmoothRowYUYVNeon;
+  f.smooth[kRowUyvy] = SmoothRowUYVYNeon;
+  f.decimate[kRowGray] = DecimateRow1Neon;
+  f.decimate[kRowBgr] = DecimateRow3Neon;
+  f.decimate[kRowBgra] = DecimateRow4Neon;
+  f.decimate[kRowYuyv] = DecimateRowYUYVNeon;
+  f.decimate[kRowUyvy] = DecimateRowUYVYNeon;
+
+  VerticalRows& v = rows->vertical;
+  v.blend[1][1] = BlendSameLayoutNeon<1>;
+  v.blend[1][3] = BlendRows1To3Neon;
+  v.blend[1][4] = BlendRows1To4Neon;
+  v.blend[2][2] = BlendSameLayoutNeon<2>;
+  v.blend[3][3] = BlendSameLayoutNeon<3>;
+  v.blend[3][4] = BlendRows3To4Neon;
+  v.blend[4][4] = BlendSameLayoutNeon<4>;
+  v.widen[1][1] = CopySameLayoutNeon<1>;
+  v.widen[1][3] = WidenRow1To3Neon;
+  v.widen[1][4] = WidenRow1To4Neon;
+  v.widen[2][2] = CopySameLayoutNeon<2>;
+  v.widen[3][3] = CopySameLayoutNeon<3>;
+  v.widen[3][4] = WidenRow3To4Neon;
+  v.widen[4][4] = CopySameLayoutNeon<4>;
 }
 
 }  // namespace travex

@@ -1,23 +1,23 @@
-// NEON row operations of the kernels, shared between the NEON files.
+// The NEON row pre-filters, which the install function in rows_neon.cpp
+// puts in place.
 #ifndef TRAVEX_SCALE_ROWS_NEON_H
 #define TRAVEX_SCALE_ROWS_NEON_H
 
-#include <cstddef>
 #include <cstdint>
 
 namespace travex {
 
-// bytes bytes of top + (((bottom - top) * weight + 32768) >> 16), weight in
-// 0..65536.
-void BlendBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-                    size_t bytes);
-
-// bytes bytes from in to out (the rows do not overlap).
-void CopyBytesNeon(uint8_t* out, const uint8_t* in, size_t bytes);
-
-// Replace the plain pre-filters of the table by their NEON versions.
-struct KernelTable;
-void AddFiltersNeon(KernelTable* table);
+// NEON versions of the row pre-filters of the same names.
+void SmoothRow4Neon(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow3Neon(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow1Neon(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRowYUYVNeon(uint8_t* out, const uint8_t* in, int32_t n);
+void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n);
+void DecimateRow4Neon(uint8_t* row, int32_t length);
+void DecimateRow3Neon(uint8_t* row, int32_t length);
+void DecimateRow1Neon(uint8_t* row, int32_t length);
+void DecimateRowYUYVNeon(uint8_t* row, int32_t n);
+void DecimateRowUYVYNeon(uint8_t* row, int32_t n);
 
 }  // namespace travex
 

@@ -1,5 +1,6 @@
-// Vector row operations shared between the SSE2 and AVX2 files: the AVX2
-// versions finish their rows with the SSE2 ones.
+// The x86 vector row operations that other files use: the install
+// functions, and the AVX2 versions, which finish their rows with the SSE2
+// ones.
 #ifndef TRAVEX_SCALE_ROWS_SIMD_H
 #define TRAVEX_SCALE_ROWS_SIMD_H
 
@@ -14,6 +15,9 @@ namespace travex {
 // 0..65536.
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes);
+
+// Copies n bytes from in to out.
+void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n);
 
 // SSE2 versions of the horizontal row operations of the same names.
 #define TRAVEX_DECLARE_RESAMPLE_SSE2(name)                                            \
@@ -62,11 +66,12 @@ void DecimateRow1Sse2(uint8_t* row, int32_t length);
 void DecimateRowYUYVSse2(uint8_t* row, int32_t n);
 void DecimateRowUYVYSse2(uint8_t* row, int32_t n);
 
-// Replace the plain pre-filters of the table by their vector versions (the
-// AVX2 one expects the SSE2 versions in place).
-struct KernelTable;
-void AddFiltersSse2(KernelTable* table);
-void AddFiltersAvx2(KernelTable* table);
+// AVX2 versions of the row pre-filters of the same names.
+void SmoothRow4Avx2(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow3Avx2(uint8_t* out, const uint8_t* in, int32_t length);
+void SmoothRow1Avx2(uint8_t* out, const uint8_t* in, int32_t length);
+void DecimateRow4Avx2(uint8_t* row, int32_t length);
+void DecimateRow1Avx2(uint8_t* row, int32_t length);
 
 }  // namespace travex
 

@@ -9,7 +9,7 @@
 // (d, -d) and the weights (w & 0x7FFF, -32768 if bit 15 of w is set), so the
 // sum is d * w exactly. A weight of 65536 is used as 65535, which gives the
 // same result for every |d| < 32768.
-#include "scale/kernel_table.h"
+#include "scale/row_records.h"
 
 #if TRAVEX_X86
 #include <emmintrin.h>
@@ -17,11 +17,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "scale/rows_1.h"
-#include "scale/rows_3.h"
-#include "scale/rows_4.h"
+#include "scale/resample_packed.h"
 #include "scale/rows_422.h"
-#include "scale/rows_palette.h"
 #include "scale/rows_simd.h"
 #include "scale/vertical_rows.h"
 
@@ -206,7 +203,7 @@ void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, in
     const __m128i r3 = LerpPairs(_mm_unpackhi_epi8(x1, zero), WeightPairs4(e + 12));
     StoreU(out + i, _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3)));
   }
-  if (i < count) ResampleLinear1(table + i, chroma, count - i, src, out + i, palette);
+  if (i < count) ResampleLinearPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
 
 void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
@@ -227,7 +224,7 @@ void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, i
     x = _mm_insert_epi16(x, two(14), 7);
     StoreU(out + i, x);
   }
-  if (i < count) ResampleNearest1(table + i, chroma, count - i, src, out + i, palette);
+  if (i < count) ResampleNearestPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
 
 namespace {
@@ -302,24 +299,28 @@ int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
 
 }  // namespace
 
-#define TRAVEX_RESAMPLE_SSE2(name, outBytes, linear, fetch)                              \
-  void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,    \
-                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {            \
-    (void)palette;                                                                       \
-    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);     \
-    if (i < count) name(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
+#define TRAVEX_RESAMPLE_SSE2(name, outBytes, linear, fetch, plain)                        \
+  void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,     \
+                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {             \
+    (void)palette;                                                                        \
+    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);      \
+    if (i < count) plain(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
   }
 
-TRAVEX_RESAMPLE_SSE2(ResampleLinear4, 4, true, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearest4, 4, false, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinear4To3, 3, true, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearest4To3, 3, false, (Fetch4{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinear3, 3, true, (Fetch3{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearest3, 3, false, (Fetch3{src}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_SSE2(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}))
-TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear4, 4, true, (Fetch4{src}), (ResampleLinearPacked<4, 4>))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest4, 4, false, (Fetch4{src}), (ResampleNearestPacked<4, 4>))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear4To3, 3, true, (Fetch4{src}), (ResampleLinearPacked<4, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest4To3, 3, false, (Fetch4{src}), (ResampleNearestPacked<4, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleLinear3, 3, true, (Fetch3{src}), (ResampleLinearPacked<3, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleNearest3, 3, false, (Fetch3{src}), (ResampleNearestPacked<3, 3>))
+TRAVEX_RESAMPLE_SSE2(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}),
+                     ResampleLinearPalette<4>)
+TRAVEX_RESAMPLE_SSE2(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}),
+                     ResampleNearestPalette<4>)
+TRAVEX_RESAMPLE_SSE2(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}),
+                     ResampleLinearPalette<3>)
+TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}),
+                     ResampleNearestPalette<3>)
 
 #undef TRAVEX_RESAMPLE_SSE2
 
@@ -449,6 +450,16 @@ namespace {
 
 // ---- Vertical stage ----
 
+// Row copies for kernels whose output keeps the cached layout. A plain
+// memcpy of a row is not used there: on some processors the string-copy
+// instruction the C library picks for rows of a few kilobytes runs several
+// times slower for some source/destination offsets, and frames copied row
+// by row meet those offsets all the time.
+template <int K>
+void WidenSameLayoutSse2(uint8_t* out, const uint8_t* row, int32_t count) {
+  if (count > 0) CopyBytesSse2(out, row, static_cast<size_t>(count) * K);
+}
+
 template <int K>
 void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                          int32_t count) {
@@ -533,65 +544,59 @@ void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uin
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
 }
 
-void AddScaleRowsSse2(KernelTable* t) {
-  // Replaces every operation that has a plain version listed here; the
-  // records name the plain ones by address.
-  struct Resample {
-    ResampleRowFn plain, vector;
-  };
-  const Resample resample[] = {
-      {ResampleLinear1, ResampleLinear1Sse2},
-      {ResampleNearest1, ResampleNearest1Sse2},
-      {ResampleLinear3, ResampleLinear3Sse2},
-      {ResampleNearest3, ResampleNearest3Sse2},
-      {ResampleLinear4, ResampleLinear4Sse2},
-      {ResampleNearest4, ResampleNearest4Sse2},
-      {ResampleLinear4To3, ResampleLinear4To3Sse2},
-      {ResampleNearest4To3, ResampleNearest4To3Sse2},
-      {ResampleLinearPal4, ResampleLinearPal4Sse2},
-      {ResampleNearestPal4, ResampleNearestPal4Sse2},
-      {ResampleLinearPal3, ResampleLinearPal3Sse2},
-      {ResampleNearestPal3, ResampleNearestPal3Sse2},
-      {ResampleLinearYUYV, ResampleLinearYUYVSse2},
-      {ResampleLinearUYVY, ResampleLinearUYVYSse2},
-      {ResampleNearestYUYV, ResampleNearestYUYVSse2},
-      {ResampleNearestUYVY, ResampleNearestUYVYSse2},
-  };
-  for (KernelOps& ops : t->ops) {
-    for (const Resample& r : resample) {
-      if (ops.linear == r.plain) ops.linear = r.vector;
-      if (ops.nearest == r.plain) ops.nearest = r.vector;
-    }
-    // Kernels whose output rows keep the cached layout blend bytewise.
-    if (ops.midBytes == ops.outBytes) {
-      switch (ops.midBytes) {
-        case 1:
-          ops.blend = BlendSameLayoutSse2<1>;
-          break;
-        case 2:
-          ops.blend = BlendSameLayoutSse2<2>;
-          break;
-        case 3:
-          ops.blend = BlendSameLayoutSse2<3>;
-          break;
-        case 4:
-          ops.blend = BlendSameLayoutSse2<4>;
-          break;
-        default:
-          break;
-      }
-    } else if (ops.midBytes == 3 && ops.outBytes == 4) {
-      ops.blend = BlendRows3To4Sse2;
-      ops.widen = WidenRow3To4Sse2;
-    } else if (ops.midBytes == 1 && ops.outBytes == 4) {
-      ops.blend = BlendRows1To4Sse2;
-      ops.widen = WidenRow1To4Sse2;
-    } else if (ops.midBytes == 1 && ops.outBytes == 3) {
-      ops.blend = BlendRows1To3Sse2;
-      ops.widen = WidenRow1To3Sse2;
-    }
-  }
-  AddFiltersSse2(t);
+void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n) {
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) StoreU(out + i, LoadU(in + i));
+  for (; i < n; ++i) out[i] = in[i];
+}
+
+void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuSse2)) return;
+  ResampleRows& h = rows->resample;
+  h.linear[kRowGray][kRowGray] = ResampleLinear1Sse2;
+  h.nearest[kRowGray][kRowGray] = ResampleNearest1Sse2;
+  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Sse2;
+  h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Sse2;
+  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Sse2;
+  h.nearest[kRowBgra][kRowBgra] = ResampleNearest4Sse2;
+  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Sse2;
+  h.nearest[kRowBgra][kRowBgr] = ResampleNearest4To3Sse2;
+  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Sse2;
+  h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Sse2;
+  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Sse2;
+  h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Sse2;
+  h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVSse2;
+  h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVSse2;
+  h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYSse2;
+  h.nearest[kRowUyvy][kRowUyvy] = ResampleNearestUYVYSse2;
+
+  FilterRows& f = rows->filters;
+  f.smooth[kRowGray] = SmoothRow1Sse2;
+  f.smooth[kRowBgr] = SmoothRow3Sse2;
+  f.smooth[kRowBgra] = SmoothRow4Sse2;
+  f.smooth[kRowYuyv] = SmoothRowYUYVSse2;
+  f.smooth[kRowUyvy] = SmoothRowUYVYSse2;
+  f.decimate[kRowGray] = DecimateRow1Sse2;
+  f.decimate[kRowBgr] = DecimateRow3Sse2;
+  f.decimate[kRowBgra] = DecimateRow4Sse2;
+  f.decimate[kRowYuyv] = DecimateRowYUYVSse2;
+  f.decimate[kRowUyvy] = DecimateRowUYVYSse2;
+
+  VerticalRows& v = rows->vertical;
+  v.blend[1][1] = BlendSameLayoutSse2<1>;
+  v.blend[1][3] = BlendRows1To3Sse2;
+  v.blend[1][4] = BlendRows1To4Sse2;
+  v.blend[2][2] = BlendSameLayoutSse2<2>;
+  v.blend[3][3] = BlendSameLayoutSse2<3>;
+  v.blend[3][4] = BlendRows3To4Sse2;
+  v.blend[4][4] = BlendSameLayoutSse2<4>;
+  v.widen[1][1] = WidenSameLayoutSse2<1>;
+  v.widen[1][3] = WidenRow1To3Sse2;
+  v.widen[1][4] = WidenRow1To4Sse2;
+  v.widen[2][2] = WidenSameLayoutSse2<2>;
+  v.widen[3][3] = WidenSameLayoutSse2<3>;
+  v.widen[3][4] = WidenRow3To4Sse2;
+  v.widen[4][4] = WidenSameLayoutSse2<4>;
 }
 
 }  // namespace travex

@@ -7,6 +7,7 @@
 
 #include "scale/packed422.h"
 #include "scale/sample_table.h"
+#include "support/engines.h"
 #include "support/frame.h"
 #include "travex.h"
 
@@ -28,12 +29,14 @@ const Layout kLayouts[] = {{FOURCC_YUYV, travex_test::kLayoutYUYV},
 // halved row of 7 pixels has 3 whole pairs. Pair 2's chroma takes the last
 // formula of the halving, (c3 + 2 c4 + c5 + 2) >> 2, over the 7 resampled
 // chroma samples of each kind.
-TEST(Chroma422, LastWholePairAfterDecimationTakesTheEdgeFormula) {
+class Chroma422 : public travex_test::AtEachLevel {};
+
+TEST_P(Chroma422, LastWholePairAfterDecimationTakesTheEdgeFormula) {
   for (const Layout& l : kLayouts) {
     Frame src(25 * 2, 16), dst(7 * 2, 16);
     src.FillRandom(8);
-    ASSERT_EQ(Travex(0, l.code, src.data(), src.pitch(), 25, 16, l.code, dst.data(), dst.pitch(), 7,
-                     16, nullptr, FILTER_POINT, nullptr, nullptr),
+    ASSERT_EQ(Run(0, l.code, src.data(), src.pitch(), 25, 16, l.code, dst.data(), dst.pitch(), 7,
+                  16, nullptr, FILTER_POINT, nullptr, nullptr),
               1);
     SampleEntry chroma[7];
     BuildSampleTableExtended(chroma, 7, 7, 0, (24 * 256 + 1) >> 1, travex::SAMPLE_POINT, 1, 0, 11);
@@ -51,7 +54,7 @@ TEST(Chroma422, LastWholePairAfterDecimationTakesTheEdgeFormula) {
 // the point chroma table, which end and corner alignment place on a later
 // pair for the last whole pair. Every source row is the same, so the
 // vertical stage changes nothing.
-TEST(Chroma422, OneToOneOddSpansFollowTheChromaTable) {
+TEST_P(Chroma422, OneToOneOddSpansFollowTheChromaTable) {
   struct Case {
     int32_t srcWidth, firstColumn;
     uint32_t align;
@@ -64,10 +67,10 @@ TEST(Chroma422, OneToOneOddSpansFollowTheChromaTable) {
       for (int32_t y = 1; y < 19; ++y)
         std::copy(src.row(0), src.row(0) + 2 * c.srcWidth, src.row(y));
       const CropRect rect{c.firstColumn * 256, 512, (c.firstColumn + 6) * 256, 256};
-      ASSERT_EQ(Travex(MODE_CROP, l.code, src.data(), src.pitch(), c.srcWidth, 19, l.code,
-                       dst.data(), dst.pitch(), 7, 7, nullptr,
-                       FILTER_SMOOTH | TRAVEX_ALIGN_H(c.align) | TRAVEX_ALIGN_V(ALIGN_START), &rect,
-                       nullptr),
+      ASSERT_EQ(Run(MODE_CROP, l.code, src.data(), src.pitch(), c.srcWidth, 19, l.code, dst.data(),
+                    dst.pitch(), 7, 7, nullptr,
+                    FILTER_SMOOTH | TRAVEX_ALIGN_H(c.align) | TRAVEX_ALIGN_V(ALIGN_START), &rect,
+                    nullptr),
                 1);
       SampleEntry chroma[4];
       BuildSampleTableExtended(chroma, 3, 4, (rect.x0 + 1) >> 1, (rect.x1 + 1) >> 1,
@@ -90,5 +93,7 @@ TEST(Chroma422, OneToOneOddSpansFollowTheChromaTable) {
     }
   }
 }
+
+TRAVEX_AT_EACH_LEVEL(Chroma422);
 
 }  // namespace

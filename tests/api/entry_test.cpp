@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/engines.h"
 #include "support/frame.h"
 #include "travex.h"
 
@@ -27,16 +28,18 @@ struct Call {
   uint32_t flags = FILTER_LINEAR;
   const CropRect* crop = nullptr;
   const RowSink* sink = nullptr;
-  int32_t Run() const {
-    return Travex(mode, srcFourCC, src, srcPitch, srcWidth, srcHeight, dstFourCC, dst, dstPitch,
-                  dstWidth, dstHeight, palette, flags, crop, sink);
+  int32_t Run(const travex::Engine& engine) const {
+    return travex::RunCall(engine, mode, srcFourCC, src, srcPitch, srcWidth, srcHeight, dstFourCC,
+                           dst, dstPitch, dstWidth, dstHeight, palette, flags, crop, sink);
   }
 };
 
 int g_sinkCalls = 0;
 void CountingSink(uintptr_t, void*, const void*, int32_t) { ++g_sinkCalls; }
 
-TEST(Entry, RefusalsWriteNothingAndCallNoSink) {
+class Entry : public travex_test::AtEachLevel {};
+
+TEST_P(Entry, RefusalsWriteNothingAndCallNoSink) {
   Frame src(8 * 4, 6);
   src.FillRandom(1);
   const RowSink counting{CountingSink, 0};
@@ -94,39 +97,38 @@ TEST(Entry, RefusalsWriteNothingAndCallNoSink) {
     call.sink = nullptr;
     k.change(call);
     g_sinkCalls = 0;
-    EXPECT_EQ(call.Run(), 0) << k.what;
+    EXPECT_EQ(call.Run(engine()), 0) << k.what;
     EXPECT_EQ(dst.Memory(), Frame(5 * 4, 4).Memory()) << k.what;
     EXPECT_EQ(g_sinkCalls, 0) << k.what;
   }
   // A sink with a function needs no destination frame.
   g_sinkCalls = 0;
-  EXPECT_EQ(Travex(MODE_USER_SINK, FOURCC_BGRA, src.data(), src.pitch(), 8, 6, FOURCC_BGRA, nullptr,
-                   0, 5, 4, nullptr, FILTER_LINEAR, nullptr, &counting),
+  EXPECT_EQ(Run(MODE_USER_SINK, FOURCC_BGRA, src.data(), src.pitch(), 8, 6, FOURCC_BGRA, nullptr, 0,
+                5, 4, nullptr, FILTER_LINEAR, nullptr, &counting),
             1);
   EXPECT_EQ(g_sinkCalls, 4);
 }
 
-TEST(Entry, EmptyDestinationFieldsSucceedWithoutWriting) {
+TEST_P(Entry, EmptyDestinationFieldsSucceedWithoutWriting) {
   // An interlaced destination one row high has no field rows; a one-row
   // source is then fine and nothing is written.
   Frame src(4 * 4, 1), dst(4 * 4, 1);
-  EXPECT_EQ(Travex(0, FOURCC_BGRA, src.data(), src.pitch(), 4, 1, FOURCC_BGRA, dst.data(),
-                   dst.pitch(), 4, 1, nullptr, FLAG_INTERLACED, nullptr, nullptr),
+  EXPECT_EQ(Run(0, FOURCC_BGRA, src.data(), src.pitch(), 4, 1, FOURCC_BGRA, dst.data(), dst.pitch(),
+                4, 1, nullptr, FLAG_INTERLACED, nullptr, nullptr),
             1);
   EXPECT_EQ(dst.Memory(), Frame(4 * 4, 1).Memory());
 }
 
-TEST(Entry, CopyModeCopiesTheCommonAreaUnscaled) {
+TEST_P(Entry, CopyModeCopiesTheCommonAreaUnscaled) {
   Frame big(64 * 4, 48);
   big.FillRandom(2);
   const CropRect crop{5 * 256, 7 * 256, 20 * 256, 30 * 256};
   // Larger source: the top-left of it, whatever the rectangle and filter.
   for (uint32_t filter : {FILTER_POINT, FILTER_LINEAR, FILTER_SMOOTH}) {
     Frame small(32 * 4, 24);
-    ASSERT_EQ(
-        Travex(MODE_CROP, FOURCC_VUYA, big.data(), big.pitch(), 64, 48, FOURCC_VUYA, small.data(),
-               small.pitch(), 32, 24, nullptr, FLAG_COPY | filter, &crop, nullptr),
-        1);
+    ASSERT_EQ(Run(MODE_CROP, FOURCC_VUYA, big.data(), big.pitch(), 64, 48, FOURCC_VUYA,
+                  small.data(), small.pitch(), 32, 24, nullptr, FLAG_COPY | filter, &crop, nullptr),
+              1);
     for (int y = 0; y < 24; ++y)
       ASSERT_EQ(Bytes(small.row(y), small.row(y) + 128), Bytes(big.row(y), big.row(y) + 128));
     EXPECT_TRUE(small.GuardsIntact());
@@ -136,8 +138,8 @@ TEST(Entry, CopyModeCopiesTheCommonAreaUnscaled) {
   dst.Fill(0x33);
   Frame src(32 * 4, 24);
   src.FillRandom(3);
-  ASSERT_EQ(Travex(0, FOURCC_BGRA, src.data(), src.pitch(), 32, 24, FOURCC_BGRA, dst.data(),
-                   dst.pitch(), 64, 48, nullptr, FLAG_COPY | FILTER_LINEAR, nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_BGRA, src.data(), src.pitch(), 32, 24, FOURCC_BGRA, dst.data(),
+                dst.pitch(), 64, 48, nullptr, FLAG_COPY | FILTER_LINEAR, nullptr, nullptr),
             1);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64 * 4; ++x) {
@@ -147,13 +149,13 @@ TEST(Entry, CopyModeCopiesTheCommonAreaUnscaled) {
   }
 }
 
-TEST(Entry, RectangleAndModeWordSelection) {
+TEST_P(Entry, RectangleAndModeWordSelection) {
   Frame src(16 * 4, 8);
   src.FillRandom(4);
   auto scale = [&](uint32_t mode, const CropRect* crop, const RowSink* sink) {
     Frame dst(8 * 4, 4);
-    EXPECT_EQ(Travex(mode, FOURCC_BGRA, src.data(), src.pitch(), 16, 8, FOURCC_BGRA, dst.data(),
-                     dst.pitch(), 8, 4, nullptr, FILTER_SMOOTH, crop, sink),
+    EXPECT_EQ(Run(mode, FOURCC_BGRA, src.data(), src.pitch(), 16, 8, FOURCC_BGRA, dst.data(),
+                  dst.pitch(), 8, 4, nullptr, FILTER_SMOOTH, crop, sink),
               1);
     return dst.Pixels();
   };
@@ -173,16 +175,16 @@ TEST(Entry, RectangleAndModeWordSelection) {
   EXPECT_EQ(g_sinkCalls, 4);
 }
 
-TEST(Entry, PaddedAndBottomUpFramesScaleAlike) {
+TEST_P(Entry, PaddedAndBottomUpFramesScaleAlike) {
   Frame top(30 * 4, 20, 3, false), bottom(30 * 4, 20, 11, true);
   top.FillRandom(5);
   for (int y = 0; y < 20; ++y) std::copy(top.row(y), top.row(y) + 120, bottom.row(y));
   Frame a(17 * 4, 13, 1, true), b(17 * 4, 13, 6, false);
-  ASSERT_EQ(Travex(0, FOURCC_BGRA, top.data(), top.pitch(), 30, 20, FOURCC_BGRA, a.data(),
-                   a.pitch(), 17, 13, nullptr, FILTER_SMOOTH, nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_BGRA, top.data(), top.pitch(), 30, 20, FOURCC_BGRA, a.data(), a.pitch(),
+                17, 13, nullptr, FILTER_SMOOTH, nullptr, nullptr),
             1);
-  ASSERT_EQ(Travex(0, FOURCC_BGRA, bottom.data(), bottom.pitch(), 30, 20, FOURCC_BGRA, b.data(),
-                   b.pitch(), 17, 13, nullptr, FILTER_SMOOTH, nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_BGRA, bottom.data(), bottom.pitch(), 30, 20, FOURCC_BGRA, b.data(),
+                b.pitch(), 17, 13, nullptr, FILTER_SMOOTH, nullptr, nullptr),
             1);
   EXPECT_EQ(a.Pixels(), b.Pixels());
   EXPECT_TRUE(a.GuardsIntact() && b.GuardsIntact());
@@ -202,7 +204,7 @@ void* ScaleLargeFrame(void* result) {
   return nullptr;
 }
 
-TEST(Entry, LargeFramesRunOnASmallStack) {
+TEST(Entries, LargeFramesRunOnASmallStack) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   const size_t stack = std::max<size_t>(64 * 1024, PTHREAD_STACK_MIN);
@@ -226,7 +228,7 @@ std::vector<uint8_t> PlanarFrame(int32_t w, int32_t h, uint8_t seed) {
   return f;
 }
 
-TEST(Entry, PlanesAndFieldsFromNothingAreRefused) {
+TEST_P(Entry, PlanesAndFieldsFromNothingAreRefused) {
   struct Case {
     const char* what;
     FourCC srcF, dstF;
@@ -243,8 +245,8 @@ TEST(Entry, PlanesAndFieldsFromNothingAreRefused) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> src(4096, 1), dst(4096, 0x5C);
-    EXPECT_EQ(Travex(0, c.srcF, src.data(), c.sw * 4, c.sw, c.sh, c.dstF, dst.data(), c.dw * 4,
-                     c.dw, c.dh, nullptr, c.flags, nullptr, nullptr),
+    EXPECT_EQ(Run(0, c.srcF, src.data(), c.sw * 4, c.sw, c.sh, c.dstF, dst.data(), c.dw * 4, c.dw,
+                  c.dh, nullptr, c.flags, nullptr, nullptr),
               0)
         << c.what;
     EXPECT_EQ(dst, std::vector<uint8_t>(4096, 0x5C)) << c.what;
@@ -252,20 +254,20 @@ TEST(Entry, PlanesAndFieldsFromNothingAreRefused) {
   // Empty destination planes are simply not written: a 1-pixel-wide planar
   // destination has no chroma, and the call succeeds.
   std::vector<uint8_t> src = PlanarFrame(8, 8, 3), dst(64, 0x5C);
-  ASSERT_EQ(Travex(0, FOURCC_I420, src.data(), 8, 8, 8, FOURCC_I420, dst.data(), 1, 1, 8, nullptr,
-                   FILTER_LINEAR, nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_I420, src.data(), 8, 8, 8, FOURCC_I420, dst.data(), 1, 1, 8, nullptr,
+                FILTER_LINEAR, nullptr, nullptr),
             1);
   EXPECT_NE(dst[0], 0x5C);
   EXPECT_EQ(std::vector<uint8_t>(dst.begin() + 8, dst.end()), std::vector<uint8_t>(56, 0x5C));
 }
 
-TEST(Entry, PlanarCopyModeKeepsEveryPlaneWhereItsFrameHasIt) {
+TEST_P(Entry, PlanarCopyModeKeepsEveryPlaneWhereItsFrameHasIt) {
   // A taller source: its chroma lies after its own 8 luma rows, not after
   // the 4 rows copied.
   const std::vector<uint8_t> tall = PlanarFrame(8, 8, 1);
   std::vector<uint8_t> shortDst(48, 0);
-  ASSERT_EQ(Travex(0, FOURCC_I420, tall.data(), 8, 8, 8, FOURCC_YV12, shortDst.data(), 8, 8, 4,
-                   nullptr, FLAG_COPY, nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_I420, tall.data(), 8, 8, 8, FOURCC_YV12, shortDst.data(), 8, 8, 4,
+                nullptr, FLAG_COPY, nullptr, nullptr),
             1);
   std::vector<uint8_t> expected(tall.begin(), tall.begin() + 32);         // 4 luma rows
   expected.insert(expected.end(), tall.begin() + 80, tall.begin() + 88);  // V rows 0-1
@@ -275,8 +277,8 @@ TEST(Entry, PlanarCopyModeKeepsEveryPlaneWhereItsFrameHasIt) {
   // A taller destination: only the top of each of its planes is written.
   const std::vector<uint8_t> low = PlanarFrame(8, 4, 9);
   std::vector<uint8_t> tallDst(96, 0xEE);
-  ASSERT_EQ(Travex(0, FOURCC_I420, low.data(), 8, 8, 4, FOURCC_I420, tallDst.data(), 8, 8, 8,
-                   nullptr, FLAG_COPY, nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_I420, low.data(), 8, 8, 4, FOURCC_I420, tallDst.data(), 8, 8, 8, nullptr,
+                FLAG_COPY, nullptr, nullptr),
             1);
   for (size_t i = 0; i < tallDst.size(); ++i) {
     uint8_t want = 0xEE;
@@ -286,5 +288,7 @@ TEST(Entry, PlanarCopyModeKeepsEveryPlaneWhereItsFrameHasIt) {
     ASSERT_EQ(tallDst[i], want) << i;
   }
 }
+
+TRAVEX_AT_EACH_LEVEL(Entry);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "support/engines.h"
 #include "travex.h"
 
 namespace {
@@ -29,7 +30,9 @@ int32_t Bpp(FourCC f) {
   return f == FOURCC_YUYV || f == FOURCC_UYVY ? 2 : f == FOURCC_BGR3 ? 3 : 4;
 }
 
-TEST(OddWidths, FourTwoTwoRowsAreFullyDetermined) {
+class OddWidths : public travex_test::AtEachLevel {};
+
+TEST_P(OddWidths, FourTwoTwoRowsAreFullyDetermined) {
   const FourCC pairs[][2] = {
       {FOURCC_YUYV, FOURCC_YUYV}, {FOURCC_UYVY, FOURCC_UYVY}, {FOURCC_YUYV, FOURCC_BGRA},
       {FOURCC_UYVY, FOURCC_BGRA}, {FOURCC_YUYV, FOURCC_UYVY}, {FOURCC_UYVY, FOURCC_BGR3},
@@ -47,8 +50,8 @@ TEST(OddWidths, FourTwoTwoRowsAreFullyDetermined) {
           for (int run = 0; run < 2; ++run) {
             out[run].assign(static_cast<size_t>(dw) * Bpp(p[1]) * dh, run ? 0x00 : 0xFF);
             DirtyHeap(run ? 0x00 : 0xFF);
-            ASSERT_EQ(Travex(0, p[0], src.data(), sw * Bpp(p[0]), sw, sh, p[1], out[run].data(),
-                             dw * Bpp(p[1]), dw, dh, nullptr, flags, nullptr, nullptr),
+            ASSERT_EQ(Run(0, p[0], src.data(), sw * Bpp(p[0]), sw, sh, p[1], out[run].data(),
+                          dw * Bpp(p[1]), dw, dh, nullptr, flags, nullptr, nullptr),
                       1);
           }
           ASSERT_EQ(out[0], out[1]) << std::hex << p[0] << " to " << p[1] << std::dec << " " << sw
@@ -58,5 +61,7 @@ TEST(OddWidths, FourTwoTwoRowsAreFullyDetermined) {
     }
   }
 }
+
+TRAVEX_AT_EACH_LEVEL(OddWidths);
 
 }  // namespace

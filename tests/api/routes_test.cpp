@@ -12,6 +12,7 @@
 
 #include "api/routes.h"
 #include "convert/colour.h"
+#include "support/engines.h"
 #include "support/frame.h"
 #include "travex.h"
 
@@ -149,7 +150,9 @@ Bytes ExpectedRow(FourCC dstF, const std::vector<Sample>& in) {
   return out;
 }
 
-TEST(Routes, EveryPairOfKnownCodes) {
+class Routes : public travex_test::AtEachLevel {};
+
+TEST_P(Routes, EveryPairOfKnownCodes) {
   const int32_t w = 6, h = 3;
   Bytes palette(1024);
   std::mt19937 rng(5);
@@ -165,8 +168,8 @@ TEST(Routes, EveryPairOfKnownCodes) {
       src.FillRandom(s ^ d);
       Frame dst(w * BytesPerPixel(d), dstRows, 0);
       Frame pristine(w * BytesPerPixel(d), dstRows, 0);
-      const int32_t r = Travex(0, s, src.data(), src.pitch(), w, h, d, dst.data(), dst.pitch(), w,
-                               h, palette.data(), FILTER_LINEAR, nullptr, nullptr);
+      const int32_t r = Run(0, s, src.data(), src.pitch(), w, h, d, dst.data(), dst.pitch(), w, h,
+                            palette.data(), FILTER_LINEAR, nullptr, nullptr);
       const std::string pair = Name(s) + " to " + Name(d);
       if (!served.count({s, d})) {
         EXPECT_EQ(r, 0) << pair;
@@ -198,7 +201,7 @@ TEST(Routes, EveryPairOfKnownCodes) {
   EXPECT_EQ(travex::kRouteCount, served.size());
 }
 
-TEST(Routes, PaletteEntriesAreUsedAsStoredForBothColourSpaces) {
+TEST_P(Routes, PaletteEntriesAreUsedAsStoredForBothColourSpaces) {
   // Entry 7 = (10, 20, 30, 40): V, U, Y, A for "VUYA"; B, G, R, A for "BGRA".
   Bytes palette(1024, 0);
   const uint8_t entry[4] = {10, 20, 30, 40};
@@ -206,45 +209,43 @@ TEST(Routes, PaletteEntriesAreUsedAsStoredForBothColourSpaces) {
   const uint8_t src[4] = {7, 7, 7, 7};
   for (FourCC d : {FOURCC_VUYA, FOURCC_BGRA}) {
     uint8_t out[16];
-    ASSERT_EQ(Travex(0, FOURCC_LUT8, src, 4, 4, 1, d, out, 16, 4, 1, palette.data(), FILTER_SMOOTH,
-                     nullptr, nullptr),
+    ASSERT_EQ(Run(0, FOURCC_LUT8, src, 4, 4, 1, d, out, 16, 4, 1, palette.data(), FILTER_SMOOTH,
+                  nullptr, nullptr),
               1);
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(Bytes(out + 4 * x, out + 4 * x + 4), Bytes(entry, entry + 4));
   }
   uint8_t yuyv[8];
-  ASSERT_EQ(Travex(0, FOURCC_LUT8, src, 4, 4, 1, FOURCC_YUYV, yuyv, 8, 4, 1, palette.data(),
-                   FILTER_LINEAR, nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_LUT8, src, 4, 4, 1, FOURCC_YUYV, yuyv, 8, 4, 1, palette.data(),
+                FILTER_LINEAR, nullptr, nullptr),
             1);
   EXPECT_EQ(Bytes(yuyv, yuyv + 4), (Bytes{30, 20, 30, 10}));
   // Without a palette the call is refused.
   uint8_t untouched[16] = {};
-  EXPECT_EQ(Travex(0, FOURCC_LUT8, src, 4, 4, 1, FOURCC_BGRA, untouched, 16, 4, 1, nullptr, 0,
-                   nullptr, nullptr),
+  EXPECT_EQ(Run(0, FOURCC_LUT8, src, 4, 4, 1, FOURCC_BGRA, untouched, 16, 4, 1, nullptr, 0, nullptr,
+                nullptr),
             0);
   EXPECT_EQ(Bytes(untouched, untouched + 16), Bytes(16, 0));
 }
 
-TEST(Routes, WhiteFourTwoTwoIsCoarseFromYuyvAndFineFromUyvy) {
+TEST_P(Routes, WhiteFourTwoTwoIsCoarseFromYuyvAndFineFromUyvy) {
   const uint8_t yuyv[8] = {235, 128, 235, 128, 235, 128, 235, 128};
   const uint8_t uyvy[8] = {128, 235, 128, 235, 128, 235, 128, 235};
   uint8_t a[16], b[16];
-  ASSERT_EQ(Travex(0, FOURCC_YUYV, yuyv, 8, 4, 1, FOURCC_BGRA, a, 16, 4, 1, nullptr, FILTER_LINEAR,
-                   nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_YUYV, yuyv, 8, 4, 1, FOURCC_BGRA, a, 16, 4, 1, nullptr, FILTER_LINEAR,
+                nullptr, nullptr),
             1);
-  ASSERT_EQ(Travex(0, FOURCC_UYVY, uyvy, 8, 4, 1, FOURCC_BGRA, b, 16, 4, 1, nullptr, FILTER_LINEAR,
-                   nullptr, nullptr),
+  ASSERT_EQ(Run(0, FOURCC_UYVY, uyvy, 8, 4, 1, FOURCC_BGRA, b, 16, 4, 1, nullptr, FILTER_LINEAR,
+                nullptr, nullptr),
             1);
   EXPECT_EQ(Bytes(a, a + 4), (Bytes{254, 254, 254, 255}));
   EXPECT_EQ(Bytes(b, b + 4), (Bytes{255, 255, 255, 255}));
   // Both reach "G555" through the same coarse row: same words, bit 15 clear.
   uint8_t c[8], d[8];
   ASSERT_EQ(
-      Travex(0, FOURCC_YUYV, yuyv, 8, 4, 1, FOURCC_G555, c, 8, 4, 1, nullptr, 0, nullptr, nullptr),
-      1);
+      Run(0, FOURCC_YUYV, yuyv, 8, 4, 1, FOURCC_G555, c, 8, 4, 1, nullptr, 0, nullptr, nullptr), 1);
   ASSERT_EQ(
-      Travex(0, FOURCC_UYVY, uyvy, 8, 4, 1, FOURCC_G555, d, 8, 4, 1, nullptr, 0, nullptr, nullptr),
-      1);
+      Run(0, FOURCC_UYVY, uyvy, 8, 4, 1, FOURCC_G555, d, 8, 4, 1, nullptr, 0, nullptr, nullptr), 1);
   EXPECT_EQ(Bytes(c, c + 8), Bytes(d, d + 8));
   EXPECT_EQ(c[1] & 0x80, 0);
 }
@@ -263,7 +264,7 @@ void Receive(uintptr_t context, void* dstRow, const void* srcRow, int32_t n) {
                        static_cast<const uint8_t*>(srcRow) + 2 * n);
 }
 
-TEST(Routes, CallersSinkGetsItsContextBehindAnyNumberOfConverters) {
+TEST_P(Routes, CallersSinkGetsItsContextBehindAnyNumberOfConverters) {
   Frame src(8 * 4, 3);
   src.FillRandom(9);
   for (FourCC d : {FOURCC_BGRA, FOURCC_VUYA, FOURCC_YUYV}) {
@@ -271,16 +272,16 @@ TEST(Routes, CallersSinkGetsItsContextBehindAnyNumberOfConverters) {
     const uintptr_t context = reinterpret_cast<uintptr_t>(&got) | 5;
     const RowSink sink{Receive, context};
     Frame dst(8 * BytesPerPixel(d), 3);
-    ASSERT_EQ(Travex(MODE_USER_SINK, FOURCC_BGRA, src.data(), src.pitch(), 8, 3, d, dst.data(),
-                     dst.pitch(), 8, 3, nullptr, FILTER_LINEAR, nullptr, &sink),
+    ASSERT_EQ(Run(MODE_USER_SINK, FOURCC_BGRA, src.data(), src.pitch(), 8, 3, d, dst.data(),
+                  dst.pitch(), 8, 3, nullptr, FILTER_LINEAR, nullptr, &sink),
               1);
     EXPECT_EQ(got.contexts, std::vector<uintptr_t>(3, context)) << Name(d);
     EXPECT_EQ(got.dstRows, (std::vector<void*>{dst.row(0), dst.row(1), dst.row(2)}));
     EXPECT_EQ(dst.Memory(), Frame(8 * BytesPerPixel(d), 3).Memory()) << "sink rows are not stored";
     // The rows the sink sees are finished rows of the destination format.
     Frame direct(8 * BytesPerPixel(d), 3);
-    ASSERT_EQ(Travex(0, FOURCC_BGRA, src.data(), src.pitch(), 8, 3, d, direct.data(),
-                     direct.pitch(), 8, 3, nullptr, FILTER_LINEAR, nullptr, nullptr),
+    ASSERT_EQ(Run(0, FOURCC_BGRA, src.data(), src.pitch(), 8, 3, d, direct.data(), direct.pitch(),
+                  8, 3, nullptr, FILTER_LINEAR, nullptr, nullptr),
               1);
     for (int y = 0; y < 3; ++y) {
       EXPECT_EQ(Bytes(got.rows[y].begin(), got.rows[y].begin() + 16),
@@ -290,7 +291,7 @@ TEST(Routes, CallersSinkGetsItsContextBehindAnyNumberOfConverters) {
   }
 }
 
-TEST(Routes, CompositingRunsBehindTheConverters) {
+TEST_P(Routes, CompositingRunsBehindTheConverters) {
   // Rows from 4:2:2 sources carry alpha 255, so blending over replaces the
   // destination and blending under keeps an opaque destination.
   const uint8_t yuyv[8] = {81, 90, 145, 240, 41, 240, 235, 110};
@@ -305,8 +306,8 @@ TEST(Routes, CompositingRunsBehindTheConverters) {
        {static_cast<const uint8_t*>(yuyv), static_cast<const uint8_t*>(uyvy)}) {
     const FourCC f = src == yuyv ? FOURCC_YUYV : FOURCC_UYVY;
     uint8_t plain[16];
-    ASSERT_EQ(Travex(0, f, src, 8, 4, 1, FOURCC_BGRA, plain, 16, 4, 1, nullptr, FILTER_LINEAR,
-                     nullptr, nullptr),
+    ASSERT_EQ(Run(0, f, src, 8, 4, 1, FOURCC_BGRA, plain, 16, 4, 1, nullptr, FILTER_LINEAR, nullptr,
+                  nullptr),
               1);
     uint8_t over[16], under[16], halfUnder[16];
     std::fill(over, over + 16, 9);
@@ -315,14 +316,14 @@ TEST(Routes, CompositingRunsBehindTheConverters) {
       std::fill(halfUnder + 4 * x, halfUnder + 4 * x + 4, 0);
       halfUnder[4 * x + 3] = 128;
     }
-    ASSERT_EQ(Travex(MODE_BLEND_OVER, f, src, 8, 4, 1, FOURCC_BGRA, over, 16, 4, 1, nullptr,
-                     FILTER_LINEAR, nullptr, nullptr),
+    ASSERT_EQ(Run(MODE_BLEND_OVER, f, src, 8, 4, 1, FOURCC_BGRA, over, 16, 4, 1, nullptr,
+                  FILTER_LINEAR, nullptr, nullptr),
               1);
-    ASSERT_EQ(Travex(MODE_BLEND_UNDER, f, src, 8, 4, 1, FOURCC_BGRA, under, 16, 4, 1, nullptr,
-                     FILTER_LINEAR, nullptr, nullptr),
+    ASSERT_EQ(Run(MODE_BLEND_UNDER, f, src, 8, 4, 1, FOURCC_BGRA, under, 16, 4, 1, nullptr,
+                  FILTER_LINEAR, nullptr, nullptr),
               1);
-    ASSERT_EQ(Travex(MODE_BLEND_UNDER, f, src, 8, 4, 1, FOURCC_BGRA, halfUnder, 16, 4, 1, nullptr,
-                     FILTER_LINEAR, nullptr, nullptr),
+    ASSERT_EQ(Run(MODE_BLEND_UNDER, f, src, 8, 4, 1, FOURCC_BGRA, halfUnder, 16, 4, 1, nullptr,
+                  FILTER_LINEAR, nullptr, nullptr),
               1);
     EXPECT_EQ(Bytes(over, over + 16), Bytes(plain, plain + 16));
     EXPECT_EQ(Bytes(under, under + 16), Bytes(16, 255));
@@ -337,13 +338,13 @@ TEST(Routes, CompositingRunsBehindTheConverters) {
   // Compositing applies to "BGRA" and "VUYA" destinations only.
   const uint8_t bgra[8] = {1, 2, 3, 0, 4, 5, 6, 0};
   uint8_t bgr3[6];
-  ASSERT_EQ(Travex(MODE_BLEND_OVER, FOURCC_BGRA, bgra, 8, 2, 1, FOURCC_BGR3, bgr3, 6, 2, 1, nullptr,
-                   FILTER_LINEAR, nullptr, nullptr),
+  ASSERT_EQ(Run(MODE_BLEND_OVER, FOURCC_BGRA, bgra, 8, 2, 1, FOURCC_BGR3, bgr3, 6, 2, 1, nullptr,
+                FILTER_LINEAR, nullptr, nullptr),
             1);
   EXPECT_EQ(Bytes(bgr3, bgr3 + 6), (Bytes{1, 2, 3, 4, 5, 6}));
 }
 
-TEST(Routes, ShorthandsFixOneSideToBgra) {
+TEST(Entries, ShorthandsFixOneSideToBgra) {
   const uint8_t bgr3[6] = {1, 2, 3, 4, 5, 6};
   uint8_t a[8], b[6];
   EXPECT_EQ(Travex_FourCC_BGRA(0, FOURCC_RGB3, bgr3, 6, 2, 1, a, 8, 2, 1, nullptr, FILTER_LINEAR,
@@ -357,5 +358,7 @@ TEST(Routes, ShorthandsFixOneSideToBgra) {
   EXPECT_EQ(
       Travex_BGRA_FourCC(0, FOURCC_GRAY, a, 8, 2, 1, b, 2, 2, 1, nullptr, 0, nullptr, nullptr), 0);
 }
+
+TRAVEX_AT_EACH_LEVEL(Routes);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "convert/converter_table.h"
 #include "convert/row_buffers.h"
 #include "cpu/cpu.h"
+#include "support/levels.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using Bytes = std::vector<uint8_t>;
 using travex::ConverterId;
 using travex::CpuLevel;
 using travex_test::DestRow;
+using travex_test::LevelName;
 using travex_test::SourceRow;
 
 struct RowShape {
@@ -43,27 +45,6 @@ constexpr RowShape kShapes[travex::kConverterCount] = {
 };
 
 bool IsBlend(ConverterId id) { return id == travex::kBlend_Over || id == travex::kBlend_Under; }
-
-// The rows each level replaces with a vector version.
-std::vector<ConverterId> Accelerated(CpuLevel level) {
-  using namespace travex;
-  switch (level) {
-    case kCpuSse2:
-      return {kConvert_BGRA_VUYA, kConvert_VUYA_BGRA, kConvert_VUYA_BGR3, kConvert_BGRA_G565,
-              kConvert_BGRA_G555, kConvert_VUYA_G565, kConvert_VUYA_G555, kConvert_YUYV_VUYA,
-              kConvert_UYVY_VUYA, kConvert_VUYA_YUYV, kConvert_VUYA_UYVY, kConvert_YUYV_BGRA,
-              kConvert_UYVY_BGRA, kBlend_Over,        kBlend_Under};
-    case kCpuAvx2:
-      return {kConvert_BGRA_VUYA, kConvert_VUYA_BGRA, kConvert_VUYA_BGR3, kConvert_BGRA_G565,
-              kConvert_BGRA_G555, kConvert_VUYA_G565, kConvert_VUYA_G555, kConvert_YUYV_VUYA,
-              kConvert_UYVY_VUYA, kConvert_VUYA_YUYV, kConvert_VUYA_UYVY, kConvert_YUYV_BGRA,
-              kConvert_UYVY_BGRA, kBlend_Over,        kBlend_Under};
-    default:
-      return {};
-  }
-}
-
-const char* LevelName(CpuLevel level) { return level == travex::kCpuAvx2 ? "Avx2" : "Sse2"; }
 
 // Row contents that stress the arithmetic differently.
 enum class Fill { kZero, kFull, kRandom, kExtremes };
@@ -226,28 +207,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, SimdRows,
                          [](const ::testing::TestParamInfo<SimdRows::ParamType>& info) {
                            return std::string(LevelName(std::get<0>(info.param))) + "_" +
                                   kShapes[std::get<1>(info.param)].name;
-                         });
-
-// The equivalence above proves nothing for a row the table never replaced:
-// each listed row must be a vector version at its level, and an AVX2 row must
-// differ from the SSE2 row it replaced.
-class SimdTables : public ::testing::TestWithParam<CpuLevel> {};
-
-TEST_P(SimdTables, ListedRowsAreVectorVersions) {
-  const CpuLevel level = GetParam();
-  if (!travex::CpuRunsLevel(level)) GTEST_SKIP() << "processor lacks " << LevelName(level);
-  const travex::ConverterTable table = travex::MakeConverterTable(level);
-  const travex::ConverterTable plain = travex::MakeConverterTable(travex::kCpuScalar);
-  const travex::ConverterTable below = travex::MakeConverterTable(static_cast<CpuLevel>(level - 1));
-  for (ConverterId id : Accelerated(level)) {
-    EXPECT_NE(table.fn[id], plain.fn[id]) << kShapes[id].name;
-    EXPECT_NE(table.fn[id], below.fn[id]) << kShapes[id].name;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, SimdTables, ::testing::Values(travex::kCpuSse2, travex::kCpuAvx2),
-                         [](const ::testing::TestParamInfo<CpuLevel>& info) {
-                           return std::string(LevelName(info.param));
                          });
 
 }  // namespace

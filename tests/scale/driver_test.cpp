@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-#include "scale/kernels.h"
+#include "scale/resample_packed.h"
 #include "scale/row_filters.h"
-#include "scale/rows_4.h"
 #include "scale/vertical_rows.h"
 #include "support/frame.h"
+#include "support/kernels.h"
 
 namespace travex {
 namespace {
@@ -25,8 +25,8 @@ CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 25
 
 void Scale(const Frame& src, int32_t sw, int32_t sh, Frame& dst, int32_t dw, int32_t dh,
            uint32_t flags, const CropRect& crop, const RowSink* sink = nullptr) {
-  Scale_BGRA_BGRA(src.data(), src.pitch(), sw, sh, dst.data(), dst.pitch(), dw, dh, nullptr, flags,
-                  &crop, sink);
+  travex_test::Scale<kKernel_BGRA_BGRA>(src.data(), src.pitch(), sw, sh, dst.data(), dst.pitch(),
+                                        dw, dh, nullptr, flags, &crop, sink);
 }
 
 Bytes Pixel(const Frame& f, int32_t x, int32_t y) {
@@ -100,15 +100,15 @@ std::vector<const uint8_t*> g_rowsRead;
 void CountingLinear(const SampleEntry* t, const SampleEntry* c, int32_t n, const uint8_t* src,
                     uint8_t* out, const uint8_t* p) {
   g_rowsRead.push_back(src);
-  ResampleLinear4(t, c, n, src, out, p);
+  ResampleLinearPacked<4, 4>(t, c, n, src, out, p);
 }
 void CountingNearest(const SampleEntry* t, const SampleEntry* c, int32_t n, const uint8_t* src,
                      uint8_t* out, const uint8_t* p) {
   g_rowsRead.push_back(src);
-  ResampleNearest4(t, c, n, src, out, p);
+  ResampleNearestPacked<4, 4>(t, c, n, src, out, p);
 }
 KernelOps CountingOps() {
-  KernelOps ops = kOps_BGRA_BGRA;
+  KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
   ops.linear = CountingLinear;
   ops.nearest = CountingNearest;
   return ops;
@@ -317,23 +317,25 @@ TEST(Driver, ScratchDependsOnFrameSizesOnly) {
   b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
   b.srcPitch = 1 << 30;
   b.dstPitch = -(1 << 30);
-  EXPECT_EQ(JobScratchBytes(kOps_BGRA_BGRA, a), JobScratchBytes(kOps_BGRA_BGRA, b));
+  EXPECT_EQ(JobScratchBytes(travex_test::PlainKernel(kKernel_BGRA_BGRA), a),
+            JobScratchBytes(travex_test::PlainKernel(kKernel_BGRA_BGRA), b));
   ScaleJob empty = a;
   empty.dstHeight = 0;
-  EXPECT_EQ(JobScratchBytes(kOps_BGRA_BGRA, empty), 0u);
+  EXPECT_EQ(JobScratchBytes(travex_test::PlainKernel(kKernel_BGRA_BGRA), empty), 0u);
 }
 
 TEST(Driver, EmptyFieldsAndPlanesAreRefusedOrSkipped) {
   ScaleJob job{nullptr,     0,       4,    1,       nullptr,
                0,           4,       2,    nullptr, FILTER_LINEAR | FLAG_INTERLACED,
                Whole(4, 1), nullptr, false};
-  EXPECT_FALSE(JobIsSound(kOps_BGRA_BGRA, job));  // a field row from no field row
-  job.dstHeight = 1;                              // no destination field rows at all
-  EXPECT_TRUE(JobIsSound(kOps_BGRA_BGRA, job));
+  EXPECT_FALSE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA),
+                          job));  // a field row from no field row
+  job.dstHeight = 1;              // no destination field rows at all
+  EXPECT_TRUE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA), job));
   EXPECT_FALSE(JobWritesRows(job));
   job.flags = FILTER_LINEAR;
   job.srcWidth = 0;
-  EXPECT_FALSE(JobIsSound(kOps_BGRA_BGRA, job));
+  EXPECT_FALSE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA), job));
 }
 
 }  // namespace

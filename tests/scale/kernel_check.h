@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "scale/driver.h"
-#include "scale/kernels.h"
 #include "support/frame.h"
+#include "support/kernels.h"
 
 namespace travex_test {
 
@@ -35,13 +35,14 @@ struct Shape {
 
 // A kernel function with its record and output pixel size.
 struct Kernel {
-  travex::ScaleKernel fn;
+  ScaleKernel fn;
   const travex::KernelOps* ops;
   int32_t outBytes;
 };
 
-#define TRAVEX_TEST_KERNEL(name, outBytes) \
-  (::travex_test::Kernel{::travex::Scale_##name, &::travex::kOps_##name, outBytes})
+#define TRAVEX_TEST_KERNEL(name, outBytes)                               \
+  (::travex_test::Kernel{::travex_test::Scale<::travex::kKernel_##name>, \
+                         &::travex_test::PlainKernel(::travex::kKernel_##name), outBytes})
 
 // Runs the kernel three times: through its kernel function, and twice
 // through the driver with scratch of its own, once filled with 0x00 (into a

@@ -5,9 +5,9 @@
 
 #include "kernel_check.h"
 #include "packed422.h"
-#include "scale/kernels.h"
 #include "scale/rows_422.h"
 #include "scale/sample_table.h"
+#include "support/kernels.h"
 
 namespace travex {
 namespace {

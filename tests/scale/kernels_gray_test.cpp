@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel_check.h"
-#include "scale/kernels.h"
+#include "support/kernels.h"
 
 namespace travex {
 namespace {

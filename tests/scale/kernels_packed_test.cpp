@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel_check.h"
-#include "scale/kernels.h"
+#include "support/kernels.h"
 
 namespace travex {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "kernel_check.h"
-#include "scale/kernels.h"
+#include "support/kernels.h"
 
 namespace travex {
 namespace {

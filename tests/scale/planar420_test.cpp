@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernel_check.h"
-#include "scale/kernels.h"
+#include "support/kernels.h"
 
 namespace travex {
 namespace {
@@ -91,8 +91,8 @@ CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 25
 int32_t Scale(FourCC srcCode, PlanarFrame& src, int32_t sw, int32_t sh, FourCC dstCode,
               PlanarFrame& dst, int32_t dw, int32_t dh, uint32_t flags, const CropRect& crop,
               const RowSink* sink = nullptr) {
-  return ScalePlanar420(srcCode, src.data(), src.pitch(), sw, sh, dstCode, dst.data(), dst.pitch(),
-                        dw, dh, nullptr, flags, &crop, sink);
+  return travex_test::ScalePlanar420(srcCode, src.data(), src.pitch(), sw, sh, dstCode, dst.data(),
+                                     dst.pitch(), dw, dh, nullptr, flags, &crop, sink);
 }
 
 // Destination plane of each source plane: luma stays, chroma planes swap
@@ -220,9 +220,10 @@ TEST(Planar420, PlaneOffsetsAreSixtyFourBit) {
   std::vector<SinkCall> calls;
   const RowSink sink{Record, reinterpret_cast<uintptr_t>(&calls)};
   const CropRect crop = Whole(4, 4);
-  ASSERT_EQ(ScalePlanar420(FOURCC_I420, src.data(), src.pitch(), 4, 4, FOURCC_I420, dst, pitch, 2,
-                           height, nullptr, FILTER_LINEAR, &crop, &sink),
-            1);
+  ASSERT_EQ(
+      travex_test::ScalePlanar420(FOURCC_I420, src.data(), src.pitch(), 4, 4, FOURCC_I420, dst,
+                                  pitch, 2, height, nullptr, FILTER_LINEAR, &crop, &sink),
+      1);
   ASSERT_EQ(calls.size(), 120000u);
   const uintptr_t base = reinterpret_cast<uintptr_t>(dst);
   const uintptr_t first = base + uintptr_t{40000} * 60000;
@@ -309,9 +310,10 @@ TEST(Planar420, FramedCallsLocateChromaFromEachFramesOwnHeight) {
   src.FillPlanes(8);
   const Bytes dstBefore = dst.Memory();
   const CropRect crop = Whole(12, 7);
-  ASSERT_EQ(ScalePlanar420Framed(kOps_GRAY_GRAY, false, kDefaultScratchAllocator, FOURCC_I420,
-                                 src.data(), src.pitch(), 12, 7, 10, FOURCC_YV12, dst.data(),
-                                 dst.pitch(), 12, 7, 9, nullptr, FILTER_POINT, &crop, nullptr),
+  ASSERT_EQ(ScalePlanar420Framed(travex_test::PlainKernel(kKernel_GRAY_GRAY), false,
+                                 kDefaultScratchAllocator, FOURCC_I420, src.data(), src.pitch(), 12,
+                                 7, 10, FOURCC_YV12, dst.data(), dst.pitch(), 12, 7, 9, nullptr,
+                                 FILTER_POINT, &crop, nullptr),
             1);
   EXPECT_TRUE(dst.GuardsIntact());
   for (int p = 0; p < 3; ++p) {

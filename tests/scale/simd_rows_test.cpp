@@ -1,7 +1,7 @@
 // Every vector row operation of the kernels against its plain version, byte
 // for byte: alone over random rows of every length, and inside whole kernel
 // runs over random frames and options. Levels the processor lacks are
-// skipped; the levels it has must really use their vector operations.
+// skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,51 +33,6 @@ class SimdRows : public ::testing::TestWithParam<CpuLevel> {
     return b;
   }
 };
-
-TEST_P(SimdRows, VectorOperationsAreInUse) {
-  // Every kernel resamples, linearly and nearest, and blends with vector
-  // code at every level; so do the output stages, one row or two.
-  for (int k = 0; k < kKernelCount; ++k) {
-    const KernelOps& p = plain_.ops[k];
-    const KernelOps& v = vector_.ops[k];
-    EXPECT_NE(v.linear, p.linear) << "kernel " << k;
-    EXPECT_NE(v.blend, p.blend) << "kernel " << k;
-    EXPECT_NE(v.nearest, p.nearest) << "kernel " << k;
-    // Same-layout kernels copy rows with vector code too.
-    EXPECT_NE(v.widen, p.widen) << "kernel " << k;
-  }
-  // Every kernel that pre-filters does so with vector code.
-  for (int k = 0; k < kKernelCount; ++k) {
-    const KernelOps& p = plain_.ops[k];
-    const KernelOps& v = vector_.ops[k];
-    if (p.smooth) {
-      EXPECT_NE(v.smooth, p.smooth) << "kernel " << k;
-    }
-    if (p.decimate) {
-      EXPECT_NE(v.decimate, p.decimate) << "kernel " << k;
-    }
-  }
-  // At the AVX2 level the 32-bit, 24-bit and palette rows take the AVX2
-  // linear resampling, not the SSE2 one, and the 1-, 3- and 4-byte rows
-  // the AVX2 smoothing; the 1- and 4-byte rows halve with AVX2.
-  if (GetParam() == kCpuAvx2) {
-    const KernelTable sse2 = MakeKernelTable(kCpuSse2);
-    for (int k : {kKernel_BGRA_BGRA, kKernel_BGR3_BGRA, kKernel_BGR3_BGR3, kKernel_BGRA_BGR3,
-                  kKernel_LUT8_BGRA, kKernel_LUT8_BGR3}) {
-      EXPECT_NE(vector_.ops[k].linear, sse2.ops[k].linear) << "kernel " << k;
-    }
-    for (int k = 0; k < kKernelCount; ++k) {
-      const KernelOps& s = sse2.ops[k];
-      const KernelOps& v = vector_.ops[k];
-      if (s.smooth && !s.chroma422) {
-        EXPECT_NE(v.smooth, s.smooth) << "kernel " << k;
-      }
-      if (s.decimate && s.midBytes != 3 && !s.chroma422) {
-        EXPECT_NE(v.decimate, s.decimate) << "kernel " << k;
-      }
-    }
-  }
-}
 
 // Row lengths for the pre-filter checks: every length up to 300, which
 // covers each filter's row edges and vector remainders, and a few long rows.

@@ -1,0 +1,71 @@
+// The scaling row functions as records, one per family, with a named slot
+// for every row layout (or pair of layouts) the family serves. The plain
+// functions fill a record first; then each processor level's install
+// function overwrites the slots it has vector versions for, in a flat list.
+#ifndef TRAVEX_SCALE_ROW_RECORDS_H
+#define TRAVEX_SCALE_ROW_RECORDS_H
+
+#include <cstdint>
+
+#include "cpu/cpu.h"
+#include "scale/kernel_ops.h"
+
+namespace travex {
+
+// Pixel layouts of the rows the kernels read, cache and output.
+enum RowLayout : int {
+  kRowGray,  // 1 byte: grey, or one plane of a planar frame
+  kRowBgr,   // 3 bytes: B, G, R
+  kRowBgra,  // 4 bytes: any four channels ("BGRA" or "VUYA")
+  kRowYuyv,  // 4:2:2 pairs Y0 U Y1 V, 2 bytes per pixel
+  kRowUyvy,  // 4:2:2 pairs U Y0 V Y1, 2 bytes per pixel
+  kRowLut8,  // 1 byte: an index into a palette of 4-byte colours
+  kRowLayoutCount
+};
+
+constexpr int32_t kRowBytes[kRowLayoutCount] = {1, 3, 4, 2, 2, 1};
+
+constexpr bool IsPairs422(RowLayout layout) { return layout == kRowYuyv || layout == kRowUyvy; }
+
+// The largest pixel, in bytes, of any row layout.
+constexpr int kMaxPixelBytes = 4;
+
+// Horizontal resampling, by [source layout][cached layout].
+struct ResampleRows {
+  ResampleRowFn linear[kRowLayoutCount][kRowLayoutCount];
+  ResampleRowFn nearest[kRowLayoutCount][kRowLayoutCount];
+};
+
+// Row pre-filters: smoothing by source layout, halving by cached layout.
+struct FilterRows {
+  SmoothRowFn smooth[kRowLayoutCount];
+  DecimateRowFn decimate[kRowLayoutCount];
+};
+
+// The vertical stage, by [cached pixel bytes][output pixel bytes]: it sees
+// bytes only, whatever they mean.
+struct VerticalRows {
+  BlendRowsFn blend[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
+  WidenRowFn widen[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
+};
+
+struct ScaleRows {
+  ResampleRows resample;
+  FilterRows filters;
+  VerticalRows vertical;
+};
+
+// The rows of level (a level the processor does not run must not be used):
+// the plain rows, then every install function in turn. A slot no kernel
+// uses stays null.
+ScaleRows MakeScaleRows(CpuLevel level);
+
+// Install functions, one per level: each returns at once unless level
+// includes its own, and otherwise assigns its vector rows over the slots.
+void InitRowsSse2(ScaleRows* rows, CpuLevel level);
+void InitRowsAvx2(ScaleRows* rows, CpuLevel level);
+void InitRowsNeon(ScaleRows* rows, CpuLevel level);
+
+}  // namespace travex
+
+#endif

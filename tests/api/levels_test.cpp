@@ -1,0 +1,88 @@
+// The row records of each processor level: the entries run the detected
+// level's, and every level really installs its vector rows. (That the
+// vector rows give the plain rows' bytes is the equivalence tests' work.)
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "api/engine.h"
+#include "scale/row_records.h"
+#include "support/levels.h"
+
+namespace {
+
+using travex::CpuLevel;
+using travex_test::Slot;
+using travex_test::SlotsOf;
+
+// The slots each level fills with its own vector rows, over the rows of
+// the level it builds on; every other slot keeps that level's row.
+bool Installs(CpuLevel level, const std::string& slot) {
+  static const std::set<std::string> kAvx2 = {
+      "linear[Bgr][Bgr]",  "linear[Bgra][Bgra]", "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
+      "linear[Lut8][Bgr]", "smooth[Gray]",       "smooth[Bgr]",       "smooth[Bgra]",
+      "decimate[Gray]",    "decimate[Bgra]",     "blend[1][1]",       "blend[2][2]",
+      "blend[3][3]",       "blend[4][4]",        "widen[1][1]",       "widen[2][2]",
+      "widen[3][3]",       "widen[4][4]"};
+  switch (level) {
+    case travex::kCpuSse2:
+      return true;  // every row
+    case travex::kCpuAvx2:
+      return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0;
+    case travex::kCpuNeon:
+      return slot.rfind("converter", 0) != 0;  // every scaling row
+    default:
+      return false;
+  }
+}
+
+void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::vector<Slot>& below,
+                     const std::vector<Slot>& plain) {
+  ASSERT_EQ(rows.size(), below.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string& name = rows[i].name;
+    if (plain[i].fn == 0) {
+      EXPECT_EQ(rows[i].fn, 0u) << name << ": a vector row without a plain one";
+    } else if (Installs(level, name)) {
+      EXPECT_NE(rows[i].fn, below[i].fn) << name << " is not installed";
+      EXPECT_NE(rows[i].fn, plain[i].fn) << name << " is the plain row";
+    } else {
+      EXPECT_EQ(rows[i].fn, below[i].fn) << name << " changed unexpectedly";
+    }
+  }
+}
+
+TEST(Levels, EachLevelInstallsItsVectorRowsOverTheLevelBelow) {
+  const travex::ScaleRows plainRows = travex::MakeScaleRows(travex::kCpuScalar);
+  const travex::ConverterTable plainConverters = travex::MakeConverterTable(travex::kCpuScalar);
+  for (CpuLevel level : travex_test::MachineLevels()) {
+    if (level == travex::kCpuScalar) continue;
+    SCOPED_TRACE(travex_test::LevelName(level));
+    const CpuLevel base = travex::BaseLevel(level);
+    ExpectInstalled(level, SlotsOf(travex::MakeScaleRows(level)),
+                    SlotsOf(travex::MakeScaleRows(base)), SlotsOf(plainRows));
+    ExpectInstalled(level, SlotsOf(travex::MakeConverterTable(level)),
+                    SlotsOf(travex::MakeConverterTable(base)), SlotsOf(plainConverters));
+  }
+}
+
+bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
+  return a.srcBytes == b.srcBytes && a.midBytes == b.midBytes && a.outBytes == b.outBytes &&
+         a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
+         a.smooth == b.smooth && a.decimate == b.decimate && a.blend == b.blend &&
+         a.widen == b.widen;
+}
+
+TEST(Levels, EntriesRunTheDetectedLevelsTables) {
+  const travex::Engine& active = travex::ActiveEngine();
+  const travex::Engine detected = travex::MakeEngine(travex::DetectCpuLevel());
+  for (int k = 0; k < travex::kKernelCount; ++k) {
+    EXPECT_TRUE(SameOps(active.kernels.ops[k], detected.kernels.ops[k])) << "kernel " << k;
+  }
+  const std::vector<Slot> a = SlotsOf(active.converters), d = SlotsOf(detected.converters);
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].fn, d[i].fn) << a[i].name;
+  EXPECT_FALSE(active.generalPath);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// Every shortcut checked against the general path: random whole calls run
+// through the engine of each processor level the machine has and through
+// the general path (plain rows only, every shortcut off), which must agree
+// on the result, on every byte of the destination frame (guard bytes
+// included) and on every row handed to a caller's sink.
+//
+// A fixed seed and a few thousand calls by default; more with
+//   travex_general_path_tests --calls=N [--seed=S]
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api/engine.h"
+#include "api/routes.h"
+#include "support/frame.h"
+#include "support/levels.h"
+#include "travex.h"
+
+namespace {
+
+using travex::CpuLevel;
+using travex::Engine;
+using travex_test::Frame;
+using Bytes = std::vector<uint8_t>;
+
+long g_calls = 3000;
+unsigned long g_seed = 20261224;
+
+bool IsPlanar(FourCC f) { return f == FOURCC_I420 || f == FOURCC_YV12; }
+
+int32_t BytesPerPixel(FourCC f) {
+  if (f == FOURCC_BGRA || f == FOURCC_VUYA) return 4;
+  if (f == FOURCC_BGR3) return 3;
+  if (f == FOURCC_GRAY || f == FOURCC_LUT8 || IsPlanar(f)) return 1;
+  return 2;
+}
+
+std::string Name(FourCC f) {
+  return {static_cast<char>(f), static_cast<char>(f >> 8), static_cast<char>(f >> 16),
+          static_cast<char>(f >> 24)};
+}
+
+// Every row a sink is handed: where it goes relative to the frame's base,
+// its pixel count and its bytes.
+struct SinkLog {
+  uintptr_t base;
+  int32_t bytesPerPixel;
+  std::vector<int64_t> places;
+  Bytes rows;
+};
+
+void LoggingSink(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount) {
+  SinkLog* log = reinterpret_cast<SinkLog*>(context);
+  log->places.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(dstRow) - log->base));
+  log->places.push_back(pixelCount);
+  const uint8_t* row = static_cast<const uint8_t*>(srcRow);
+  log->rows.insert(log->rows.end(), row,
+                   row + static_cast<size_t>(pixelCount) * log->bytesPerPixel);
+}
+
+// One random call, described so that a failure can be read and repeated.
+struct Call {
+  FourCC src = 0, dst = 0;
+  int32_t sw = 1, sh = 1, dw = 1, dh = 1;
+  int32_t srcPad = 0, dstPad = 0;
+  bool srcBottomUp = false, dstBottomUp = false;
+  uint32_t mode = 0, flags = 0;
+  bool hasCrop = false;
+  CropRect crop{};
+  uint32_t contentSeed = 0;
+
+  std::string Describe() const {
+    std::ostringstream s;
+    s << Name(src) << " " << sw << "x" << sh << " to " << Name(dst) << " " << dw << "x" << dh
+      << " mode 0x" << std::hex << mode << " flags 0x" << flags << std::dec;
+    if (hasCrop)
+      s << " crop (" << crop.x0 << ", " << crop.y0 << ", " << crop.x1 << ", " << crop.y1 << ")";
+    s << " pads " << srcPad << "/" << dstPad << (srcBottomUp ? " src bottom-up" : "")
+      << (dstBottomUp ? " dst bottom-up" : "") << " content " << contentSeed;
+    return s.str();
+  }
+};
+
+class CallMaker {
+ public:
+  explicit CallMaker(unsigned long seed) : rng_(seed) {}
+
+  Call Next() {
+    Call c;
+    const travex::Route& route = travex::kRoutes[Pick(static_cast<int>(travex::kRouteCount))];
+    c.src = route.src;
+    c.dst = route.dst;
+    c.sw = Size(Chance(8) ? 700 : 48);
+    c.sh = Size(12);
+    // Ratios that hit the shortcuts often: equal sizes, halves and doubles.
+    switch (Pick(6)) {
+      case 0:
+        c.dw = c.sw;
+        break;
+      case 1:
+        c.dw = std::max(1, c.sw >> (1 + Pick(4)));
+        break;
+      case 2:
+        c.dw = std::min(2 * c.sw, 200);
+        break;
+      default:
+        c.dw = Size(c.sw > 64 ? 90 : 40);
+    }
+    c.dh = Chance(3) ? c.sh : Size(12);
+    if (Chance(6)) c.dh = std::min(2 * c.sh + Pick(2), 24);
+    c.srcPad = Pick(10);
+    c.dstPad = Pick(10);
+    c.srcBottomUp = !IsPlanar(c.src) && Chance(4);
+    c.dstBottomUp = !IsPlanar(c.dst) && Chance(4);
+
+    const uint32_t filters[] = {FILTER_POINT, FILTER_SMOOTH, FILTER_LINEAR,
+                                FILTER_LINEAR + 1 + static_cast<uint32_t>(Pick(13))};
+    c.flags = filters[Pick(4)] | TRAVEX_ALIGN_H(Pick(4)) | TRAVEX_ALIGN_V(Pick(4));
+    if (Chance(5)) c.flags |= FLAG_INTERLACED;
+    if (Chance(10)) c.flags |= FLAG_COPY;
+
+    switch (Pick(8)) {
+      case 0:
+        c.mode = MODE_BLEND_OVER;
+        break;
+      case 1:
+        c.mode = MODE_BLEND_UNDER;
+        break;
+      case 2:
+      case 3:
+        c.mode = MODE_USER_SINK;
+        break;
+      default:
+        c.mode = 0;
+    }
+    if (!Chance(4)) {
+      c.mode |= MODE_CROP;
+      c.hasCrop = true;
+      c.crop = MakeCrop(c);
+    }
+    c.contentSeed = static_cast<uint32_t>(rng_());
+    return c;
+  }
+
+ private:
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+  bool Chance(int oneIn) { return Pick(oneIn) == 0; }
+  // Sizes from 1, small ones (1, 2, 3, 7) often.
+  int32_t Size(int32_t max) {
+    if (Chance(4)) {
+      const int32_t small[] = {1, 2, 3, 4, 5, 7};
+      return small[Pick(6)];
+    }
+    return 1 + Pick(max);
+  }
+
+  // An axis span of count outputs over a source of n samples, in 1/256.
+  void Span(int32_t n, int32_t count, int32_t* a, int32_t* b) {
+    switch (Pick(6)) {
+      case 0: {  // one to one, inside the frame or crossing its edges
+        const int32_t start = Pick(n + 4) - 2;
+        *a = start * 256;
+        *b = (start + count - 1) * 256;
+        break;
+      }
+      case 1: {  // one to one, mirrored
+        const int32_t start = Pick(n + 4) - 2;
+        *a = (start + count - 1) * 256;
+        *b = start * 256;
+        break;
+      }
+      case 2:  // fractional, anywhere near the frame, either direction
+        *a = Pick((n + 4) * 256) - 2 * 256;
+        *b = Pick((n + 4) * 256) - 2 * 256;
+        break;
+      case 3:  // the whole frame, mirrored
+        *a = (n - 1) * 256;
+        *b = 0;
+        break;
+      case 4:  // reaching well outside
+        *a = -Pick(4 * n * 256);
+        *b = (n + Pick(4 * n)) * 256 + Pick(256);
+        break;
+      default:  // far outside on one side, a few pixels wide
+        *a = (Chance(2) ? -1 : 1) * (1 << (16 + Pick(14)));
+        *b = *a + Pick(8 * 256);
+    }
+  }
+
+  CropRect MakeCrop(const Call& c) {
+    CropRect r{};
+    Span(c.sw, c.dw, &r.x0, &r.x1);
+    Span(c.sh, c.dh, &r.y0, &r.y1);
+    return r;
+  }
+
+  std::mt19937 rng_;
+};
+
+// Frame memory for a format: packed rows with padding, or a planar frame's
+// three planes (luma rows of an even pitch, then the two chroma planes).
+Frame MakeFrame(FourCC f, int32_t w, int32_t h, int32_t pad, bool bottomUp) {
+  if (IsPlanar(f)) {
+    const int32_t pitch = (w + pad + 1) & ~1;
+    return Frame(pitch, h + (h >> 1), 0);
+  }
+  return Frame(w * BytesPerPixel(f), h, pad, bottomUp);
+}
+
+struct Outcome {
+  int32_t result;
+  Bytes memory;
+  SinkLog log;
+};
+
+Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes& palette) {
+  Frame dst = MakeFrame(c.dst, c.dw, c.dh, c.dstPad, c.dstBottomUp);
+  dst.FillRandom(c.contentSeed + 1);  // what blending lays rows over or under
+  Outcome o{};
+  o.log.base = reinterpret_cast<uintptr_t>(dst.data());
+  o.log.bytesPerPixel = BytesPerPixel(c.dst);
+  const RowSink sink{LoggingSink, reinterpret_cast<uintptr_t>(&o.log)};
+  o.result = travex::RunCall(engine, c.mode, c.src, src.data(), src.pitch(), c.sw, c.sh, c.dst,
+                             dst.data(), dst.pitch(), c.dw, c.dh, palette.data(), c.flags,
+                             c.hasCrop ? &c.crop : nullptr, &sink);
+  o.memory = dst.Memory();
+  return o;
+}
+
+TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
+  const Engine general = travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true);
+  std::vector<Engine> shipped;
+  for (CpuLevel level : travex_test::MachineLevels()) shipped.push_back(travex::MakeEngine(level));
+  CallMaker maker(g_seed);
+  long served = 0;
+  for (long i = 0; i < g_calls; ++i) {
+    const Call c = maker.Next();
+    Frame src = MakeFrame(c.src, c.sw, c.sh, c.srcPad, c.srcBottomUp);
+    src.FillRandom(c.contentSeed);
+    Bytes palette(1024);
+    for (size_t k = 0; k < palette.size(); ++k)
+      palette[k] = static_cast<uint8_t>(k * 37 + c.contentSeed);
+
+    const Outcome want = RunOn(general, c, src, palette);
+    served += want.result;
+    for (size_t level = 0; level < shipped.size(); ++level) {
+      const Outcome got = RunOn(shipped[level], c, src, palette);
+      ASSERT_EQ(got.result, want.result)
+          << "call " << i << " level " << level << ": " << c.Describe();
+      ASSERT_EQ(got.log.places, want.log.places)
+          << "call " << i << " level " << level << ": " << c.Describe();
+      ASSERT_TRUE(got.log.rows == want.log.rows)
+          << "sink rows differ, call " << i << " level " << level << ": " << c.Describe();
+      ASSERT_TRUE(got.memory == want.memory)
+          << "destination differs, call " << i << " level " << level << ": " << c.Describe();
+    }
+  }
+  // Nearly every call is served; the rest are the refusals of degenerate
+  // frames (4:2:2 sources of one pixel, fields without rows).
+  EXPECT_GT(served, g_calls * 3 / 4);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--calls=", 8) == 0) {
+      g_calls = std::strtol(argv[i] + 8, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--seed=", 7) == 0) {
+      g_seed = std::strtoul(argv[i] + 7, nullptr, 10);
+    } else {
+      std::fprintf(stderr, "unknown option %s (use --calls=N, --seed=S)\n", argv[i]);
+      return 2;
+    }
+  }
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,53 @@
+// The kernels as the tests call them: the plain records by id, and each
+// kernel as a function of its own with the kernel signature (the driver run
+// with scratch of its own), as well as the planar procedure over whole
+// frames.
+#ifndef TRAVEX_TESTS_SUPPORT_KERNELS_H
+#define TRAVEX_TESTS_SUPPORT_KERNELS_H
+
+#include <cstdint>
+
+#include "scale/driver.h"
+#include "scale/kernel_table.h"
+#include "scale/planar420.h"
+#include "scale/scratch.h"
+#include "travex.h"
+
+namespace travex_test {
+
+using ScaleKernel = void (*)(const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
+                             int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
+                             int32_t dstHeight, const uint8_t* palette, uint32_t flags,
+                             const CropRect* crop, const RowSink* sink);
+
+// The plain record of a kernel.
+inline const travex::KernelOps& PlainKernel(travex::KernelId id) {
+  static const travex::KernelTable table = travex::MakeKernelTable(travex::kCpuScalar);
+  return table.ops[id];
+}
+
+// The plain kernel id with the kernel signature.
+template <travex::KernelId kId>
+void Scale(const uint8_t* src, int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, uint8_t* dst,
+           int32_t dstPitch, int32_t dstWidth, int32_t dstHeight, const uint8_t* palette,
+           uint32_t flags, const CropRect* crop, const RowSink* sink) {
+  travex::RunKernel(PlainKernel(kId), src, srcPitch, srcWidth, srcHeight, dst, dstPitch, dstWidth,
+                    dstHeight, palette, flags, crop, sink);
+}
+
+// A planar frame into a planar frame whose chroma planes both follow the
+// rows scaled, through the plain single-plane kernel.
+inline int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch,
+                              int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC, uint8_t* dst,
+                              int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                              const uint8_t* palette, uint32_t flags, const CropRect* crop,
+                              const RowSink* sink) {
+  return travex::ScalePlanar420Framed(PlainKernel(travex::kKernel_GRAY_GRAY), false,
+                                      travex::kDefaultScratchAllocator, srcFourCC, src, srcPitch,
+                                      srcWidth, srcHeight, srcHeight, dstFourCC, dst, dstPitch,
+                                      dstWidth, dstHeight, dstHeight, palette, flags, crop, sink);
+}
+
+}  // namespace travex_test
+
+#endif
