@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "scale/scratch.h"
+#include "scale/vertical_rows.h"
 
 namespace travex {
 namespace {
@@ -32,19 +34,16 @@ int32_t WorkingWidth(const KernelOps& ops, int32_t dstWidth, int64_t span, int32
   return static_cast<int32_t>(w);
 }
 
-// The widest working width any crop rectangle can give for this width.
-int32_t MaxWorkingWidth(const KernelOps& ops, int32_t dstWidth) {
-  return WorkingWidth(ops, dstWidth, INT64_MAX, nullptr);
-}
-
-// Where each piece of scratch lives, for frames of the job's sizes. Fields of
-// an interlaced job are smaller than the frame and use the same layout.
+// Where each piece of scratch lives, for the job's frame sizes and the
+// working width its horizontal span gives. Fields of an interlaced job are
+// smaller than the frame, have the same span, and use the same layout.
 struct ScratchLayout {
   size_t vTable, hTable, cTable, slot0, slot1, outRow, smoothRow, total;
 };
 
 ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
-  const size_t w = static_cast<size_t>(MaxWorkingWidth(ops, job.dstWidth));
+  const size_t w = static_cast<size_t>(
+      WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), nullptr));
   const size_t slotBytes = AlignUp(w * static_cast<size_t>(ops.midBytes));
   ScratchLayout l{};
   size_t at = 0;
@@ -80,6 +79,24 @@ bool IsRun(const SampleEntry* table, int32_t count, int32_t first) {
     if (table[i].offset != first + i) return false;
   }
   return true;
+}
+
+// True when every weight of a linear table is 0 or 65536, so that each
+// entry takes one whole sample.
+bool WeightsWhole(const SampleEntry* table, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].weight != 0 && table[i].weight != 65536) return false;
+  }
+  return true;
+}
+
+// Turns such a table into the point table of the same samples: an entry of
+// weight 65536 stands for the sample after its offset.
+void FoldWholeWeights(SampleEntry* table, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].weight == 65536) ++table[i].offset;
+    table[i].weight = 0;
+  }
 }
 
 struct Scratch {
@@ -129,18 +146,33 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
                              static_cast<int32_t>((int64_t{c.x1} + 1) >> 1), cMode, 1, 0, cUpper);
   }
 
+  // A linear table that only takes whole samples (an identity span, say,
+  // read up to its clamped last entry) samples like the point table of the
+  // same samples, and is read as one.
+  const bool wholeH = !job.generalPath && !pointH && WeightsWhole(s.hTable, w) &&
+                      (!ops.chroma422 || WeightsWhole(s.cTable, (w + 1) >> 1));
+  if (wholeH) {
+    FoldWholeWeights(s.hTable, w);
+    if (ops.chroma422) FoldWholeWeights(s.cTable, (w + 1) >> 1);
+  }
+  const bool samplePoint = pointH || wholeH;
+
   // Point sampling through tables that are the identity over the span, in
   // a kernel whose cached layout is the source layout, needs no resampling:
-  // the cache refers to the source rows in place. (4:2:2 rows must start on
-  // a pixel pair, and their chroma table must run pair by pair from there.)
+  // the cache refers to the source rows in place, or, where the rows are
+  // halved, a copy of the run is. (4:2:2 rows must start on a pixel pair,
+  // and their chroma table must run pair by pair from there.)
   const int32_t first = s.hTable[0].offset;
-  const bool inPlace =
-      !job.generalPath && pointH && passes == 0 && ops.srcBytes == ops.midBytes &&
+  const bool run =
+      !job.generalPath && samplePoint && ops.srcBytes == ops.midBytes &&
       IsRun(s.hTable, w, first) &&
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(s.cTable, (w + 1) >> 1, first >> 1)));
-  const ptrdiff_t inPlaceOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
+  const bool inPlace = run && passes == 0;
+  const bool copyRun = run && passes > 0;
+  const ptrdiff_t runOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
+  const size_t runBytes = static_cast<size_t>(w) * ops.midBytes;
 
-  const ResampleRowFn resample = pointH ? ops.nearest : ops.linear;
+  const ResampleRowFn resample = samplePoint ? ops.nearest : ops.linear;
   // Resamples (and halves) source row r into the row at out.
   auto resampleInto = [&](uint8_t* out, int32_t r) {
     const uint8_t* row = job.src + job.srcPitch * r;
@@ -148,13 +180,17 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
       ops.smooth(s.smoothRow, row, job.srcWidth);
       row = s.smoothRow;
     }
-    resample(s.hTable, s.cTable, w, row, out, job.palette);
+    if (copyRun) {
+      std::memcpy(out, row + runOffset, runBytes);
+    } else {
+      resample(s.hTable, s.cTable, w, row, out, job.palette);
+    }
     for (int32_t p = 0; p < passes; ++p) ops.decimate(out, w >> p);
   };
   const uint8_t* cached[2] = {s.slot[0], s.slot[1]};
   auto fill = [&](int32_t k, int32_t r) {
     if (inPlace) {
-      cached[k] = job.src + job.srcPitch * r + inPlaceOffset;
+      cached[k] = job.src + job.srcPitch * r + runOffset;
     } else {
       resampleInto(s.slot[k], r);
       cached[k] = s.slot[k];
@@ -193,10 +229,11 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   for (int32_t y = 0; y < dstHeight; ++y) {
     const int32_t r = s.vTable[y].offset;
     const uint32_t weight = s.vTable[y].weight;
-    // A weight of 0 or 65536 takes one row in full; only that row is needed.
-    const bool single = !job.generalPath && (weight == 0 || weight == 65536);
+    // A weight that gives one row exactly takes that row in full; only that
+    // row is needed.
+    const bool single = !job.generalPath && (weight <= kBlendTopOnly || weight >= kBlendBottomOnly);
     const int32_t needCount = single ? 1 : 2;
-    const int32_t need[2] = {single && weight == 65536 ? r + 1 : r, r + 1};
+    const int32_t need[2] = {single && weight >= kBlendBottomOnly ? r + 1 : r, r + 1};
     int32_t which[2] = {-1, -1};
     bool used[2] = {false, false};
     for (int32_t n = 0; n < needCount; ++n) {

@@ -41,8 +41,9 @@ bool JobWritesRows(const ScaleJob& job);
 // job must not run: its tables would name rows and columns that don't exist.
 bool JobIsSound(const KernelOps& ops, const ScaleJob& job);
 
-// Scratch bytes a run of the job needs. Depends only on the frame sizes, not
-// on pitches or the crop rectangle. Both fields of an interlaced job share it.
+// Scratch bytes a run of the job needs: for its frame sizes and the working
+// width of its horizontal span, never on pitches. Both fields of an
+// interlaced job share it.
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job);
 
 // Alignment the scratch handed to RunScaleJob must have.

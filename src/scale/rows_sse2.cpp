@@ -55,12 +55,6 @@ inline __m128i LoadU(const uint8_t* p) {
 
 inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// The (w & 0x7FFF, -32768 or 0) lane pair of a weight, as one 32-bit word.
-inline uint32_t WeightPair(uint32_t weight) {
-  const uint32_t w = weight > 65535 ? 65535 : weight;
-  return (w & 0x7FFF) | ((w & 0x8000) ? 0x80000000u : 0u);
-}
-
 // The weight pairs of entries e[0] .. e[3], one per 32-bit lane.
 inline __m128i WeightPairs4(const SampleEntry* e) {
   const __m128 e01 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e)));
@@ -84,14 +78,34 @@ inline __m128i ScaleDifferences(__m128i d, __m128i w0, __m128i w1) {
   return _mm_packs_epi32(lo, hi);
 }
 
-// Sixteen bytes of top + (((bottom - top) * w + 32768) >> 16), w a weight
-// pair in every 32-bit lane.
-inline __m128i Blend16(__m128i t, __m128i b, __m128i w) {
+// A vertical weight w in 0..65536 as the 16-bit factor of Blend16: the low
+// 16 bits of w, and whether they stand for w - 65536 (w >= 32768), in which
+// case the blend starts from the bottom row instead of the top one.
+struct BlendFactor {
+  __m128i w16;
+  bool fromBottom;
+};
+
+inline BlendFactor MakeBlendFactor(uint32_t weight) {
+  return {_mm_set1_epi16(static_cast<int16_t>(weight & 0xFFFF)), weight >= 32768};
+}
+
+// Sixteen bytes of top + (((bottom - top) * w + 32768) >> 16) from 16-bit
+// products: with d = bottom - top and s = w or w - 65536 (the signed 16-bit
+// reading of w's low half), (d * w + 32768) >> 16 is the high half of d * s
+// plus the top bit of its low half, plus d when s = w - 65536. Exact for
+// every difference and weight.
+inline __m128i Blend16(__m128i t, __m128i b, const BlendFactor& f) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i tl = _mm_unpacklo_epi8(t, zero), th = _mm_unpackhi_epi8(t, zero);
   const __m128i bl = _mm_unpacklo_epi8(b, zero), bh = _mm_unpackhi_epi8(b, zero);
-  const __m128i rl = _mm_add_epi16(tl, ScaleDifferences(_mm_sub_epi16(bl, tl), w, w));
-  const __m128i rh = _mm_add_epi16(th, ScaleDifferences(_mm_sub_epi16(bh, th), w, w));
+  const __m128i dl = _mm_sub_epi16(bl, tl), dh = _mm_sub_epi16(bh, th);
+  const __m128i ql =
+      _mm_add_epi16(_mm_mulhi_epi16(dl, f.w16), _mm_srli_epi16(_mm_mullo_epi16(dl, f.w16), 15));
+  const __m128i qh =
+      _mm_add_epi16(_mm_mulhi_epi16(dh, f.w16), _mm_srli_epi16(_mm_mullo_epi16(dh, f.w16), 15));
+  const __m128i rl = _mm_add_epi16(f.fromBottom ? bl : tl, ql);
+  const __m128i rh = _mm_add_epi16(f.fromBottom ? bh : th, qh);
   return _mm_packus_epi16(rl, rh);
 }
 
@@ -468,7 +482,7 @@ void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom
 
 void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   // Alpha is 255 in both rows, and blending 255 with 255 keeps it.
   for (; i + 16 <= count; i += 16) {
@@ -482,7 +496,7 @@ void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
 
 void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -494,7 +508,7 @@ void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
 
 void BlendRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -538,7 +552,7 @@ void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
 
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes) {
-  const __m128i w = _mm_set1_epi32(static_cast<int32_t>(WeightPair(weight)));
+  const BlendFactor w = MakeBlendFactor(weight);
   size_t i = 0;
   for (; i + 16 <= bytes; i += 16) StoreU(out + i, Blend16(LoadU(top + i), LoadU(bottom + i), w));
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);

@@ -1,6 +1,8 @@
 // Per-call scratch memory: one block, aligned, released on scope exit.
-// Allocation failure is reported, never thrown. Where the block comes from
-// is a ScratchAllocator: the library's own aligned allocation unless the
+// Allocation failure is reported, never thrown. A block that fits the
+// buffer's own fixed area (on the stack of the call that holds the buffer)
+// is taken from there, so small calls allocate nothing. Larger blocks come
+// from a ScratchAllocator: the library's own aligned allocation unless the
 // caller of the internal interface hands another one (a test that makes
 // allocation fail on demand).
 #ifndef TRAVEX_SCALE_SCRATCH_H
@@ -38,11 +40,18 @@ class ScratchBuffer {
   ScratchBuffer& operator=(const ScratchBuffer&) = delete;
   ~ScratchBuffer() { Release(); }
 
+  // Bytes of the fixed area, aligned to kLocalAlign.
+  static constexpr size_t kLocalBytes = 8192;
+  static constexpr size_t kLocalAlign = 64;
+
   // Obtains at least bytes bytes aligned to align (a power of two); false
   // when the memory cannot be had.
   bool Reserve(size_t bytes, size_t align) {
     Release();
-    if (bytes == 0) bytes = 1;  // a valid, unique block even for no bytes
+    if (bytes <= kLocalBytes && align <= kLocalAlign) {
+      data_ = local_;
+      return true;
+    }
     data_ = static_cast<uint8_t*>(allocator_.allocate(allocator_.context, bytes, align));
     align_ = align;
     return data_ != nullptr;
@@ -51,10 +60,11 @@ class ScratchBuffer {
 
  private:
   void Release() {
-    if (data_) allocator_.release(allocator_.context, data_, align_);
+    if (data_ && data_ != local_) allocator_.release(allocator_.context, data_, align_);
     data_ = nullptr;
   }
 
+  alignas(kLocalAlign) uint8_t local_[kLocalBytes];
   ScratchAllocator allocator_;
   uint8_t* data_ = nullptr;
   size_t align_ = 0;

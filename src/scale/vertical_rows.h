@@ -16,6 +16,12 @@ inline uint8_t LerpByte(uint32_t a, uint32_t b, uint32_t w) {
                               ((d * static_cast<int32_t>(w) + 32768) >> 16));
 }
 
+// Weights up to kBlendTopOnly give a exactly and weights from
+// kBlendBottomOnly give b: |d * w|, or |d * (65536 - w)|, stays below 32768
+// for every byte difference d, and the rounded shift drops it.
+constexpr uint32_t kBlendTopOnly = 128;
+constexpr uint32_t kBlendBottomOnly = 65536 - 128;
+
 // Output pixel from intermediate channels c (Mid of them) into Out bytes.
 template <int Mid, int Out>
 inline void StorePixel(uint8_t* out, const uint8_t* c) {

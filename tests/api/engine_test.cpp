@@ -1,5 +1,6 @@
-// The internal engine: the entry equals the active engine, and a failing
-// scratch allocator refuses the call with nothing written.
+// The internal engine: the entry equals the active engine, a failing
+// scratch allocator refuses the call with nothing written, and small calls
+// allocate nothing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,21 +26,34 @@ TEST(Engine, FailedScratchRefusesTheCallAndWritesNothing) {
   int requests = 0;
   Engine engine = MakeEngine(travex::DetectCpuLevel());
   engine.allocator = {FailingAllocate, NeverRelease, &requests};
+  // Frames wide enough that scratch outgrows the call's own fixed area.
+  const int32_t w = 1500;
   struct Case {
     FourCC src, dst;
-    int32_t bytes;  // per pixel of both frames, luma plane for planar
-    int32_t rows;   // rows of frame memory
-  } cases[] = {{FOURCC_BGR3, FOURCC_YUYV, 4, 9}, {FOURCC_I420, FOURCC_YV12, 1, 14}};
+    int32_t rows;  // rows of frame memory
+  } cases[] = {{FOURCC_BGR3, FOURCC_YUYV, 9}, {FOURCC_I420, FOURCC_YV12, 14}};
   for (const Case& c : cases) {
-    Frame src(9 * 4, c.rows), dst(9 * 4, c.rows);
+    Frame src(w * 4, c.rows), dst(w * 4, c.rows);
     src.FillRandom(3);
     const std::vector<uint8_t> before = dst.Memory();
-    EXPECT_EQ(RunCall(engine, 0, c.src, src.data(), src.pitch(), 8, 8, c.dst, dst.data(),
-                      dst.pitch(), 6, 6, nullptr, FILTER_SMOOTH, nullptr, nullptr),
+    EXPECT_EQ(RunCall(engine, 0, c.src, src.data(), src.pitch(), w, 8, c.dst, dst.data(),
+                      dst.pitch(), w - 2, 6, nullptr, FILTER_SMOOTH, nullptr, nullptr),
               0);
     EXPECT_EQ(dst.Memory(), before);
   }
   EXPECT_EQ(requests, 2);
+}
+
+TEST(Engine, SmallCallsAllocateNothing) {
+  int requests = 0;
+  Engine engine = MakeEngine(travex::DetectCpuLevel());
+  engine.allocator = {FailingAllocate, NeverRelease, &requests};
+  Frame src(16 * 4, 16), dst(8 * 2, 8);
+  src.FillRandom(5);
+  EXPECT_EQ(RunCall(engine, 0, FOURCC_BGRA, src.data(), src.pitch(), 16, 16, FOURCC_YUYV,
+                    dst.data(), dst.pitch(), 8, 8, nullptr, FILTER_SMOOTH, nullptr, nullptr),
+            1);
+  EXPECT_EQ(requests, 0);
 }
 
 TEST(Engine, EntryRunsTheActiveEngine) {

@@ -310,18 +310,26 @@ TEST(Driver, FarCropCoordinatesRepeatTheEdges) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(one, x, 0), Pixel(src, 5, 0));
 }
 
-TEST(Driver, ScratchDependsOnFrameSizesOnly) {
+TEST(Driver, ScratchFollowsTheSpanNotThePitches) {
   ScaleJob a{nullptr,         0,       640,  480, nullptr, 0, 320, 240, nullptr, FILTER_LINEAR,
              Whole(640, 480), nullptr, false};
+  const KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
+  const size_t whole = JobScratchBytes(ops, a);
   ScaleJob b = a;
-  b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
   b.srcPitch = 1 << 30;
   b.dstPitch = -(1 << 30);
-  EXPECT_EQ(JobScratchBytes(travex_test::PlainKernel(kKernel_BGRA_BGRA), a),
-            JobScratchBytes(travex_test::PlainKernel(kKernel_BGRA_BGRA), b));
+  EXPECT_EQ(JobScratchBytes(ops, b), whole);
+  // Half the span halves the working width (640 to 320 samples).
+  b.crop = CropRect{0, 0, 319 * 256, 479 * 256};
+  EXPECT_LT(JobScratchBytes(ops, b), whole);
+  // The widest span stops at the largest working width, 40960 for 320.
+  b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
+  const size_t widest = JobScratchBytes(ops, b);
+  EXPECT_GT(widest, whole);
+  EXPECT_LT(widest, size_t{40960} * (8 + 2 * 4) + 240 * 8 + 320 * 4 + 640 * 4 + 6 * 64);
   ScaleJob empty = a;
   empty.dstHeight = 0;
-  EXPECT_EQ(JobScratchBytes(travex_test::PlainKernel(kKernel_BGRA_BGRA), empty), 0u);
+  EXPECT_EQ(JobScratchBytes(ops, empty), 0u);
 }
 
 TEST(Driver, EmptyFieldsAndPlanesAreRefusedOrSkipped) {
@@ -336,6 +344,33 @@ TEST(Driver, EmptyFieldsAndPlanesAreRefusedOrSkipped) {
   job.flags = FILTER_LINEAR;
   job.srcWidth = 0;
   EXPECT_FALSE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA), job));
+}
+
+}  // namespace
+}  // namespace travex
+
+namespace travex {
+namespace {
+
+// The vertical weights the driver reads as one row, and the weight it reads
+// as the rounding average, checked over every pair of bytes; one step
+// further inward some pair already differs.
+TEST(Driver, WeightsNearTheEndsTakeOneRowAndTheMiddleAverages) {
+  auto all = [](uint32_t w, auto expected) {
+    for (uint32_t a = 0; a < 256; ++a) {
+      for (uint32_t b = 0; b < 256; ++b) {
+        if (LerpByte(a, b, w) != expected(a, b)) return false;
+      }
+    }
+    return true;
+  };
+  auto top = [](uint32_t a, uint32_t) { return a; };
+  auto bottom = [](uint32_t, uint32_t b) { return b; };
+  for (uint32_t w = 0; w <= kBlendTopOnly; ++w) EXPECT_TRUE(all(w, top)) << w;
+  EXPECT_FALSE(all(kBlendTopOnly + 1, top));
+  for (uint32_t w = kBlendBottomOnly; w <= 65536; ++w) EXPECT_TRUE(all(w, bottom)) << w;
+  EXPECT_FALSE(all(kBlendBottomOnly - 1, bottom));
+  EXPECT_TRUE(all(32768, [](uint32_t a, uint32_t b) { return (a + b + 1) >> 1; }));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -104,23 +105,69 @@ TEST_P(SimdRows, DecimateMatchesPlainRows) {
   }
 }
 
+// Vertical weights where the arithmetic changes form: 0 and the weights up
+// to 128 (the top row exactly), the middle, and 65408 up to 65536 (the
+// bottom row exactly), then a few random ones.
+std::vector<uint32_t> BlendWeights(std::mt19937& rng) {
+  std::vector<uint32_t> w;
+  for (uint32_t x = 0; x <= 129; ++x) w.push_back(x);
+  for (uint32_t x : {16384u, 32767u, 32768u, 32769u, 49152u}) w.push_back(x);
+  for (uint32_t x = 65407; x <= 65536; ++x) w.push_back(x);
+  for (int k = 0; k < 16; ++k) w.push_back(rng() % 65537);
+  return w;
+}
+
 TEST_P(SimdRows, BlendMatchesPlainRows) {
-  const uint32_t weights[] = {0, 1, 2, 255, 32767, 32768, 32769, 40000, 65535, 65536};
+  const std::vector<uint32_t> weights = BlendWeights(rng_);
+  std::vector<int32_t> counts;
+  for (int32_t n = 0; n <= 300; ++n) counts.push_back(n);
+  for (int32_t n : {1000, 1921}) counts.push_back(n);
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     if (p.blend == v.blend) continue;
-    for (int32_t count = 0; count <= 200; ++count) {
+    for (size_t c = 0; c < counts.size(); ++c) {
+      const int32_t count = counts[c];
       for (int shift = 0; shift < 4; ++shift) {
+        // Rows of 0 and 255 only give the largest differences either way.
+        const bool hard = shift == 2;
         const size_t inBytes = static_cast<size_t>(count) * p.midBytes;
-        const Bytes top = Random(inBytes + shift), bottom = Random(inBytes + 3);
-        const uint32_t w = (count % 3) ? weights[count % 10] : rng_() % 65537;
-        Bytes a(static_cast<size_t>(count) * p.outBytes + 8 + shift, 0x5A), b = a;
-        p.blend(a.data() + shift, top.data() + shift, bottom.data() + 3, w, count);
-        v.blend(b.data() + shift, top.data() + shift, bottom.data() + 3, w, count);
-        ASSERT_EQ(a, b) << "kernel " << k << " count " << count << " weight " << w;
+        Bytes top(inBytes + shift), bottom(inBytes + 3);
+        FillRow(rng_, top.data(), top.size(), hard);
+        FillRow(rng_, bottom.data(), bottom.size(), hard);
+        // Short rows meet every weight; longer ones one weight each.
+        const size_t from = count <= 40 ? 0 : (c * 7 + shift) % weights.size();
+        const size_t to = count <= 40 ? weights.size() : from + 1;
+        for (size_t wi = from; wi < to; ++wi) {
+          const uint32_t w = weights[wi];
+          Bytes a(static_cast<size_t>(count) * p.outBytes + 8 + shift, 0x5A), b = a;
+          p.blend(a.data() + shift, top.data() + shift, bottom.data() + 3, w, count);
+          v.blend(b.data() + shift, top.data() + shift, bottom.data() + 3, w, count);
+          ASSERT_EQ(a, b) << "kernel " << k << " count " << count << " weight " << w;
+        }
       }
     }
+  }
+}
+
+TEST_P(SimdRows, BlendIsExactForEveryDifferenceAndWeight) {
+  // Rows holding every difference bottom - top from -255 to 255, blended at
+  // every weight: the vector blend must agree with the plain one throughout.
+  const KernelOps& p = plain_.ops[kKernel_GRAY_GRAY];
+  const KernelOps& v = vector_.ops[kKernel_GRAY_GRAY];
+  const int32_t n = 511;
+  Bytes top(n), bottom(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t d = i - 255;
+    const int32_t base = (i * 37) % (256 - std::abs(d));
+    top[i] = static_cast<uint8_t>(d < 0 ? base - d : base);
+    bottom[i] = static_cast<uint8_t>(top[i] + d);
+  }
+  Bytes a(n), b(n);
+  for (uint32_t w = 0; w <= 65536; ++w) {
+    p.blend(a.data(), top.data(), bottom.data(), w, n);
+    v.blend(b.data(), top.data(), bottom.data(), w, n);
+    ASSERT_EQ(a, b) << "weight " << w;
   }
 }
 

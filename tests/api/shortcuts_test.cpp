@@ -1,0 +1,140 @@
+// The shortcuts against the general path, whole calls on every route at
+// every processor level: geometries that meet them (reductions by powers of
+// two, whose horizontal tables only take whole samples and whose vertical
+// weights are all one half; vertical weights within 128 of 0 or 65536;
+// tables that take whole samples but clamp or mirror) must give the bytes
+// of the general algorithm.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "api/engine.h"
+#include "api/routes.h"
+#include "support/frame.h"
+
+namespace {
+
+using travex::Engine;
+using travex::MakeEngine;
+using travex::RunCall;
+using travex_test::Frame;
+
+int32_t PixelBytes(FourCC f) {
+  switch (f) {
+    case FOURCC_BGRA:
+    case FOURCC_VUYA:
+      return 4;
+    case FOURCC_BGR3:
+      return 3;
+    case FOURCC_G565:
+    case FOURCC_G555:
+    case FOURCC_YUYV:
+    case FOURCC_UYVY:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+struct Geometry {
+  const char* name;
+  int32_t sw, sh, dw, dh;
+  uint32_t flags;
+  bool hasCrop;
+  CropRect crop;
+  bool hard = false;  // source bytes 0 and 255 only: the largest differences
+};
+
+const Geometry kGeometries[] = {
+    {"halved", 64, 32, 32, 16, FILTER_LINEAR, false, {}},
+    {"halved smooth", 64, 32, 32, 16, FILTER_SMOOTH, false, {}},
+    {"quartered smooth", 128, 20, 32, 5, FILTER_SMOOTH, false, {}},
+    {"halved interlaced", 64, 34, 32, 18, FILTER_LINEAR | FLAG_INTERLACED, false, {}},
+    {"halved odd", 62, 30, 31, 15, FILTER_LINEAR, false, {}},
+    // Vertical weights start near 0 and wrap past 65536 - 128 further down:
+    // 32, 98, 163, ... and 65392, 65457, 65523 near the bottom.
+    {"near-whole weights", 8, 1000, 8, 999, FILTER_LINEAR, false, {}, true},
+    {"near-whole weights halved", 16, 1000, 8, 999, FILTER_LINEAR, false, {}, true},
+    {"near-whole weights wide", 40, 300, 40, 299, FILTER_LINEAR, false, {}},
+    {"mirrored", 37, 23, 37, 20, FILTER_LINEAR, true, {36 * 256, 0, 0, 22 * 256}},
+    {"mirrored halved", 36, 23, 18, 20, FILTER_LINEAR, true, {35 * 256, 0, 0, 22 * 256}},
+    // Whole samples, but the first entries clamp to the frame's edge.
+    {"halved past the left edge",
+     48,
+     16,
+     24,
+     8,
+     FILTER_LINEAR,
+     true,
+     {-4 * 256, 0, 43 * 256, 15 * 256}},
+    {"halved past the right edge",
+     48,
+     16,
+     24,
+     8,
+     FILTER_LINEAR,
+     true,
+     {8 * 256, 0, 55 * 256, 15 * 256}},
+    {"halved from a fraction",
+     48,
+     16,
+     20,
+     8,
+     FILTER_LINEAR,
+     true,
+     {3 * 256 + 77, 0, 42 * 256 + 77, 15 * 256}},
+    {"corners",
+     50,
+     12,
+     25,
+     6,
+     FILTER_LINEAR | (ALIGN_CORNERS << 12) | (ALIGN_CORNERS << 14),
+     false,
+     {}},
+};
+
+TEST(Shortcuts, MatchTheGeneralPathOnEveryRoute) {
+  std::mt19937 rng(11);
+  std::vector<uint8_t> palette(1024);
+  for (auto& b : palette) b = static_cast<uint8_t>(rng());
+  for (int level = travex::kCpuScalar; level <= travex::DetectCpuLevel(); ++level) {
+    const Engine fast = MakeEngine(static_cast<travex::CpuLevel>(level));
+    const Engine general = MakeEngine(static_cast<travex::CpuLevel>(level), true);
+    for (size_t r = 0; r < travex::kRouteCount; ++r) {
+      const travex::Route& route = travex::kRoutes[r];
+      const bool planar = route.kernel == travex::kPlanarKernel;
+      const bool blendable = route.dst == FOURCC_BGRA || route.dst == FOURCC_VUYA;
+      for (const Geometry& g : kGeometries) {
+        for (uint32_t mode : {0u, MODE_BLEND_OVER}) {
+          if (mode && !blendable) continue;
+          const int32_t sb = PixelBytes(route.src), db = PixelBytes(route.dst);
+          // Planar frames hold their chroma planes below the luma rows.
+          Frame src(g.sw * sb, planar ? 2 * g.sh : g.sh);
+          src.FillRandom(static_cast<uint32_t>(r * 131 + level));
+          if (g.hard) {
+            for (int32_t y = 0; y < src.rows(); ++y) {
+              for (int32_t x = 0; x < src.rowBytes(); ++x) {
+                src.row(y)[x] = (src.row(y)[x] & 1) ? 255 : 0;
+              }
+            }
+          }
+          Frame a(g.dw * db, planar ? 2 * g.dh : g.dh), b(g.dw * db, planar ? 2 * g.dh : g.dh);
+          a.FillRandom(7);
+          b.FillRandom(7);
+          const uint32_t m = mode | (g.hasCrop ? MODE_CROP : 0);
+          const CropRect* crop = g.hasCrop ? &g.crop : nullptr;
+          ASSERT_EQ(
+              RunCall(fast, m, route.src, src.data(), src.pitch(), g.sw, g.sh, route.dst, a.data(),
+                      a.pitch(), g.dw, g.dh, palette.data(), g.flags, crop, nullptr),
+              RunCall(general, m, route.src, src.data(), src.pitch(), g.sw, g.sh, route.dst,
+                      b.data(), b.pitch(), g.dw, g.dh, palette.data(), g.flags, crop, nullptr));
+          ASSERT_EQ(a.Memory(), b.Memory())
+              << "level " << level << " route " << r << " (" << g.name << ", mode " << mode << ")";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
