@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/formats.h"
 #include "convert/converter_table.h"
 #include "convert/converters.h"
 #include "cpu/cpu.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-struct Format {
-  FourCC code;
-  int32_t bytes;  // bytes per pixel of the first plane
-};
+using Format = travex::FormatInfo;
 
 std::vector<uint8_t> Noise(size_t n) {
   std::vector<uint8_t> v(n);
@@ -28,28 +26,29 @@ std::vector<uint8_t> Noise(size_t n) {
   return v;
 }
 
-size_t FrameBytes(const Format& f, int32_t w, int32_t h) {
-  const size_t plane = static_cast<size_t>(w) * f.bytes * h;
-  return f.code == FOURCC_I420 || f.code == FOURCC_YV12 ? plane * 3 / 2 : plane;
+size_t FrameSize(const Format& f, int32_t w, int32_t h) {
+  return static_cast<size_t>(travex::FrameBytes(f, w * f.bytesPerPixel, h));
 }
 
 void Frame(benchmark::State& state, Format in, Format out, int32_t sw, int32_t sh, int32_t dw,
            int32_t dh, uint32_t flags) {
-  const std::vector<uint8_t> src = Noise(FrameBytes(in, sw, sh));
-  std::vector<uint8_t> dst(FrameBytes(out, dw, dh));
+  const std::vector<uint8_t> src = Noise(FrameSize(in, sw, sh));
+  std::vector<uint8_t> dst(FrameSize(out, dw, dh));
   std::vector<uint8_t> palette = Noise(1024);
   for (auto _ : state) {
-    const int32_t ok = Travex(0, in.code, src.data(), sw * in.bytes, sw, sh, out.code, dst.data(),
-                              dw * out.bytes, dw, dh, palette.data(), flags, nullptr, nullptr);
+    const int32_t ok =
+        Travex(0, in.code, src.data(), sw * in.bytesPerPixel, sw, sh, out.code, dst.data(),
+               dw * out.bytesPerPixel, dw, dh, palette.data(), flags, nullptr, nullptr);
     benchmark::DoNotOptimize(ok);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * dw * dh);
 }
 
-const Format kBGRA{FOURCC_BGRA, 4}, kBGR3{FOURCC_BGR3, 3}, kYUYV{FOURCC_YUYV, 2},
-    kI420{FOURCC_I420, 1}, kGRAY{FOURCC_GRAY, 1}, kLUT8{FOURCC_LUT8, 1}, kVUYA{FOURCC_VUYA, 4},
-    kG565{FOURCC_G565, 2};
+constexpr Format kBGRA = *travex::FindFormat(FOURCC_BGRA), kBGR3 = *travex::FindFormat(FOURCC_BGR3),
+                 kYUYV = *travex::FindFormat(FOURCC_YUYV), kI420 = *travex::FindFormat(FOURCC_I420),
+                 kGRAY = *travex::FindFormat(FOURCC_GRAY), kLUT8 = *travex::FindFormat(FOURCC_LUT8),
+                 kVUYA = *travex::FindFormat(FOURCC_VUYA), kG565 = *travex::FindFormat(FOURCC_G565);
 
 BENCHMARK_CAPTURE(Frame, BGRA_1080p_to_720p_linear, kBGRA, kBGRA, 1920, 1080, 1280, 720,
                   FILTER_LINEAR);

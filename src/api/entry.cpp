@@ -5,18 +5,18 @@
 
 #include "api/chain.h"
 #include "api/engine.h"
+#include "api/options.h"
 #include "api/routes.h"
 #include "scale/driver.h"
 #include "scale/planar420.h"
 #include "scale/scratch.h"
+#include "scale/units.h"
 #include "travex.h"
 
 namespace travex {
 namespace {
 
-constexpr int32_t kMaxDimension = 65536;
-
-bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxDimension; }
+bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 
 // The sink chosen by bits 8-15 of the mode word: the caller's, a compositing
 // row for 32-bit destinations, or none.
@@ -58,15 +58,16 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   // Copy mode: the common top-left area, unscaled and point-sampled.
   const int32_t srcFrameHeight = srcHeight;
   const int32_t dstFrameHeight = dstHeight;
-  if (flags & FLAG_COPY) {
-    flags &= ~0xFu;
+  const ScaleOptions options = DecodeOptions(flags);
+  if (options.copy) {
     mode &= ~MODE_CROP;
     srcWidth = dstWidth = std::min(srcWidth, dstWidth);
     srcHeight = dstHeight = std::min(srcHeight, dstHeight);
   }
-  const CropRect rect = ((mode & MODE_CROP) && crop != nullptr)
-                            ? *crop
-                            : CropRect{0, 0, (srcWidth - 1) * 256, (srcHeight - 1) * 256};
+  const CropRect rect =
+      ((mode & MODE_CROP) && crop != nullptr)
+          ? *crop
+          : CropRect{0, 0, (srcWidth - 1) * kCoordUnit, (srcHeight - 1) * kCoordUnit};
   const ConverterTable& converters = engine.converters;
   const RowSink modeSink = ModeSink(converters, mode, dstFourCC, sink);
 
@@ -74,7 +75,7 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
     return ScalePlanar420Framed(engine.kernels.ops[kKernel_GRAY_GRAY], engine.generalPath,
                                 engine.allocator, srcFourCC, src, srcPitch, srcWidth, srcHeight,
                                 srcFrameHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight,
-                                dstFrameHeight, palette, flags, &rect, &modeSink);
+                                dstFrameHeight, palette, options, &rect, &modeSink);
   }
 
   SinkChain chain{};
@@ -82,7 +83,7 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   const RowSinkFn c2 = route->c2 == kConvert_None ? nullptr : converters.fn[route->c2];
   const RowSink record = MakeRowSink(c1, c2, modeSink, &chain);
   const ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,     dstPitch,          dstWidth,
-                     dstHeight, palette,  flags,    rect,      &record, engine.generalPath};
+                     dstHeight, palette,  options,  rect,      &record, engine.generalPath};
   const KernelOps& ops = engine.kernels.ops[route->kernel];
   if (!JobIsSound(ops, job)) return 0;
   const size_t kernelBytes = JobScratchBytes(ops, job);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scale/kernel_ops.h"
+#include "scale/scale_options.h"
 #include "travex.h"
 
 namespace travex {
@@ -24,7 +25,7 @@ struct ScaleJob {
   int32_t dstWidth;
   int32_t dstHeight;
   const uint8_t* palette;
-  uint32_t flags;
+  ScaleOptions options;
   CropRect crop;
   const RowSink* sink;  // null, or fn null: rows go straight to dst
   // Every shortcut off: only the general algorithm runs, through the rows
@@ -53,13 +54,13 @@ constexpr size_t kScratchAlign = 64;
 // kScratchAlign.
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch);
 
-// A kernel called on its own, with the kernel signature: checks soundness,
-// takes its own scratch and runs. Writes nothing when the job is not sound or
-// scratch cannot be obtained.
+// A kernel called on its own: checks soundness, takes its own scratch and
+// runs with every shortcut on. Writes nothing when the job is not sound or
+// scratch cannot be obtained. A null crop is the whole source.
 void RunKernel(const KernelOps& ops, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
                int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-               int32_t dstHeight, const uint8_t* palette, uint32_t flags, const CropRect* crop,
-               const RowSink* sink);
+               int32_t dstHeight, const uint8_t* palette, const ScaleOptions& options,
+               const CropRect* crop, const RowSink* sink);
 
 }  // namespace travex
 

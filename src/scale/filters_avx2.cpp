@@ -122,7 +122,7 @@ TRAVEX_TARGET_AVX2 void DecimateRow4Avx2(uint8_t* row, int32_t length) {
     DecimateRow4Sse2(row, length);
     return;
   }
-  DecimateHeadSse2(row, 4);
+  DecimateHeadSse2(row, 4, length);
   int32_t j = 3;
   for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(row, j);
   DecimateTailSse2(row, 4, length, j);
@@ -133,7 +133,7 @@ TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {
     DecimateRow1Sse2(row, length);
     return;
   }
-  DecimateHeadSse2(row, 1);
+  DecimateHeadSse2(row, 1, length);
   int32_t j = 3;
   for (; j + 31 <= (length >> 1) - 2; j += 32) Decimate1StepAvx2(row, j);
   DecimateTailSse2(row, 1, length, j);

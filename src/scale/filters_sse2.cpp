@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "scale/decimate_channel.h"
 #include "scale/row_filters.h"
 #include "scale/rows_422.h"
 #include "scale/rows_simd.h"
@@ -36,15 +37,6 @@ inline __m128i LoadU(const uint8_t* p) {
 }
 
 inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-inline uint8_t Tap3(int32_t a, int32_t b, int32_t c) {
-  return static_cast<uint8_t>((a + 2 * b + c + 2) >> 2);
-}
-
-inline uint8_t Tap7(int32_t m3, int32_t m1, int32_t c, int32_t p1, int32_t p3) {
-  const int32_t v = (16 * c + 9 * (m1 + p1) - m3 - p3 + 15) >> 5;
-  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
 
 // [1 2 1]/4 of 16 bytes around b.
 inline __m128i Tap3Bytes(__m128i a, __m128i b, __m128i c) {
@@ -124,35 +116,16 @@ void SmoothRow422Sse2(uint8_t* out, const uint8_t* in, int32_t n) {
   }
 }
 
-// Outputs 0, 1 and 2 of the in-place halving of a row of K-byte samples,
-// stored after all three are computed. The row holds at least 8 samples.
+// Outputs 0, 1 and 2 of each channel of a row of length K-byte samples
+// (at least 8), and outputs j .. (length >> 1) - 1 after those, plain.
 template <int K>
-void DecimateHead(uint8_t* row) {
-  for (int c = 0; c < K; ++c) {
-    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
-    const int32_t s1 = at(1);
-    const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
-    const uint8_t out1 = Tap3(s1, at(2), at(3));
-    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
-    row[c] = out0;
-    row[K + c] = out1;
-    row[2 * K + c] = out2;
-  }
+void DecimateHead(uint8_t* row, int32_t length) {
+  for (int c = 0; c < K; ++c) DecimateChannelStart<K>(row + c, length, length >> 1);
 }
 
-// Outputs j .. (length >> 1) - 1, plain, after outputs 0 .. j-1 (j >= 3).
-// No input read here lies past the last sample, so none is clamped.
 template <int K>
 void DecimateTail(uint8_t* row, int32_t length, int32_t j) {
-  const int32_t h = length >> 1;
-  for (int c = 0; c < K; ++c) {
-    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
-    for (int32_t i = j; i < h - 1; ++i) {
-      row[i * K + c] = Tap7(at(2 * i - 3), at(2 * i - 1), at(2 * i), at(2 * i + 1), at(2 * i + 3));
-    }
-    const int32_t m = 2 * (h - 1);
-    row[(h - 1) * K + c] = Tap3(at(m - 1), at(m), at(m + 1));
-  }
+  for (int c = 0; c < K; ++c) DecimateChannelFrom<K>(row + c, length, length >> 1, j);
 }
 
 // Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
@@ -222,65 +195,11 @@ void DecimateRowSse2(uint8_t* row, int32_t length) {
     DecimateRowPlain<K>(row, length);
     return;
   }
-  DecimateHead<K>(row);
+  DecimateHead<K>(row, length);
   const int32_t h = length >> 1;
   int32_t j = 3;
   for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
   DecimateTail<K>(row, length, j);
-}
-
-// One channel of the plain DecimateChannel (samples Stride bytes apart),
-// split where a vector bulk can go in: Start stores outputs 0, 1 and 2 (as
-// many as there are) and returns how many; From stores outputs j ..
-// outCount - 1 after those, j >= Start's result. Where an input index
-// passes the last sample it reads as the last sample, as in the plain code.
-template <int Stride>
-int32_t DecimateChannelStart(uint8_t* row, int32_t inCount, int32_t outCount) {
-  if (outCount < 1 || inCount < 1) return 0;
-  const int32_t last = inCount - 1;
-  auto at = [row, last](int32_t i) {
-    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
-  };
-  const int32_t s1 = at(1);
-  const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
-  if (outCount == 1) {
-    row[0] = out0;
-    return 1;
-  }
-  const uint8_t out1 = Tap3(s1, at(2), at(3));
-  if (outCount > 3) {
-    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
-    row[0] = out0;
-    row[Stride] = out1;
-    row[2 * Stride] = out2;
-    return 3;
-  }
-  row[0] = out0;
-  row[Stride] = out1;
-  return 2;
-}
-
-template <int Stride>
-void DecimateChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
-  if (outCount < 1 || inCount < 1) return;
-  const int32_t last = inCount - 1;
-  auto at = [row, last](int32_t i) {
-    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
-  };
-  const int32_t middleEnd = outCount - 1;
-  for (; j < middleEnd; ++j) {
-    row[j * Stride] = Tap7(at(2 * j - 3), at(2 * j - 1), at(2 * j), at(2 * j + 1), at(2 * j + 3));
-  }
-  if (middleEnd >= 2 && j == middleEnd) {
-    const int32_t c = 2 * middleEnd;
-    row[middleEnd * Stride] = Tap3(at(c - 1), at(c), at(c + 1));
-  }
-}
-
-// The end of the outputs whose inputs all lie within inCount samples: the
-// vector steps stay below it.
-inline int32_t UnclampedEnd(int32_t inCount, int32_t outCount) {
-  return std::min(outCount - 1, (inCount - 4) / 2 + 1);
 }
 
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
@@ -353,9 +272,9 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   for (; i < to; ++i) out[i] = Tap3(in[i - stride], in[i], in[i + stride]);
 }
 
-void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes) {
-  if (sampleBytes == 4) DecimateHead<4>(row);
-  if (sampleBytes == 1) DecimateHead<1>(row);
+void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length) {
+  if (sampleBytes == 4) DecimateHead<4>(row, length);
+  if (sampleBytes == 1) DecimateHead<1>(row, length);
 }
 
 void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j) {

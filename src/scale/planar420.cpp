@@ -39,15 +39,16 @@ int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
                              const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
                              int32_t srcHeight, int32_t srcFrameHeight, FourCC dstFourCC,
                              uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                             int32_t dstFrameHeight, const uint8_t* palette, uint32_t flags,
-                             const CropRect* crop, const RowSink* sink) {
+                             int32_t dstFrameHeight, const uint8_t* palette,
+                             const ScaleOptions& options, const CropRect* crop,
+                             const RowSink* sink) {
   if (!IsPlanar420(srcFourCC) || !IsPlanar420(dstFourCC)) return 0;
 
   // Luma, then the source's first chroma plane, then its second; each goes
   // to the destination plane of the same component.
   ScaleJob jobs[3];
   jobs[0] = {src,       srcPitch, srcWidth, srcHeight, dst,  dstPitch,   dstWidth,
-             dstHeight, palette,  flags,    *crop,     sink, generalPath};
+             dstHeight, palette,  options,  *crop,     sink, generalPath};
 
   const ChromaOffsets srcChroma = LocateChroma(srcPitch, srcFrameHeight);
   const ChromaOffsets dstChroma = LocateChroma(dstPitch, dstFrameHeight);
@@ -66,7 +67,7 @@ int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
                        dstWidth >> 1,
                        dstHeight >> 1,
                        palette,
-                       flags,
+                       options,
                        chromaCrop,
                        sink,
                        generalPath};

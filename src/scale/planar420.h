@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scale/kernel_ops.h"
+#include "scale/scale_options.h"
 #include "scale/scratch.h"
 #include "travex.h"
 
@@ -27,8 +28,9 @@ int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
                              const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
                              int32_t srcHeight, int32_t srcFrameHeight, FourCC dstFourCC,
                              uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                             int32_t dstFrameHeight, const uint8_t* palette, uint32_t flags,
-                             const CropRect* crop, const RowSink* sink);
+                             int32_t dstFrameHeight, const uint8_t* palette,
+                             const ScaleOptions& options, const CropRect* crop,
+                             const RowSink* sink);
 
 }  // namespace travex
 

@@ -20,13 +20,6 @@ void SmoothRow4(uint8_t* out, const uint8_t* in, int32_t length);
 void SmoothRow3(uint8_t* out, const uint8_t* in, int32_t length);
 void SmoothRow1(uint8_t* out, const uint8_t* in, int32_t length);
 
-// Decimates one channel whose samples lie stride bytes apart: inCount input
-// samples give outCount outputs, output j centred on input 2j, written over
-// samples 0 .. outCount-1. Inputs past inCount - 1 read as the last sample.
-// stride is 1 to 4.
-// Used by the 4:2:2 filters for their luma and chroma channels.
-void DecimateChannel(uint8_t* row, int32_t stride, int32_t inCount, int32_t outCount);
-
 }  // namespace travex
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "scale/row_filters.h"
+#include "scale/decimate_channel.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
@@ -88,11 +88,11 @@ template <class L>
 void DecimateRow422(uint8_t* row, int32_t n) {
   if (n <= 1) return;
   const int32_t half = n >> 1;
-  DecimateChannel(row + L::kY, 2, n, half);
+  DecimateChannel<2>(row + L::kY, n, half);
   // Chroma of the whole pairs of the halved row, then the half pair's U.
   const int32_t pairs = n >> 2;
-  DecimateChannel(row + L::kU, 4, 2 * pairs, pairs);
-  DecimateChannel(row + L::kV, 4, 2 * pairs, pairs);
+  DecimateChannel<4>(row + L::kU, 2 * pairs, pairs);
+  DecimateChannel<4>(row + L::kV, 2 * pairs, pairs);
   DecimateHalfPairU(row + L::kU, n);
 }
 

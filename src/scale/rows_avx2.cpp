@@ -7,30 +7,12 @@
 #include <immintrin.h>
 
 #include <cstddef>
-#include <cstring>
 
+#include "scale/pixel_fetch.h"
 #include "scale/rows_simd.h"
 
 namespace travex {
 namespace {
-
-TRAVEX_TARGET_AVX2 inline uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-TRAVEX_TARGET_AVX2 inline uint32_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-TRAVEX_TARGET_AVX2 inline uint64_t Load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
 
 TRAVEX_TARGET_AVX2 inline __m256i LoadEntries(const SampleEntry* e) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
@@ -93,34 +75,6 @@ TRAVEX_TARGET_AVX2 inline void Store8As3(uint8_t* out, __m256i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(p));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(p, 1));
 }
-
-// Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
-// as a 64-bit word. Channels a kernel drops may hold anything.
-struct Fetch4 {
-  const uint8_t* src;
-  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
-    return Load64(src + 4 * size_t{e.offset});
-  }
-};
-
-// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
-struct Fetch3 {
-  const uint8_t* src;
-  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
-  }
-};
-
-struct FetchPalette {
-  const uint8_t* src;
-  const uint8_t* palette;
-  TRAVEX_TARGET_AVX2 uint64_t Pair(const SampleEntry& e) const {
-    const uint32_t ij = Load16(src + e.offset);
-    return Load32(palette + 4 * size_t{ij & 0xFF}) |
-           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
-  }
-};
 
 template <class F>
 TRAVEX_TARGET_AVX2 inline __m256i Four(const SampleEntry* e, const F& f) {

@@ -51,7 +51,7 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
 // stores outputs 0, 1 and 2 (the row holds at least 8 samples); the tail
 // stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
 // (j >= 3).
-void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes);
+void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
 void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
 
 // SSE2 versions of the row pre-filters of the same names.

@@ -15,8 +15,8 @@
 #include <emmintrin.h>
 
 #include <cstddef>
-#include <cstring>
 
+#include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/rows_422.h"
 #include "scale/rows_simd.h"
@@ -31,39 +31,24 @@ static_assert(sizeof(SampleEntry) == 8 && offsetof(SampleEntry, weight) == 4,
 
 namespace {
 
-inline uint32_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-inline uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-inline uint64_t Load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
 inline __m128i LoadU(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
 inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
+// The weight pairs of four weights, one per 32-bit lane.
+inline __m128i WeightPairsOf(__m128i w) {
+  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
+  return _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
+                      _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
+}
+
 // The weight pairs of entries e[0] .. e[3], one per 32-bit lane.
 inline __m128i WeightPairs4(const SampleEntry* e) {
   const __m128 e01 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e)));
   const __m128 e23 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e + 2)));
-  __m128i w = _mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1)));
-  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
-  const __m128i low = _mm_and_si128(w, _mm_set1_epi32(0x7FFF));
-  const __m128i high = _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16);
-  return _mm_or_si128(low, high);
+  return WeightPairsOf(_mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1))));
 }
 
 // Eight 16-bit differences times their weights, rounded and shifted:
@@ -243,39 +228,6 @@ void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, i
 
 namespace {
 
-// Pixel fetchers for the four-channel bodies: the a and b bytes of an entry
-// as a 64-bit word (linear), or its 4 bytes (nearest). Channels a kernel
-// drops may hold anything.
-struct Fetch4 {
-  const uint8_t* src;
-  uint64_t Pair(const SampleEntry& e) const { return Load64(src + 4 * size_t{e.offset}); }
-  uint32_t One(const SampleEntry& e) const { return Load32(src + 4 * size_t{e.offset}); }
-};
-
-// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
-struct Fetch3 {
-  const uint8_t* src;
-  uint64_t Pair(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
-  }
-  uint32_t One(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load16(p) | (uint32_t{p[2]} << 16);
-  }
-};
-
-struct FetchPalette {
-  const uint8_t* src;
-  const uint8_t* palette;
-  uint64_t Pair(const SampleEntry& e) const {
-    const uint32_t ij = Load16(src + e.offset);
-    return Load32(palette + 4 * size_t{ij & 0xFF}) |
-           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
-  }
-  uint32_t One(const SampleEntry& e) const { return Load32(palette + 4 * size_t{src[e.offset]}); }
-};
-
 template <class F>
 inline __m128i Linear4Pixels(const SampleEntry* e, const F& f) {
   return Lerp4x4(f.Pair(e[0]), f.Pair(e[1]), f.Pair(e[2]), f.Pair(e[3]), WeightPairs4(e));
@@ -339,13 +291,6 @@ TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 #undef TRAVEX_RESAMPLE_SSE2
 
 namespace {
-
-// The weight pairs of four weights, one per 32-bit lane.
-inline __m128i WeightPairsOf(__m128i w) {
-  w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
-  return _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
-                      _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
-}
 
 inline __m128i Dwords4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   const __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(a)),

@@ -1,6 +1,7 @@
 #include "scale/sample_table.h"
 
-#include "travex.h"
+#include "scale/scale_options.h"
+#include "scale/units.h"
 
 namespace travex {
 
@@ -14,18 +15,18 @@ void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCou
   const int64_t d = forwards ? int64_t{end} - start : int64_t{start} - end;
   const int64_t g = int64_t{start} >> 8;  // the start fraction is dropped
   const int64_t n = count;
-  const uint32_t align = mode & 3;
+  const Align align = static_cast<Align>(mode & 3);
 
   int64_t step = 0;
   int64_t s = 0;
-  if (align == ALIGN_CORNERS) {
+  if (align == Align::kCorners) {
     // One entry has no step: it sits at the start coordinate.
     step = count > 1 ? (d * 256 + n - 2) / (n - 1) : 0;
   } else {
     step = (n + d * 256 + 65535) / n;
     const int64_t n0 = (n >> 1) + 65536 + (d - n * 256) * 256;
-    if (align == ALIGN_CENTER) s = n0 / (2 * n);
-    if (align == ALIGN_END) s = n0 / n;
+    if (align == Align::kCenter) s = n0 / (2 * n);
+    if (align == Align::kEnd) s = n0 / n;
   }
 
   const bool point = (mode & SAMPLE_POINT) != 0;
@@ -50,7 +51,7 @@ void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCou
         weight = 0;
       } else {
         index = int64_t{upper} - 1;
-        weight = 65536;
+        weight = kWeightScale;
       }
     }
     table[i].offset = static_cast<uint16_t>(index);

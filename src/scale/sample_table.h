@@ -12,7 +12,7 @@ struct SampleEntry {
   uint32_t weight;  // share of sample offset + 1, in 1/65536 (0..65536)
 };
 
-// Table mode bits: alignment in bits 0-1, point sampling in bit 4.
+// Table mode bits: the Align code in bits 0-1, point sampling in bit 4.
 constexpr uint32_t SAMPLE_POINT = 0x10;
 
 // Fills table[0 .. count-1] for the span start..end (1/256 pixel, inclusive;

@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scale/units.h"
+
 namespace travex {
 
 // a + (((b - a) * w + 32768) >> 16) with a floor shift; w in 0..65536.
 inline uint8_t LerpByte(uint32_t a, uint32_t b, uint32_t w) {
   const int32_t d = static_cast<int32_t>(b) - static_cast<int32_t>(a);
   return static_cast<uint8_t>(static_cast<int32_t>(a) +
-                              ((d * static_cast<int32_t>(w) + 32768) >> 16));
+                              ((d * static_cast<int32_t>(w) + int32_t{kWeightScale / 2}) >> 16));
 }
 
 // Weights up to kBlendTopOnly give a exactly and weights from

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "api/engine.h"
+#include "api/formats.h"
 #include "api/routes.h"
 #include "support/frame.h"
 #include "support/levels.h"
@@ -31,14 +32,9 @@ using Bytes = std::vector<uint8_t>;
 long g_calls = 3000;
 unsigned long g_seed = 20261224;
 
-bool IsPlanar(FourCC f) { return f == FOURCC_I420 || f == FOURCC_YV12; }
+bool IsPlanar(FourCC f) { return travex::FindFormat(f)->planar(); }
 
-int32_t BytesPerPixel(FourCC f) {
-  if (f == FOURCC_BGRA || f == FOURCC_VUYA) return 4;
-  if (f == FOURCC_BGR3) return 3;
-  if (f == FOURCC_GRAY || f == FOURCC_LUT8 || IsPlanar(f)) return 1;
-  return 2;
-}
+int32_t BytesPerPixel(FourCC f) { return travex::FindFormat(f)->bytesPerPixel; }
 
 std::string Name(FourCC f) {
   return {static_cast<char>(f), static_cast<char>(f >> 8), static_cast<char>(f >> 16),
@@ -235,7 +231,8 @@ Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes
 TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
   const Engine general = travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true);
   std::vector<Engine> shipped;
-  for (CpuLevel level : travex_test::MachineLevels()) shipped.push_back(travex::MakeEngine(level));
+  const std::vector<CpuLevel> levels = travex_test::MachineLevels();
+  for (CpuLevel level : levels) shipped.push_back(travex::MakeEngine(level));
   CallMaker maker(g_seed);
   long served = 0;
   for (long i = 0; i < g_calls; ++i) {
@@ -251,13 +248,13 @@ TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
     for (size_t level = 0; level < shipped.size(); ++level) {
       const Outcome got = RunOn(shipped[level], c, src, palette);
       ASSERT_EQ(got.result, want.result)
-          << "call " << i << " level " << level << ": " << c.Describe();
+          << "call " << i << " level " << levels[level] << ": " << c.Describe();
       ASSERT_EQ(got.log.places, want.log.places)
-          << "call " << i << " level " << level << ": " << c.Describe();
+          << "call " << i << " level " << levels[level] << ": " << c.Describe();
       ASSERT_TRUE(got.log.rows == want.log.rows)
-          << "sink rows differ, call " << i << " level " << level << ": " << c.Describe();
-      ASSERT_TRUE(got.memory == want.memory)
-          << "destination differs, call " << i << " level " << level << ": " << c.Describe();
+          << "sink rows differ, call " << i << " level " << levels[level] << ": " << c.Describe();
+      ASSERT_TRUE(got.memory == want.memory) << "destination differs, call " << i << " level "
+                                             << levels[level] << ": " << c.Describe();
     }
   }
   // Nearly every call is served; the rest are the refusals of degenerate

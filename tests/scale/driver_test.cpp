@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "api/options.h"
 #include "scale/resample_packed.h"
 #include "scale/row_filters.h"
 #include "scale/vertical_rows.h"
@@ -129,7 +130,7 @@ TEST(Driver, VerticalEnlargementResamplesEachSourceRowOnce) {
     g_rowsRead.clear();
     const CropRect crop = mirrored ? CropRect{0, 5 * 256, 7 * 256, 0} : Whole(8, 6);
     RunKernel(CountingOps(), src.data(), src.pitch(), 8, 6, dst.data(), dst.pitch(), 5, 24, nullptr,
-              FILTER_LINEAR, &crop, nullptr);
+              DecodeOptions(FILTER_LINEAR), &crop, nullptr);
     std::vector<int> rows = RowsRead(src);
     std::vector<int> expected = {0, 1, 2, 3, 4, 5};
     if (mirrored) std::reverse(expected.begin(), expected.end());
@@ -152,7 +153,7 @@ TEST(Driver, VerticalReductionReadsOnlyTheBlendedRows) {
   g_rowsRead.clear();
   const CropRect crop{3 * 256, 0, 0, 15 * 256};
   RunKernel(CountingOps(), src.data(), src.pitch(), 4, 16, dst.data(), dst.pitch(), 4, 4, nullptr,
-            FILTER_SMOOTH, &crop, nullptr);
+            DecodeOptions(FILTER_SMOOTH), &crop, nullptr);
   EXPECT_EQ(RowsRead(src), (std::vector<int>{1, 2, 5, 6, 9, 10, 13, 14}));
   // Each destination row is the half-way blend of its two rows.
   for (int x = 0; x < 4; ++x) {
@@ -172,7 +173,7 @@ TEST(Driver, OneToOneSpansInsideTheFrameCopyTheirPixels) {
   g_rowsRead.clear();
   const CropRect crop{2 * 256, 256, 5 * 256, 3 * 256};
   RunKernel(CountingOps(), src.data(), src.pitch(), 8, 5, dst.data(), dst.pitch(), 4, 6, nullptr,
-            FILTER_LINEAR | TRAVEX_ALIGN_V(ALIGN_CORNERS), &crop, nullptr);
+            DecodeOptions(FILTER_LINEAR | TRAVEX_ALIGN_V(ALIGN_CORNERS)), &crop, nullptr);
   EXPECT_TRUE(g_rowsRead.empty());
   EXPECT_EQ(Bytes(dst.row(0), dst.row(0) + 16), Bytes(src.row(1) + 8, src.row(1) + 24));
   EXPECT_EQ(Bytes(dst.row(5), dst.row(5) + 16), Bytes(src.row(3) + 8, src.row(3) + 24));
@@ -311,8 +312,19 @@ TEST(Driver, FarCropCoordinatesRepeatTheEdges) {
 }
 
 TEST(Driver, ScratchFollowsTheSpanNotThePitches) {
-  ScaleJob a{nullptr,         0,       640,  480, nullptr, 0, 320, 240, nullptr, FILTER_LINEAR,
-             Whole(640, 480), nullptr, false};
+  ScaleJob a{nullptr,
+             0,
+             640,
+             480,
+             nullptr,
+             0,
+             320,
+             240,
+             nullptr,
+             DecodeOptions(FILTER_LINEAR),
+             Whole(640, 480),
+             nullptr,
+             false};
   const KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
   const size_t whole = JobScratchBytes(ops, a);
   ScaleJob b = a;
@@ -334,14 +346,14 @@ TEST(Driver, ScratchFollowsTheSpanNotThePitches) {
 
 TEST(Driver, EmptyFieldsAndPlanesAreRefusedOrSkipped) {
   ScaleJob job{nullptr,     0,       4,    1,       nullptr,
-               0,           4,       2,    nullptr, FILTER_LINEAR | FLAG_INTERLACED,
+               0,           4,       2,    nullptr, DecodeOptions(FILTER_LINEAR | FLAG_INTERLACED),
                Whole(4, 1), nullptr, false};
   EXPECT_FALSE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA),
                           job));  // a field row from no field row
   job.dstHeight = 1;              // no destination field rows at all
   EXPECT_TRUE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA), job));
   EXPECT_FALSE(JobWritesRows(job));
-  job.flags = FILTER_LINEAR;
+  job.options.interlaced = false;
   job.srcWidth = 0;
   EXPECT_FALSE(JobIsSound(travex_test::PlainKernel(kKernel_BGRA_BGRA), job));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "api/options.h"
 #include "scale/driver.h"
 #include "support/frame.h"
 #include "support/kernels.h"
@@ -60,9 +61,10 @@ inline Bytes RunChecked(const Kernel& k, const Frame& src, const Shape& s,
       k.fn(src.data(), src.pitch(), s.sw, s.sh, dst.data(), dst.pitch(), s.dw, s.dh, palette,
            s.flags, &crop, nullptr);
     } else {
-      const travex::ScaleJob job{src.data(),  src.pitch(), s.sw, s.sh,    dst.data(),
-                                 dst.pitch(), s.dw,        s.dh, palette, s.flags,
-                                 crop,        nullptr,     false};
+      const travex::ScaleJob job{
+          src.data(),  src.pitch(), s.sw, s.sh,    dst.data(),
+          dst.pitch(), s.dw,        s.dh, palette, travex::DecodeOptions(s.flags),
+          crop,        nullptr,     false};
       EXPECT_TRUE(travex::JobIsSound(*k.ops, job)) << s.name;
       std::vector<uint8_t> scratch(travex::JobScratchBytes(*k.ops, job) + travex::kScratchAlign,
                                    fill);

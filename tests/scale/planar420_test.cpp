@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "api/options.h"
 #include "kernel_check.h"
 #include "support/kernels.h"
 
@@ -313,7 +314,7 @@ TEST(Planar420, FramedCallsLocateChromaFromEachFramesOwnHeight) {
   ASSERT_EQ(ScalePlanar420Framed(travex_test::PlainKernel(kKernel_GRAY_GRAY), false,
                                  kDefaultScratchAllocator, FOURCC_I420, src.data(), src.pitch(), 12,
                                  7, 10, FOURCC_YV12, dst.data(), dst.pitch(), 12, 7, 9, nullptr,
-                                 FILTER_POINT, &crop, nullptr),
+                                 DecodeOptions(FILTER_POINT), &crop, nullptr),
             1);
   EXPECT_TRUE(dst.GuardsIntact());
   for (int p = 0; p < 3; ++p) {

@@ -1,5 +1,7 @@
 #include "scale/row_filters.h"
 
+#include "scale/decimate_channel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,11 +145,11 @@ TEST(RowFilters, ChannelDecimationWithAnOddInputCount) {
   // Three inputs into two outputs: the last output takes the edge formula
   // with the missing neighbour replaced by the last sample.
   Row r = {10, 0, 50, 0, 200, 0};
-  DecimateChannel(r.data(), 2, 3, 2);
+  DecimateChannel<2>(r.data(), 3, 2);
   EXPECT_EQ(r, (Row{(30 + 50 + 2) >> 2, 0, (50 + 600 + 2) >> 2, 0, 200, 0}));
   // A single input gives itself.
   Row single = {77, 1};
-  DecimateChannel(single.data(), 2, 1, 1);
+  DecimateChannel<2>(single.data(), 1, 1);
   EXPECT_EQ(single[0], 77);
   // Against the plain formulas for every odd count.
   std::mt19937 rng(3);
@@ -155,7 +157,7 @@ TEST(RowFilters, ChannelDecimationWithAnOddInputCount) {
     const Row before = RandomRow(rng, static_cast<size_t>(in) * 4, false);
     Row row = before;
     const int out = (in + 1) / 2;
-    DecimateChannel(row.data(), 4, in, out);
+    DecimateChannel<4>(row.data(), in, out);
     ASSERT_EQ(Channel(Row(row.begin(), row.begin() + out * 4), 4, 0),
               ReferenceDecimate(Channel(before, 4, 0), out))
         << "in " << in;

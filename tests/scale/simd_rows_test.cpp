@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "api/options.h"
 #include "scale/driver.h"
 #include "scale/kernel_table.h"
 #include "scale/scratch.h"
@@ -264,7 +265,7 @@ TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
                            dw,
                            dh,
                            palette.data(),
-                           flags,
+                           DecodeOptions(flags),
                            crop,
                            nullptr,
                            false};

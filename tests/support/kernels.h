@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "api/options.h"
 #include "scale/driver.h"
 #include "scale/kernel_table.h"
 #include "scale/planar420.h"
@@ -32,7 +33,7 @@ void Scale(const uint8_t* src, int32_t srcPitch, int32_t srcWidth, int32_t srcHe
            int32_t dstPitch, int32_t dstWidth, int32_t dstHeight, const uint8_t* palette,
            uint32_t flags, const CropRect* crop, const RowSink* sink) {
   travex::RunKernel(PlainKernel(kId), src, srcPitch, srcWidth, srcHeight, dst, dstPitch, dstWidth,
-                    dstHeight, palette, flags, crop, sink);
+                    dstHeight, palette, travex::DecodeOptions(flags), crop, sink);
 }
 
 // A planar frame into a planar frame whose chroma planes both follow the
@@ -42,10 +43,10 @@ inline int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcP
                               int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                               const uint8_t* palette, uint32_t flags, const CropRect* crop,
                               const RowSink* sink) {
-  return travex::ScalePlanar420Framed(PlainKernel(travex::kKernel_GRAY_GRAY), false,
-                                      travex::kDefaultScratchAllocator, srcFourCC, src, srcPitch,
-                                      srcWidth, srcHeight, srcHeight, dstFourCC, dst, dstPitch,
-                                      dstWidth, dstHeight, dstHeight, palette, flags, crop, sink);
+  return travex::ScalePlanar420Framed(
+      PlainKernel(travex::kKernel_GRAY_GRAY), false, travex::kDefaultScratchAllocator, srcFourCC,
+      src, srcPitch, srcWidth, srcHeight, srcHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight,
+      dstHeight, palette, travex::DecodeOptions(flags), crop, sink);
 }
 
 }  // namespace travex_test

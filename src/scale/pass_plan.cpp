@@ -1,0 +1,140 @@
+#include "scale/pass_plan.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "scale/units.h"
+
+namespace travex {
+namespace {
+
+int64_t SpanDistance(int32_t a, int32_t b) { return std::llabs(int64_t{a} - int64_t{b}); }
+
+// Whole source pixels across a span (both ends inclusive).
+int64_t SpanPixels(int32_t a, int32_t b) { return (SpanDistance(a, b) + kCoordUnit) >> 8; }
+
+// An axis that maps count outputs one to one onto whole source pixels.
+bool OneToOne(int32_t start, int32_t end, int32_t count) {
+  return start % kCoordUnit == 0 &&
+         int64_t{count} * kCoordUnit == SpanDistance(start, end) + kCoordUnit;
+}
+
+// dstWidth doubled once per decimation pass while the doubled width still
+// fits in the span and in the largest row a table can address.
+int32_t WorkingWidth(const KernelOps& ops, int32_t dstWidth, int64_t span, int32_t* passes) {
+  int64_t w = dstWidth;
+  int32_t p = 0;
+  if (ops.decimate) {
+    while (2 * w <= span && 2 * w <= kMaxSize) {
+      w *= 2;
+      ++p;
+    }
+  }
+  if (passes) *passes = p;
+  return static_cast<int32_t>(w);
+}
+
+uint32_t TableMode(Align align, bool point) {
+  return static_cast<uint32_t>(align) | (point ? SAMPLE_POINT : 0);
+}
+
+// True when entries 0 .. count-1 of a point table name samples first,
+// first + 1, ...: sampling through it copies a run of the source.
+bool IsRun(const SampleEntry* table, int32_t count, int32_t first) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].offset != first + i) return false;
+  }
+  return true;
+}
+
+// True when every weight of a linear table is 0 or kWeightScale, so that
+// each entry takes one whole sample.
+bool WeightsWhole(const SampleEntry* table, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].weight != 0 && table[i].weight != kWeightScale) return false;
+  }
+  return true;
+}
+
+// Turns such a table into the point table of the same samples: an entry of
+// weight kWeightScale stands for the sample after its offset.
+void FoldWholeWeights(SampleEntry* table, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].weight == kWeightScale) ++table[i].offset;
+    table[i].weight = 0;
+  }
+}
+
+}  // namespace
+
+int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
+  return WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), nullptr);
+}
+
+PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
+  PassPlan p{};
+  const CropRect& c = job.crop;
+  const int64_t span = SpanPixels(c.x0, c.x1);
+  p.width = WorkingWidth(ops, job.dstWidth, span, &p.passes);
+
+  // Point sampling: the point filter, an axis that maps one to one, or an
+  // axis over a single source sample (which has no second sample to blend).
+  const Filter filter = job.options.filter;
+  p.pointH = filter == Filter::kPoint || OneToOne(c.x0, c.x1, job.dstWidth) || job.srcWidth == 1;
+  p.pointV = filter == Filter::kPoint || OneToOne(c.y0, c.y1, job.dstHeight) || job.srcHeight == 1;
+  // Smoothing needs a row of at least 3 samples; shorter rows go unsmoothed.
+  p.smooth = !p.pointH && filter == Filter::kSmooth && ops.smooth != nullptr &&
+             3 * span >= 4 * int64_t{p.width} && job.srcWidth >= 3;
+
+  const uint32_t hMode = TableMode(job.options.alignH, p.pointH);
+  const uint32_t vMode = TableMode(job.options.alignV, p.pointV);
+  BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1, vMode, 1, 0, job.srcHeight - 1);
+  BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
+  p.vTable = room.vTable;
+  p.hTable = room.hTable;
+  if (ops.chroma422) {
+    // Chroma sample k sits at luma position 2k; an odd working width gets
+    // one more entry, on the same progression, for its half pair.
+    const int32_t cUpper = (job.srcWidth >> 1) - 1;
+    const uint32_t cMode = hMode | (cUpper == 0 ? SAMPLE_POINT : 0);
+    p.chromaCount = (p.width + 1) >> 1;
+    BuildSampleTableExtended(room.cTable, std::max(p.width >> 1, 1), p.chromaCount,
+                             static_cast<int32_t>((int64_t{c.x0} + 1) >> 1),
+                             static_cast<int32_t>((int64_t{c.x1} + 1) >> 1), cMode, 1, 0, cUpper);
+    p.cTable = room.cTable;
+  }
+
+  // The shortcuts. Each gives the bytes of the general algorithm; the
+  // general path runs without any of them.
+  if (job.generalPath) return p;
+  p.singleRowFetch = true;
+  // A linear table that only takes whole samples (an identity span, say,
+  // read up to its clamped last entry) samples like the point table of the
+  // same samples, and is read as one.
+  p.wholeH = !p.pointH && WeightsWhole(room.hTable, p.width) &&
+             (!ops.chroma422 || WeightsWhole(room.cTable, p.chromaCount));
+  if (p.wholeH) {
+    FoldWholeWeights(room.hTable, p.width);
+    if (ops.chroma422) FoldWholeWeights(room.cTable, p.chromaCount);
+  }
+  // Point sampling through tables that are the identity over the span, in
+  // a kernel whose cached layout is the source layout, needs no resampling:
+  // the cache refers to the source rows in place, or, where the rows are
+  // halved, a copy of the run is. (4:2:2 rows must start on a pixel pair,
+  // and their chroma table must run pair by pair from there.)
+  const int32_t first = p.hTable[0].offset;
+  const bool run =
+      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes && IsRun(p.hTable, p.width, first) &&
+      (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
+  p.inPlace = run && p.passes == 0;
+  p.copyRun = run && p.passes > 0;
+  p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
+  // Where the output keeps the cached layout, a source row that only one
+  // destination row uses is resampled straight into the destination.
+  const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;
+  p.directWrites =
+      p.pointV && !toSink && !p.inPlace && p.passes == 0 && ops.midBytes == ops.outBytes;
+  return p;
+}
+
+}  // namespace travex

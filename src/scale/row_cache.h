@@ -1,0 +1,95 @@
+// The driver's row cache: two slots, each holding one source row as the
+// plan builds it (smoothed, resampled to the working width and halved), or,
+// with the in-place shortcut, the source row itself.
+#ifndef TRAVEX_SCALE_ROW_CACHE_H
+#define TRAVEX_SCALE_ROW_CACHE_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "scale/driver.h"
+#include "scale/kernel_ops.h"
+#include "scale/pass_plan.h"
+
+namespace travex {
+
+class RowCache {
+ public:
+  // slots are two rows of the working width in the cached layout;
+  // smoothRow a source row, used when the plan smooths.
+  RowCache(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, uint8_t* slot0,
+           uint8_t* slot1, uint8_t* smoothRow)
+      : ops_(ops), job_(job), plan_(plan), slot_{slot0, slot1}, smoothRow_(smoothRow) {}
+
+  // Builds source row r into out, a row of the working width in the cached
+  // layout (a slot, or a destination row whose layout is the cached one).
+  void Build(uint8_t* out, int32_t r) const {
+    const uint8_t* row = SourceRow(r);
+    if (plan_.smooth) {
+      ops_.smooth(smoothRow_, row, job_.srcWidth);
+      row = smoothRow_;
+    }
+    if (plan_.copyRun) {
+      std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
+    } else {
+      const bool point = plan_.pointH || plan_.wholeH;
+      (point ? ops_.nearest : ops_.linear)(plan_.hTable, plan_.cTable, plan_.width, row, out,
+                                           job_.palette);
+    }
+    for (int32_t p = 0; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
+  }
+
+  bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }
+
+  // The cached rows of source rows need[0 .. count-1] (count 1 or 2, in
+  // that order) into rows. A row held by a slot is taken from it; a missing
+  // one is filled into the lowest-numbered slot not taken for this call, so
+  // the slot overwritten is the one whose row is no longer needed.
+  void Fetch(const int32_t* need, int32_t count, const uint8_t** rows) {
+    int32_t which[2] = {-1, -1};
+    bool taken[2] = {false, false};
+    for (int32_t n = 0; n < count; ++n) {
+      for (int32_t k = 0; k < 2; ++k) {
+        if (tag_[k] == need[n]) {
+          which[n] = k;
+          taken[k] = true;
+          break;
+        }
+      }
+    }
+    for (int32_t n = 0; n < count; ++n) {
+      if (which[n] < 0) {
+        const int32_t k = taken[0] ? 1 : 0;
+        Fill(k, need[n]);
+        taken[k] = true;
+        which[n] = k;
+      }
+      rows[n] = row_[which[n]];
+    }
+  }
+
+ private:
+  const uint8_t* SourceRow(int32_t r) const { return job_.src + job_.srcPitch * r; }
+
+  void Fill(int32_t k, int32_t r) {
+    tag_[k] = r;
+    if (plan_.inPlace) {
+      row_[k] = SourceRow(r) + plan_.runOffset;
+    } else {
+      Build(slot_[k], r);
+      row_[k] = slot_[k];
+    }
+  }
+
+  const KernelOps& ops_;
+  const ScaleJob& job_;
+  const PassPlan& plan_;
+  uint8_t* slot_[2];
+  uint8_t* smoothRow_;
+  int32_t tag_[2] = {-1, -1};
+  const uint8_t* row_[2] = {nullptr, nullptr};
+};
+
+}  // namespace travex
+
+#endif

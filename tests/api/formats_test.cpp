@@ -1,0 +1,42 @@
+// The format table against the route table: a format is marked as a source
+// (destination) exactly when some served pair has it on that side, and
+// planar frames pair only with planar frames.
+#include <gtest/gtest.h>
+
+#include "api/formats.h"
+#include "api/routes.h"
+
+namespace {
+
+using travex::FindFormat;
+using travex::FormatInfo;
+
+TEST(Formats, UsesAgreeWithTheRouteTable) {
+  for (const FormatInfo& f : travex::kFormats) {
+    bool asSource = false, asDestination = false;
+    for (size_t i = 0; i < travex::kRouteCount; ++i) {
+      asSource |= travex::kRoutes[i].src == f.code;
+      asDestination |= travex::kRoutes[i].dst == f.code;
+    }
+    EXPECT_EQ(f.source, asSource) << f.code;
+    EXPECT_EQ(f.destination, asDestination) << f.code;
+  }
+  for (size_t i = 0; i < travex::kRouteCount; ++i) {
+    const FormatInfo* s = FindFormat(travex::kRoutes[i].src);
+    const FormatInfo* d = FindFormat(travex::kRoutes[i].dst);
+    ASSERT_TRUE(s && d) << "route " << i;
+    EXPECT_EQ(s->planar(), d->planar()) << "route " << i;
+  }
+  EXPECT_EQ(FindFormat(FOURCC_RGB3), nullptr);  // only the shorthands' name for "BGR3"
+  EXPECT_EQ(FindFormat(0), nullptr);
+}
+
+TEST(Formats, FrameBytesCountEveryPlane) {
+  EXPECT_EQ(travex::FrameBytes(*FindFormat(FOURCC_BGR3), 33, 7), 231);
+  // 4:2:0 of odd sizes: chroma planes of half the pitch and rows, rounded down.
+  EXPECT_EQ(travex::FrameBytes(*FindFormat(FOURCC_I420), 9, 5), 45 + 2 * 4 * 2);
+  // Pitch times height may pass 32 bits.
+  EXPECT_EQ(travex::FrameBytes(*FindFormat(FOURCC_BGRA), 65536 * 4, 65536), int64_t{1} << 34);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The plan of a pass: the working width, the decimation passes, point
+// sampling per axis, smoothing and the shortcuts, read from the plan itself.
+#include "scale/pass_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "api/options.h"
+#include "scale/units.h"
+#include "support/kernels.h"
+
+namespace travex {
+namespace {
+
+CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 256}; }
+
+// A job and room for its tables.
+struct Planned {
+  ScaleJob job;
+  std::vector<SampleEntry> v, h, c;
+  PassPlan plan;
+  Planned(KernelId id, int32_t sw, int32_t sh, int32_t dw, int32_t dh, uint32_t flags,
+          const CropRect& crop, const RowSink* sink = nullptr, bool generalPath = false)
+      : job{nullptr, 0,    sw,         sh, nullptr, 0, dw, dh, nullptr, DecodeOptions(flags),
+            crop,    sink, generalPath} {
+    const KernelOps& ops = travex_test::PlainKernel(id);
+    v.resize(dh);
+    h.resize(JobWorkingWidth(ops, job));
+    c.resize((h.size() + 1) / 2);
+    plan = PlanPass(ops, job, PlanRoom{v.data(), h.data(), c.data()});
+  }
+};
+
+TEST(PassPlan, DecidesWidthPassesSamplingAndSmoothing) {
+  struct Case {
+    const char* what;
+    KernelId kernel;
+    int32_t sw, dw;
+    uint32_t flags;
+    int32_t width, passes;
+    bool pointH, smooth;
+  } cases[] = {
+      {"720 to 352 smoothed: one pass, too little reduction to smooth", kKernel_BGR3_BGRA, 720, 352,
+       FILTER_SMOOTH, 704, 1, false, false},
+      {"3:1 smoothed: smoothing chosen", kKernel_BGRA_BGRA, 300, 100, FILTER_SMOOTH, 200, 1, false,
+       true},
+      {"5:2 smoothed: not smoothed", kKernel_BGRA_BGRA, 250, 100, FILTER_SMOOTH, 200, 1, false,
+       false},
+      {"4:1 point: two passes at full resolution", kKernel_GRAY_GRAY, 400, 100, FILTER_POINT, 400,
+       2, true, false},
+      {"same size linear: one to one, point", kKernel_BGRA_BGRA, 37, 37, FILTER_LINEAR, 37, 0, true,
+       false},
+      {"palette kernels never decimate", kKernel_LUT8_BGRA, 400, 100, FILTER_SMOOTH, 100, 0, false,
+       false},
+      {"640 to 160 4:2:2: two passes", kKernel_YUYV_YUYV, 640, 160, FILTER_LINEAR, 640, 2, false,
+       false},
+      {"a source of one pixel is point sampled", kKernel_BGRA_BGRA, 1, 9, FILTER_LINEAR, 9, 0, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    const Planned p(c.kernel, c.sw, 4, c.dw, 3, c.flags, Whole(c.sw, 4));
+    EXPECT_EQ(p.plan.width, c.width) << c.what;
+    EXPECT_EQ(p.plan.passes, c.passes) << c.what;
+    EXPECT_EQ(p.plan.pointH, c.pointH) << c.what;
+    EXPECT_EQ(p.plan.smooth, c.smooth) << c.what;
+    // 4 rows to 3: point sampled only by the point filter.
+    EXPECT_EQ(p.plan.pointV, c.flags == FILTER_POINT) << c.what;
+  }
+}
+
+TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  const uint32_t endAligned = FILTER_SMOOTH | TRAVEX_ALIGN_H(ALIGN_END);
+  const CropRect columns12to18{12 * 256, 512, 18 * 256, 256};
+  struct Case {
+    const char* what;
+    Planned p;
+    bool inPlace, directWrites;
+  } cases[] = {
+      {"same size: rows read in place",
+       {kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5)},
+       true,
+       false},
+      {"point enlargement into the destination layout: direct writes",
+       {kKernel_BGR3_BGR3, 5, 3, 9, 7, FILTER_POINT, Whole(5, 3)},
+       false,
+       true},
+      {"direct writes only without a sink",
+       {kKernel_BGR3_BGR3, 5, 3, 9, 7, FILTER_POINT, Whole(5, 3), &sink},
+       false,
+       false},
+      {"direct writes only where the output keeps the cached layout",
+       {kKernel_GRAY_BGRA, 5, 3, 9, 7, FILTER_POINT, Whole(5, 3)},
+       false,
+       false},
+      {"cached layout differs from the source: resampled straight into the destination",
+       {kKernel_BGRA_BGR3, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5)},
+       false,
+       true},
+      {"4:2:2 one-to-one odd span, start aligned: chroma runs pair by pair",
+       {kKernel_YUYV_YUYV, 20, 19, 7, 7, FILTER_SMOOTH, columns12to18},
+       true,
+       false},
+      {"4:2:2 one-to-one odd span, end aligned: chroma table skips a pair",
+       {kKernel_YUYV_YUYV, 20, 19, 7, 7, endAligned, columns12to18},
+       false,
+       false},
+      {"4:2:2 span from an odd column",
+       {kKernel_UYVY_UYVY, 20, 4, 6, 4, FILTER_POINT, {256, 0, 6 * 256, 768}},
+       false,
+       true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.p.plan.inPlace, c.inPlace) << c.what;
+    EXPECT_EQ(c.p.plan.directWrites, c.directWrites) << c.what;
+    EXPECT_TRUE(c.p.plan.singleRowFetch) << c.what;
+  }
+  const Planned first(kKernel_BGRA_BGRA, 16, 5, 4, 5, FILTER_POINT, {3 * 256, 0, 6 * 256, 4 * 256});
+  EXPECT_TRUE(first.plan.inPlace);
+  EXPECT_EQ(first.plan.runOffset, 3 * 4);
+
+  // Whole-sample linear tables are read as point tables; a run of the
+  // source that is halved afterwards is copied, not resampled.
+  const Planned halved(kKernel_BGRA_BGRA, 8, 3, 4, 3, FILTER_LINEAR, Whole(8, 3));
+  EXPECT_FALSE(halved.plan.pointH);
+  EXPECT_TRUE(halved.plan.wholeH);
+  EXPECT_TRUE(halved.plan.copyRun);
+  EXPECT_FALSE(halved.plan.inPlace);
+  EXPECT_EQ(halved.h[7].offset, 7);  // the clamped last entry, folded
+  const Planned blended(kKernel_BGRA_BGRA, 9, 3, 4, 3, FILTER_LINEAR, Whole(9, 3));
+  EXPECT_FALSE(blended.plan.wholeH || blended.plan.copyRun);
+}
+
+// The general path changes no decision but the shortcuts: the same widths,
+// passes, sampling, smoothing and tables, with every shortcut off.
+TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
+  std::mt19937 rng(5);
+  const KernelId kernels[] = {kKernel_BGRA_BGRA, kKernel_BGR3_BGR3, kKernel_GRAY_GRAY,
+                              kKernel_YUYV_YUYV, kKernel_LUT8_BGR3};
+  for (int trial = 0; trial < 400; ++trial) {
+    const KernelId id = kernels[trial % 5];
+    const int32_t sw = 2 + static_cast<int32_t>(rng() % 90),
+                  sh = 1 + static_cast<int32_t>(rng() % 9);
+    const int32_t dw = 1 + static_cast<int32_t>(rng() % 40),
+                  dh = 1 + static_cast<int32_t>(rng() % 9);
+    const uint32_t flags =
+        static_cast<uint32_t>(rng() % 3) | TRAVEX_ALIGN_H(rng() % 4) | TRAVEX_ALIGN_V(rng() % 4);
+    CropRect crop = Whole(sw, sh);
+    if (trial % 2) {
+      const int32_t x0 = static_cast<int32_t>(rng() % sw) * 256;
+      crop = {x0, 0, x0 + (dw - 1) * 256, (sh - 1) * 256};
+    }
+    const Planned shipped(id, sw, sh, dw, dh, flags, crop);
+    const Planned general(id, sw, sh, dw, dh, flags, crop, nullptr, true);
+    const PassPlan& a = shipped.plan;
+    const PassPlan& b = general.plan;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.passes, b.passes);
+    ASSERT_EQ(a.pointH, b.pointH);
+    ASSERT_EQ(a.pointV, b.pointV);
+    ASSERT_EQ(a.smooth, b.smooth);
+    ASSERT_EQ(a.chromaCount, b.chromaCount);
+    for (size_t i = 0; i < shipped.v.size(); ++i) {
+      ASSERT_EQ(shipped.v[i].offset, general.v[i].offset);
+      ASSERT_EQ(shipped.v[i].weight, general.v[i].weight);
+    }
+    // The same samples across; a table of whole samples may be folded into
+    // the point table that names them.
+    for (int32_t i = 0; i < a.width; ++i) {
+      const SampleEntry g = general.h[i];
+      if (a.wholeH) {
+        ASSERT_EQ(shipped.h[i].offset, g.offset + (g.weight == kWeightScale ? 1 : 0));
+        ASSERT_EQ(shipped.h[i].weight, 0u);
+      } else {
+        ASSERT_EQ(shipped.h[i].offset, g.offset);
+        ASSERT_EQ(shipped.h[i].weight, g.weight);
+      }
+    }
+    EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch);
+  }
+}
+
+}  // namespace
+}  // namespace travex
