@@ -24,6 +24,8 @@ ConverterTable MakeConverterTable(CpuLevel level) {
 #if TRAVEX_X86
   InitConvertersSse2(&t, level);
   InitConvertersAvx2(&t, level);
+#elif TRAVEX_NEON
+  InitConvertersNeon(&t, level);
 #else
   (void)level;
 #endif

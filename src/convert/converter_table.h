@@ -40,6 +40,7 @@ ConverterTable MakeConverterTable(CpuLevel level);
 // includes its own, and otherwise assigns its vector rows over the slots.
 void InitConvertersSse2(ConverterTable* table, CpuLevel level);
 void InitConvertersAvx2(ConverterTable* table, CpuLevel level);
+void InitConvertersNeon(ConverterTable* table, CpuLevel level);
 
 }  // namespace travex
 

@@ -31,7 +31,7 @@ bool Installs(CpuLevel level, const std::string& slot) {
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0;
     case travex::kCpuNeon:
-      return slot.rfind("converter", 0) != 0;  // every scaling row
+      return true;  // every row
     default:
       return false;
   }
