@@ -22,7 +22,7 @@ inline uint8_t LerpByte(uint32_t a, uint32_t b, uint32_t w) {
 // kBlendBottomOnly give b: |d * w|, or |d * (65536 - w)|, stays below 32768
 // for every byte difference d, and the rounded shift drops it.
 constexpr uint32_t kBlendTopOnly = 128;
-constexpr uint32_t kBlendBottomOnly = 65536 - 128;
+constexpr uint32_t kBlendBottomOnly = kWeightScale - kBlendTopOnly;
 
 // Output pixel from intermediate channels c (Mid of them) into Out bytes.
 template <int Mid, int Out>
