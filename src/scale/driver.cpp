@@ -2,7 +2,6 @@
 
 #include "scale/pass_plan.h"
 #include "scale/row_cache.h"
-#include "scale/scratch.h"
 #include "scale/units.h"
 #include "scale/vertical_rows.h"
 
@@ -178,21 +177,6 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
   if (field.srcHeight >= 1) field.src = job.src + job.srcPitch;
   field.dst = RowAt(job.dst, job.dstPitch, 1);
   RunPass(ops, field, s);
-}
-
-void RunKernel(const KernelOps& ops, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-               int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-               int32_t dstHeight, const uint8_t* palette, const ScaleOptions& options,
-               const CropRect* crop, const RowSink* sink) {
-  ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,  dstPitch, dstWidth,
-               dstHeight, palette,  options,  {},        sink, false};
-  job.crop = crop ? *crop
-                  : CropRect{0, 0, static_cast<int32_t>((int64_t{srcWidth} - 1) * kCoordUnit),
-                             static_cast<int32_t>((int64_t{srcHeight} - 1) * kCoordUnit)};
-  if (!JobWritesRows(job) || !JobIsSound(ops, job)) return;
-  ScratchBuffer scratch;
-  if (!scratch.Reserve(JobScratchBytes(ops, job), kScratchAlign)) return;
-  RunScaleJob(ops, job, scratch.data());
 }
 
 }  // namespace travex

@@ -54,14 +54,6 @@ constexpr size_t kScratchAlign = 64;
 // kScratchAlign.
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch);
 
-// A kernel called on its own: checks soundness, takes its own scratch and
-// runs with every shortcut on. Writes nothing when the job is not sound or
-// scratch cannot be obtained. A null crop is the whole source.
-void RunKernel(const KernelOps& ops, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-               int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-               int32_t dstHeight, const uint8_t* palette, const ScaleOptions& options,
-               const CropRect* crop, const RowSink* sink);
-
 }  // namespace travex
 
 #endif
