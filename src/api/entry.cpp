@@ -86,8 +86,12 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   const RowSinkFn c1 = route->c1 == kConvert_None ? nullptr : converters.fn[route->c1];
   const RowSinkFn c2 = route->c2 == kConvert_None ? nullptr : converters.fn[route->c2];
   const RowSink record = MakeRowSink(c1, c2, modeSink, &chain);
-  const ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,     dstPitch,          dstWidth,
-                     dstHeight, palette,  options,  rect,      &record, engine.generalPath};
+  ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,     dstPitch,          dstWidth,
+               dstHeight, palette,  options,  rect,      &record, engine.generalPath};
+  // The library's own row functions only read their source row, except the
+  // three-stage chain, which uses it as its second scratch row; the caller's
+  // sink is handed a row of its own.
+  job.sinkOnlyReads = record.fn != ChainSink3 && !(userSink && c1 == nullptr);
   if (!JobIsSound(ops, job)) return 0;
   const size_t kernelBytes = JobScratchBytes(ops, job);
   const size_t chainBytes = c1 ? 4 * static_cast<size_t>(dstWidth) : 0;

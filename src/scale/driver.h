@@ -31,6 +31,9 @@ struct ScaleJob {
   // Every shortcut off: only the general algorithm runs, through the rows
   // of ops. The shipped path must give the same bytes.
   bool generalPath;
+  // The sink only reads the rows it is handed, so a cached row that already
+  // is the finished output row may be handed over as it is.
+  bool sinkOnlyReads = false;
 };
 
 // True when the job has something to write (a destination of at least one

@@ -57,6 +57,23 @@ void BlendRows(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t
   }
 }
 
+// The blend at weight 32768, which is the rounding average: a +
+// floor((d + 1) / 2) = (a + b + 1) >> 1.
+template <int Mid, int Out>
+void AverageRows(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  auto average = [](uint32_t a, uint32_t b) { return static_cast<uint8_t>((a + b + 1) >> 1); };
+  if constexpr (Mid == Out) {
+    const int32_t n = count * Mid;
+    for (int32_t i = 0; i < n; ++i) out[i] = average(top[i], bottom[i]);
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      uint8_t c[Mid];
+      for (int k = 0; k < Mid; ++k) c[k] = average(top[i * Mid + k], bottom[i * Mid + k]);
+      StorePixel<Mid, Out>(out + i * Out, c);
+    }
+  }
+}
+
 template <int Mid, int Out>
 void WidenRow(uint8_t* out, const uint8_t* row, int32_t count) {
   if constexpr (Mid == Out) {

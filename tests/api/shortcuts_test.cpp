@@ -49,6 +49,9 @@ struct Geometry {
 };
 
 const Geometry kGeometries[] = {
+    // Rows that map one to one are read where they are, by the sink too.
+    {"unscaled", 33, 9, 33, 9, FILTER_LINEAR, false, {}},
+    {"unscaled, cropped", 40, 9, 30, 7, FILTER_POINT, true, {6 * 256, 1 * 256, 35 * 256, 7 * 256}},
     {"halved", 64, 32, 32, 16, FILTER_LINEAR, false, {}},
     {"halved smooth", 64, 32, 32, 16, FILTER_SMOOTH, false, {}},
     {"quartered smooth", 128, 20, 32, 5, FILTER_SMOOTH, false, {}},
