@@ -481,6 +481,52 @@ void BlendRows1To3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
   if (i < count) BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - i);
 }
 
+// The blend at weight 32768 is the rounding average of the two rows.
+
+void AverageBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    vst1q_u8(out + i, vrhaddq_u8(vld1q_u8(top + i), vld1q_u8(bottom + i)));
+  }
+  for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((top[i] + bottom[i] + 1) >> 1);
+}
+
+template <int K>
+void AverageSameLayoutNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  if (count > 0) AverageBytesNeon(out, top, bottom, static_cast<size_t>(count) * K);
+}
+
+void AverageRows3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16x3_t t = vld3q_u8(top + 3 * i), b = vld3q_u8(bottom + 3 * i);
+    const uint8x16x4_t r = {{vrhaddq_u8(t.val[0], b.val[0]), vrhaddq_u8(t.val[1], b.val[1]),
+                             vrhaddq_u8(t.val[2], b.val[2]), vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) AverageRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, count - i);
+}
+
+void AverageRows1To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = vrhaddq_u8(vld1q_u8(top + i), vld1q_u8(bottom + i));
+    const uint8x16x4_t r = {{g, g, g, vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) AverageRows<1, 4>(out + 4 * i, top + i, bottom + i, count - i);
+}
+
+void AverageRows1To3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = vrhaddq_u8(vld1q_u8(top + i), vld1q_u8(bottom + i));
+    const uint8x16x3_t r = {{g, g, g}};
+    vst3q_u8(out + 3 * i, r);
+  }
+  if (i < count) AverageRows<1, 3>(out + 3 * i, top + i, bottom + i, count - i);
+}
+
 void WidenRow3To4Neon(uint8_t* out, const uint8_t* row, int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
@@ -553,6 +599,13 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   v.blend[3][3] = BlendSameLayoutNeon<3>;
   v.blend[3][4] = BlendRows3To4Neon;
   v.blend[4][4] = BlendSameLayoutNeon<4>;
+  v.average[1][1] = AverageSameLayoutNeon<1>;
+  v.average[1][3] = AverageRows1To3Neon;
+  v.average[1][4] = AverageRows1To4Neon;
+  v.average[2][2] = AverageSameLayoutNeon<2>;
+  v.average[3][3] = AverageSameLayoutNeon<3>;
+  v.average[3][4] = AverageRows3To4Neon;
+  v.average[4][4] = AverageSameLayoutNeon<4>;
   v.widen[1][1] = CopySameLayoutNeon<1>;
   v.widen[1][3] = WidenRow1To3Neon;
   v.widen[1][4] = WidenRow1To4Neon;
