@@ -71,9 +71,9 @@ class GuardedBlock {
   size_t innerSize() const { return innerSize_; }
 
   // Makes the pages read-only (a write faults) or writable again.
-  // A block of no bytes has no pages to change (and qemu's user-mode
-  // emulator refuses an empty range).
   void SetReadOnly(bool readOnly) {
+    // An empty block has no pages to change (and qemu's user mode refuses
+    // an mprotect of length 0).
     if (innerSize_ == 0) return;
     if (mprotect(inner_, innerSize_, readOnly ? PROT_READ : PROT_READ | PROT_WRITE) != 0)
       std::abort();
