@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "scale/resample_packed.h"
+#include "scale/resample_plan.h"
 #include "scale/rows_422.h"
 #include "scale/rows_neon.h"
 #include "scale/vertical_rows.h"
@@ -259,6 +260,35 @@ TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
                      (ResampleNearestPalette<3>))
 
 #undef TRAVEX_RESAMPLE_NEON
+
+// ---- Horizontal resampling through a per-call plan ----
+
+// Eight output bytes of one chunk: both source bytes of each output picked
+// from the chunk's 16-byte window by a table lookup.
+inline uint8x8_t PlannedChunk(const ResampleChunk& c, const uint8_t* src, uint8x8_t step) {
+  const uint8x16_t window = vld1q_u8(src + c.base);
+  const uint8x8_t index = vld1_u8(c.index);
+  const uint16x8_t a = vmovl_u8(vqtbl1_u8(window, index));
+  const uint16x8_t b = vmovl_u8(vqtbl1_u8(window, vadd_u8(index, step)));
+  return vmovn_u16(Lerp8(a, b, vld1q_u16(c.weight)));
+}
+
+// The chunks whose windows lie inside the source row go by table lookups,
+// the others byte by byte.
+void ResamplePlannedNeon(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
+  const uint8x8_t step = vdup_n_u8(static_cast<uint8_t>(plan.step));
+  int32_t k = plan.vectorBegin;
+  ResamplePlannedBytes(plan, src, out, 0, 8 * k);
+  for (; k + 2 <= plan.vectorEnd; k += 2) {
+    vst1q_u8(out + 8 * static_cast<size_t>(k),
+             vcombine_u8(PlannedChunk(plan.chunks[k], src, step),
+                         PlannedChunk(plan.chunks[k + 1], src, step)));
+  }
+  for (; k < plan.vectorEnd; ++k) {
+    vst1_u8(out + 8 * static_cast<size_t>(k), PlannedChunk(plan.chunks[k], src, step));
+  }
+  ResamplePlannedBytes(plan, src, out, 8 * k, plan.bytes);
+}
 
 // ---- Horizontal resampling: packed 4:2:2 ----
 
@@ -574,6 +604,10 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Neon;
   h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Neon;
   h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Neon;
+  h.planned[kRowGray][kRowGray] = ResamplePlannedNeon;
+  h.planned[kRowBgr][kRowBgr] = ResamplePlannedNeon;
+  h.planned[kRowBgra][kRowBgra] = ResamplePlannedNeon;
+  h.planned[kRowBgra][kRowBgr] = ResamplePlannedNeon;
   h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVNeon;
   h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVNeon;
   h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYNeon;
