@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the library and its tool, then runs the demo: a synthetic test
-# picture scaled and converted a few ways, written as PPM pictures into
-# build/demo (or the folder given as the first argument).
+# Installs what the library and its tool need and is missing
+# (tools/deps.sh), builds them in build/demo-build without tests or
+# benchmarks, and runs the demo: the built-in test card through every kind
+# of call, written into build/demo (or the folder given as the argument).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset default >/dev/null
-cmake --build build/default --target travex_cli
-build/default/tools/travex demo --out "${1:-build/demo}"
+./tools/deps.sh build tool
+cmake --preset demo >/dev/null
+cmake --build --preset demo
+build/demo-build/tools/travex demo --out "${1:-build/demo}"

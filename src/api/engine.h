@@ -20,7 +20,8 @@ struct Engine {
   KernelTable kernels;
   ConverterTable converters;
   // Every shortcut off (in-place cached rows, direct writes into the
-  // destination, single-row fetch for vertical weights 0 and 65536, and any
+  // destination, single-row fetch for vertical weights that give one row,
+  // whole-sample tables read as point tables, copied runs, and any
   // route-level fast path): only the general algorithm runs. The shipped
   // engine must give the same bytes.
   bool generalPath;

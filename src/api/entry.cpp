@@ -5,6 +5,7 @@
 
 #include "api/chain.h"
 #include "api/engine.h"
+#include "api/formats.h"
 #include "api/options.h"
 #include "api/routes.h"
 #include "scale/driver.h"
@@ -20,11 +21,11 @@ bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 
 // The sink chosen by bits 8-15 of the mode word: the caller's, a compositing
 // row for 32-bit destinations, or none.
-RowSink ModeSink(const ConverterTable& converters, uint32_t mode, FourCC dstFourCC,
+RowSink ModeSink(const ConverterTable& converters, uint32_t mode, const FormatInfo& dstFormat,
                  const RowSink* sink) {
   const uint32_t m = mode & 0xFF00;
   if (m == MODE_USER_SINK) return *sink;
-  if (dstFourCC == FOURCC_BGRA || dstFourCC == FOURCC_VUYA) {
+  if (dstFormat.family == FormatFamily::kPacked && dstFormat.bytesPerPixel == 4) {
     if (m == MODE_BLEND_OVER) return RowSink{converters.fn[kBlend_Over], 0};
     if (m == MODE_BLEND_UNDER) return RowSink{converters.fn[kBlend_Under], 0};
   }
@@ -53,7 +54,9 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   }
   const Route* route = FindRoute(srcFourCC, dstFourCC);
   if (route == nullptr) return 0;
-  if (srcFourCC == FOURCC_LUT8 && palette == nullptr) return 0;
+  const FormatInfo& srcFormat = *FindFormat(srcFourCC);
+  const FormatInfo& dstFormat = *FindFormat(dstFourCC);
+  if (srcFormat.colour == ColourSpace::kPalette && palette == nullptr) return 0;
 
   // Copy mode: the common top-left area, unscaled and point-sampled.
   const int32_t srcFrameHeight = srcHeight;
@@ -69,12 +72,13 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
           ? *crop
           : CropRect{0, 0, (srcWidth - 1) * kCoordUnit, (srcHeight - 1) * kCoordUnit};
   const ConverterTable& converters = engine.converters;
-  const RowSink modeSink = ModeSink(converters, mode, dstFourCC, sink);
+  const RowSink modeSink = ModeSink(converters, mode, dstFormat, sink);
 
-  if (route->kernel == kPlanarKernel) {
-    return ScalePlanar420Framed(engine.kernels.ops[kKernel_GRAY_GRAY], engine.generalPath,
-                                engine.allocator, srcFourCC, src, srcPitch, srcWidth, srcHeight,
-                                srcFrameHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight,
+  const KernelOps& ops = engine.kernels.ops[route->kernel];
+  if (srcFormat.planar()) {
+    return ScalePlanar420Framed(ops, engine.generalPath, engine.allocator,
+                                srcFormat.vFirst != dstFormat.vFirst, src, srcPitch, srcWidth,
+                                srcHeight, srcFrameHeight, dst, dstPitch, dstWidth, dstHeight,
                                 dstFrameHeight, palette, options, &rect, &modeSink);
   }
 
@@ -82,9 +86,12 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   const RowSinkFn c1 = route->c1 == kConvert_None ? nullptr : converters.fn[route->c1];
   const RowSinkFn c2 = route->c2 == kConvert_None ? nullptr : converters.fn[route->c2];
   const RowSink record = MakeRowSink(c1, c2, modeSink, &chain);
-  const ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,     dstPitch,          dstWidth,
-                     dstHeight, palette,  options,  rect,      &record, engine.generalPath};
-  const KernelOps& ops = engine.kernels.ops[route->kernel];
+  ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,     dstPitch,          dstWidth,
+               dstHeight, palette,  options,  rect,      &record, engine.generalPath};
+  // The library's own row functions only read their source row, except the
+  // three-stage chain, which uses it as its second scratch row; the caller's
+  // sink is handed a row of its own.
+  job.sinkOnlyReads = record.fn != ChainSink3 && !(userSink && c1 == nullptr);
   if (!JobIsSound(ops, job)) return 0;
   const size_t kernelBytes = JobScratchBytes(ops, job);
   const size_t chainBytes = c1 ? 4 * static_cast<size_t>(dstWidth) : 0;

@@ -71,10 +71,10 @@ const Route kRoutes[] = {
     {UYVY, YUYV, kKernel_UYVY_UYVY, kConvert_UYVY_VUYA, kConvert_VUYA_YUYV},
     {UYVY, UYVY, kKernel_UYVY_UYVY, kConvert_None, kConvert_None},
 
-    {I420, I420, kPlanarKernel, kConvert_None, kConvert_None},
-    {I420, YV12, kPlanarKernel, kConvert_None, kConvert_None},
-    {YV12, I420, kPlanarKernel, kConvert_None, kConvert_None},
-    {YV12, YV12, kPlanarKernel, kConvert_None, kConvert_None},
+    {I420, I420, kKernel_GRAY_GRAY, kConvert_None, kConvert_None},
+    {I420, YV12, kKernel_GRAY_GRAY, kConvert_None, kConvert_None},
+    {YV12, I420, kKernel_GRAY_GRAY, kConvert_None, kConvert_None},
+    {YV12, YV12, kKernel_GRAY_GRAY, kConvert_None, kConvert_None},
 };
 const size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 

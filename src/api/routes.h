@@ -12,15 +12,12 @@
 
 namespace travex {
 
-// The kernel of the planar pairs, which run the three-plane procedure.
-constexpr int kPlanarKernel = -1;
-
 struct Route {
   FourCC src;
   FourCC dst;
-  int kernel;      // a KernelId, or kPlanarKernel
-  ConverterId c1;  // first converter, or kConvert_None
-  ConverterId c2;  // second converter, or kConvert_None
+  KernelId kernel;  // for planar frames, the kernel of each plane
+  ConverterId c1;   // first converter, or kConvert_None
+  ConverterId c2;   // second converter, or kConvert_None
 };
 
 extern const Route kRoutes[];

@@ -2,7 +2,6 @@
 
 #include "scale/pass_plan.h"
 #include "scale/row_cache.h"
-#include "scale/scratch.h"
 #include "scale/units.h"
 #include "scale/vertical_rows.h"
 
@@ -63,7 +62,7 @@ class RowOutput {
       : job_(job), outRow_(outRow), toSink_(job.sink != nullptr && job.sink->fn != nullptr) {}
   uint8_t* Target(int32_t y) const { return toSink_ ? outRow_ : Row(y); }
   uint8_t* Row(int32_t y) const { return RowAt(job_.dst, job_.dstPitch, y); }
-  void Finish(int32_t y, uint8_t* out) const {
+  void Finish(int32_t y, const uint8_t* out) const {
     if (toSink_) job_.sink->fn(job_.sink->context, Row(y), out, job_.dstWidth);
   }
 
@@ -85,6 +84,10 @@ void PointRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, 
     }
     const uint8_t* row;
     cache.Fetch(&r, 1, &row);
+    if (plan.handOver) {
+      output.Finish(y, row);
+      continue;
+    }
     uint8_t* out = output.Target(y);
     ops.widen(out, row, job.dstWidth);
     output.Finish(y, out);
@@ -104,12 +107,20 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
       const int32_t need = weight <= kBlendTopOnly ? r : r + 1;
       const uint8_t* row;
       cache.Fetch(&need, 1, &row);
+      if (plan.handOver) {
+        output.Finish(y, row);
+        continue;
+      }
       ops.widen(out, row, job.dstWidth);
     } else {
       const int32_t need[2] = {r, r + 1};
       const uint8_t* rows[2];
       cache.Fetch(need, 2, rows);
-      ops.blend(out, rows[0], rows[1], weight, job.dstWidth);
+      if (plan.averageHalves && weight == 32768) {
+        ops.average(out, rows[0], rows[1], job.dstWidth);
+      } else {
+        ops.blend(out, rows[0], rows[1], weight, job.dstWidth);
+      }
     }
     output.Finish(y, out);
   }
@@ -178,21 +189,6 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
   if (field.srcHeight >= 1) field.src = job.src + job.srcPitch;
   field.dst = RowAt(job.dst, job.dstPitch, 1);
   RunPass(ops, field, s);
-}
-
-void RunKernel(const KernelOps& ops, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-               int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-               int32_t dstHeight, const uint8_t* palette, const ScaleOptions& options,
-               const CropRect* crop, const RowSink* sink) {
-  ScaleJob job{src,       srcPitch, srcWidth, srcHeight, dst,  dstPitch, dstWidth,
-               dstHeight, palette,  options,  {},        sink, false};
-  job.crop = crop ? *crop
-                  : CropRect{0, 0, static_cast<int32_t>((int64_t{srcWidth} - 1) * kCoordUnit),
-                             static_cast<int32_t>((int64_t{srcHeight} - 1) * kCoordUnit)};
-  if (!JobWritesRows(job) || !JobIsSound(ops, job)) return;
-  ScratchBuffer scratch;
-  if (!scratch.Reserve(JobScratchBytes(ops, job), kScratchAlign)) return;
-  RunScaleJob(ops, job, scratch.data());
 }
 
 }  // namespace travex

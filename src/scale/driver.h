@@ -31,6 +31,9 @@ struct ScaleJob {
   // Every shortcut off: only the general algorithm runs, through the rows
   // of ops. The shipped path must give the same bytes.
   bool generalPath;
+  // The sink only reads the rows it is handed, so a cached row that already
+  // is the finished output row may be handed over as it is.
+  bool sinkOnlyReads = false;
 };
 
 // True when the job has something to write (a destination of at least one
@@ -53,14 +56,6 @@ constexpr size_t kScratchAlign = 64;
 // Runs a sound job with scratch of at least JobScratchBytes bytes, aligned to
 // kScratchAlign.
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch);
-
-// A kernel called on its own: checks soundness, takes its own scratch and
-// runs with every shortcut on. Writes nothing when the job is not sound or
-// scratch cannot be obtained. A null crop is the whole source.
-void RunKernel(const KernelOps& ops, const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-               int32_t srcHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-               int32_t dstHeight, const uint8_t* palette, const ScaleOptions& options,
-               const CropRect* crop, const RowSink* sink);
 
 }  // namespace travex
 

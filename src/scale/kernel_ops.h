@@ -29,6 +29,11 @@ using DecimateRowFn = void (*)(uint8_t* row, int32_t length);
 using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                              uint32_t weight, int32_t count);
 
+// Vertical stage at weight 32768, two rows: the blend's value there, the
+// rounding average (top + bottom + 1) >> 1 of each channel.
+using AverageRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                               int32_t count);
+
 // Vertical stage, one row: count output pixels from one cached row.
 using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);
 
@@ -44,6 +49,7 @@ struct KernelOps {
   SmoothRowFn smooth;      // null: rows are never smoothed
   DecimateRowFn decimate;  // null: the working width is never doubled
   BlendRowsFn blend;
+  AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;
 };
 

@@ -108,6 +108,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // general path runs without any of them.
   if (job.generalPath) return p;
   p.singleRowFetch = true;
+  p.averageHalves = true;
   // A linear table that only takes whole samples (an identity span, say,
   // read up to its clamped last entry) samples like the point table of the
   // same samples, and is read as one.
@@ -120,20 +121,22 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // Point sampling through tables that are the identity over the span, in
   // a kernel whose cached layout is the source layout, needs no resampling:
   // the cache refers to the source rows in place, or, where the rows are
-  // halved, a copy of the run is. (4:2:2 rows must start on a pixel pair,
-  // and their chroma table must run pair by pair from there.)
+  // smoothed or halved, a copy of the run (of the smoothed row) is. (4:2:2
+  // rows must start on a pixel pair, and their chroma table must run pair
+  // by pair from there.)
   const int32_t first = p.hTable[0].offset;
   const bool run =
       (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes && IsRun(p.hTable, p.width, first) &&
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
-  p.inPlace = run && p.passes == 0;
-  p.copyRun = run && p.passes > 0;
+  p.inPlace = run && p.passes == 0 && !p.smooth;
+  p.copyRun = run && !p.inPlace;
   p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;
   p.directWrites =
       p.pointV && !toSink && !p.inPlace && p.passes == 0 && ops.midBytes == ops.outBytes;
+  p.handOver = toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
   return p;
 }
 

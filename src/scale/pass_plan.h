@@ -36,13 +36,18 @@ struct PassPlan {
                         // the same samples and read as one
   bool inPlace;         // the tables copy a run of the source in its own
                         // layout: cached rows are source rows from runOffset
-  bool copyRun;         // the same, with decimation: the run is copied into
-                        // the slot and halved there
+  bool copyRun;         // the same, smoothed or halved: the run of the
+                        // (smoothed) row is copied into the slot and
+                        // halved there
   ptrdiff_t runOffset;  // bytes from the start of a source row to the run
   bool directWrites;    // a point row used by one destination row only is
                         // resampled straight into it
   bool singleRowFetch;  // vertical weights that give one row exactly
                         // (kBlendTopOnly, kBlendBottomOnly) fetch that row
+  bool averageHalves;   // rows of vertical weight 32768 are averaged
+  bool handOver;        // cached rows of the output layout go to a sink that
+                        // only reads them as they are, not through the
+                        // output row
 };
 
 // Storage for the tables of a plan.

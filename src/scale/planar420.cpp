@@ -10,8 +10,6 @@
 namespace travex {
 namespace {
 
-bool IsPlanar420(FourCC code) { return code == FOURCC_I420 || code == FOURCC_YV12; }
-
 // Plane addresses are formed in integer arithmetic: the offsets are 64-bit
 // (pitch times height may pass 32 bits) and the destination base may be
 // null when every row goes to a sink.
@@ -35,15 +33,12 @@ ChromaOffsets LocateChroma(int32_t pitch, int32_t frameHeight) {
 }  // namespace
 
 int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
-                             const ScratchAllocator& allocator, FourCC srcFourCC,
-                             const uint8_t* src, int32_t srcPitch, int32_t srcWidth,
-                             int32_t srcHeight, int32_t srcFrameHeight, FourCC dstFourCC,
-                             uint8_t* dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                             int32_t dstFrameHeight, const uint8_t* palette,
-                             const ScaleOptions& options, const CropRect* crop,
-                             const RowSink* sink) {
-  if (!IsPlanar420(srcFourCC) || !IsPlanar420(dstFourCC)) return 0;
-
+                             const ScratchAllocator& allocator, bool swapChroma, const uint8_t* src,
+                             int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                             int32_t srcFrameHeight, uint8_t* dst, int32_t dstPitch,
+                             int32_t dstWidth, int32_t dstHeight, int32_t dstFrameHeight,
+                             const uint8_t* palette, const ScaleOptions& options,
+                             const CropRect* crop, const RowSink* sink) {
   // Luma, then the source's first chroma plane, then its second; each goes
   // to the destination plane of the same component.
   ScaleJob jobs[3];
@@ -52,11 +47,10 @@ int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
 
   const ChromaOffsets srcChroma = LocateChroma(srcPitch, srcFrameHeight);
   const ChromaOffsets dstChroma = LocateChroma(dstPitch, dstFrameHeight);
-  const bool sameOrder = srcFourCC == dstFourCC;
   const CropRect chromaCrop = {crop->x0 >> 1, crop->y0 >> 1, crop->x1 >> 1, crop->y1 >> 1};
   const int64_t srcOffsets[2] = {srcChroma.first, srcChroma.second};
-  const int64_t dstOffsets[2] = {sameOrder ? dstChroma.first : dstChroma.second,
-                                 sameOrder ? dstChroma.second : dstChroma.first};
+  const int64_t dstOffsets[2] = {swapChroma ? dstChroma.second : dstChroma.first,
+                                 swapChroma ? dstChroma.first : dstChroma.second};
   for (int plane = 0; plane < 2; ++plane) {
     jobs[1 + plane] = {Advance(src, srcOffsets[plane]),
                        srcPitch >> 1,

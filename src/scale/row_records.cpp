@@ -47,6 +47,13 @@ void InitRowsPlain(ScaleRows* rows) {
   v.blend[3][3] = BlendRows<3, 3>;
   v.blend[3][4] = BlendRows<3, 4>;
   v.blend[4][4] = BlendRows<4, 4>;
+  v.average[1][1] = AverageRows<1, 1>;
+  v.average[1][3] = AverageRows<1, 3>;
+  v.average[1][4] = AverageRows<1, 4>;
+  v.average[2][2] = AverageRows<2, 2>;
+  v.average[3][3] = AverageRows<3, 3>;
+  v.average[3][4] = AverageRows<3, 4>;
+  v.average[4][4] = AverageRows<4, 4>;
   v.widen[1][1] = WidenRow<1, 1>;
   v.widen[1][3] = WidenRow<1, 3>;
   v.widen[1][4] = WidenRow<1, 4>;

@@ -46,6 +46,7 @@ struct FilterRows {
 // bytes only, whatever they mean.
 struct VerticalRows {
   BlendRowsFn blend[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
+  AverageRowsFn average[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
   WidenRowFn widen[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
 };
 

@@ -161,6 +161,23 @@ TRAVEX_TARGET_AVX2 void WidenSameLayoutAvx2(uint8_t* out, const uint8_t* row, in
   if (count > 0) CopyBytesAvx2(out, row, static_cast<size_t>(count) * K);
 }
 
+TRAVEX_TARGET_AVX2 void AverageBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                         size_t bytes) {
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_avg_epu8(t, b));
+  }
+  if (i < bytes) AverageBytesSse2(out + i, top + i, bottom + i, bytes - i);
+}
+
+template <int K>
+TRAVEX_TARGET_AVX2 void AverageSameLayoutAvx2(uint8_t* out, const uint8_t* top,
+                                              const uint8_t* bottom, int32_t count) {
+  if (count > 0) AverageBytesAvx2(out, top, bottom, static_cast<size_t>(count) * K);
+}
+
 template <int K>
 TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                             uint32_t weight, int32_t count) {
@@ -190,6 +207,10 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   v.blend[2][2] = BlendSameLayoutAvx2<2>;
   v.blend[3][3] = BlendSameLayoutAvx2<3>;
   v.blend[4][4] = BlendSameLayoutAvx2<4>;
+  v.average[1][1] = AverageSameLayoutAvx2<1>;
+  v.average[2][2] = AverageSameLayoutAvx2<2>;
+  v.average[3][3] = AverageSameLayoutAvx2<3>;
+  v.average[4][4] = AverageSameLayoutAvx2<4>;
   v.widen[1][1] = WidenSameLayoutAvx2<1>;
   v.widen[2][2] = WidenSameLayoutAvx2<2>;
   v.widen[3][3] = WidenSameLayoutAvx2<3>;

@@ -13,6 +13,9 @@ namespace travex {
 
 // bytes bytes of top + (((bottom - top) * weight + 32768) >> 16), weight in
 // 0..65536.
+// bytes bytes of (top + bottom + 1) >> 1.
+void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes);
+
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes);
 

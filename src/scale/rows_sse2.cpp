@@ -463,6 +463,42 @@ void BlendRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
   if (i < count) BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - i);
 }
 
+template <int K>
+void AverageSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  if (count > 0) AverageBytesSse2(out, top, bottom, static_cast<size_t>(count) * K);
+}
+
+void AverageRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i t[4], b[4];
+    Load16Pixels3(top + 3 * i, t);
+    Load16Pixels3(bottom + 3 * i, b);
+    for (int k = 0; k < 4; ++k) StoreU(out + 4 * i + 16 * k, _mm_avg_epu8(t[k], b[k]));
+  }
+  if (i < count) AverageRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, count - i);
+}
+
+void AverageRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i r[4];
+    Replicate16(_mm_avg_epu8(LoadU(top + i), LoadU(bottom + i)), r);
+    Store4x16(out + 4 * i, r);
+  }
+  if (i < count) AverageRows<1, 4>(out + 4 * i, top + i, bottom + i, count - i);
+}
+
+void AverageRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m128i r[4];
+    Replicate16(_mm_avg_epu8(LoadU(top + i), LoadU(bottom + i)), r);
+    Store4x16As3(out + 3 * i, r[0], r[1], r[2], r[3]);
+  }
+  if (i < count) AverageRows<1, 3>(out + 3 * i, top + i, bottom + i, count - i);
+}
+
 void WidenRow3To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
@@ -494,6 +530,12 @@ void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
 }
 
 }  // namespace
+
+void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) StoreU(out + i, _mm_avg_epu8(LoadU(top + i), LoadU(bottom + i)));
+  for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((top[i] + bottom[i] + 1) >> 1);
+}
 
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes) {
@@ -549,6 +591,13 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   v.blend[3][3] = BlendSameLayoutSse2<3>;
   v.blend[3][4] = BlendRows3To4Sse2;
   v.blend[4][4] = BlendSameLayoutSse2<4>;
+  v.average[1][1] = AverageSameLayoutSse2<1>;
+  v.average[1][3] = AverageRows1To3Sse2;
+  v.average[1][4] = AverageRows1To4Sse2;
+  v.average[2][2] = AverageSameLayoutSse2<2>;
+  v.average[3][3] = AverageSameLayoutSse2<3>;
+  v.average[3][4] = AverageRows3To4Sse2;
+  v.average[4][4] = AverageSameLayoutSse2<4>;
   v.widen[1][1] = WidenSameLayoutSse2<1>;
   v.widen[1][3] = WidenRow1To3Sse2;
   v.widen[1][4] = WidenRow1To4Sse2;

@@ -4,6 +4,12 @@
 #include "scale/units.h"
 
 namespace travex {
+namespace {
+
+// From crop coordinates (1/256) to table positions (1/65536).
+constexpr int64_t kCoordTo16 = kWeightScale / kCoordUnit;
+
+}  // namespace
 
 void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCount, int32_t start,
                               int32_t end, uint32_t mode, int32_t unit, int32_t lower,
@@ -21,10 +27,10 @@ void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCou
   int64_t s = 0;
   if (align == Align::kCorners) {
     // One entry has no step: it sits at the start coordinate.
-    step = count > 1 ? (d * 256 + n - 2) / (n - 1) : 0;
+    step = count > 1 ? (d * kCoordTo16 + n - 2) / (n - 1) : 0;
   } else {
-    step = (n + d * 256 + 65535) / n;
-    const int64_t n0 = (n >> 1) + 65536 + (d - n * 256) * 256;
+    step = (n + d * kCoordTo16 + kWeightScale - 1) / n;
+    const int64_t n0 = (n >> 1) + kWeightScale + (d - n * kCoordUnit) * kCoordTo16;
     if (align == Align::kCenter) s = n0 / (2 * n);
     if (align == Align::kEnd) s = n0 / n;
   }

@@ -22,7 +22,7 @@ inline uint8_t LerpByte(uint32_t a, uint32_t b, uint32_t w) {
 // kBlendBottomOnly give b: |d * w|, or |d * (65536 - w)|, stays below 32768
 // for every byte difference d, and the rounded shift drops it.
 constexpr uint32_t kBlendTopOnly = 128;
-constexpr uint32_t kBlendBottomOnly = 65536 - 128;
+constexpr uint32_t kBlendBottomOnly = kWeightScale - kBlendTopOnly;
 
 // Output pixel from intermediate channels c (Mid of them) into Out bytes.
 template <int Mid, int Out>
@@ -52,6 +52,23 @@ void BlendRows(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t
     for (int32_t i = 0; i < count; ++i) {
       uint8_t c[Mid];
       for (int k = 0; k < Mid; ++k) c[k] = LerpByte(top[i * Mid + k], bottom[i * Mid + k], weight);
+      StorePixel<Mid, Out>(out + i * Out, c);
+    }
+  }
+}
+
+// The blend at weight 32768, which is the rounding average: a +
+// floor((d + 1) / 2) = (a + b + 1) >> 1.
+template <int Mid, int Out>
+void AverageRows(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  auto average = [](uint32_t a, uint32_t b) { return static_cast<uint8_t>((a + b + 1) >> 1); };
+  if constexpr (Mid == Out) {
+    const int32_t n = count * Mid;
+    for (int32_t i = 0; i < n; ++i) out[i] = average(top[i], bottom[i]);
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      uint8_t c[Mid];
+      for (int k = 0; k < Mid; ++k) c[k] = average(top[i * Mid + k], bottom[i * Mid + k]);
       StorePixel<Mid, Out>(out + i * Out, c);
     }
   }

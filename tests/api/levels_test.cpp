@@ -23,7 +23,8 @@ bool Installs(CpuLevel level, const std::string& slot) {
       "linear[Bgr][Bgr]",  "linear[Bgra][Bgra]", "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
       "linear[Lut8][Bgr]", "smooth[Gray]",       "smooth[Bgr]",       "smooth[Bgra]",
       "decimate[Gray]",    "decimate[Bgra]",     "blend[1][1]",       "blend[2][2]",
-      "blend[3][3]",       "blend[4][4]",        "widen[1][1]",       "widen[2][2]",
+      "blend[3][3]",       "blend[4][4]",        "average[1][1]",     "average[2][2]",
+      "average[3][3]",     "average[4][4]",      "widen[1][1]",       "widen[2][2]",
       "widen[3][3]",       "widen[4][4]"};
   switch (level) {
     case travex::kCpuSse2:
@@ -71,7 +72,7 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
   return a.srcBytes == b.srcBytes && a.midBytes == b.midBytes && a.outBytes == b.outBytes &&
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
          a.smooth == b.smooth && a.decimate == b.decimate && a.blend == b.blend &&
-         a.widen == b.widen;
+         a.average == b.average && a.widen == b.widen;
 }
 
 TEST(Levels, EntriesRunTheDetectedLevelsTables) {

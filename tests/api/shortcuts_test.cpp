@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "api/engine.h"
+#include "api/formats.h"
 #include "api/routes.h"
 #include "support/frame.h"
+#include "support/levels.h"
 
 namespace {
 
@@ -47,6 +49,9 @@ struct Geometry {
 };
 
 const Geometry kGeometries[] = {
+    // Rows that map one to one are read where they are, by the sink too.
+    {"unscaled", 33, 9, 33, 9, FILTER_LINEAR, false, {}},
+    {"unscaled, cropped", 40, 9, 30, 7, FILTER_POINT, true, {6 * 256, 1 * 256, 35 * 256, 7 * 256}},
     {"halved", 64, 32, 32, 16, FILTER_LINEAR, false, {}},
     {"halved smooth", 64, 32, 32, 16, FILTER_SMOOTH, false, {}},
     {"quartered smooth", 128, 20, 32, 5, FILTER_SMOOTH, false, {}},
@@ -98,12 +103,12 @@ TEST(Shortcuts, MatchTheGeneralPathOnEveryRoute) {
   std::mt19937 rng(11);
   std::vector<uint8_t> palette(1024);
   for (auto& b : palette) b = static_cast<uint8_t>(rng());
-  for (int level = travex::kCpuScalar; level <= travex::DetectCpuLevel(); ++level) {
-    const Engine fast = MakeEngine(static_cast<travex::CpuLevel>(level));
-    const Engine general = MakeEngine(static_cast<travex::CpuLevel>(level), true);
+  for (travex::CpuLevel level : travex_test::MachineLevels()) {
+    const Engine fast = MakeEngine(level);
+    const Engine general = MakeEngine(level, true);
     for (size_t r = 0; r < travex::kRouteCount; ++r) {
       const travex::Route& route = travex::kRoutes[r];
-      const bool planar = route.kernel == travex::kPlanarKernel;
+      const bool planar = travex::FindFormat(route.src)->planar();
       const bool blendable = route.dst == FOURCC_BGRA || route.dst == FOURCC_VUYA;
       for (const Geometry& g : kGeometries) {
         for (uint32_t mode : {0u, MODE_BLEND_OVER}) {

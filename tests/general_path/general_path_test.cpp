@@ -29,7 +29,7 @@ using travex::Engine;
 using travex_test::Frame;
 using Bytes = std::vector<uint8_t>;
 
-long g_calls = 3000;
+long g_calls = 6000;
 unsigned long g_seed = 20261224;
 
 bool IsPlanar(FourCC f) { return travex::FindFormat(f)->planar(); }
@@ -65,6 +65,7 @@ struct Call {
   int32_t sw = 1, sh = 1, dw = 1, dh = 1;
   int32_t srcPad = 0, dstPad = 0;
   bool srcBottomUp = false, dstBottomUp = false;
+  bool nullDst = false;  // every row to the sink, no destination frame
   uint32_t mode = 0, flags = 0;
   bool hasCrop = false;
   CropRect crop{};
@@ -77,7 +78,8 @@ struct Call {
     if (hasCrop)
       s << " crop (" << crop.x0 << ", " << crop.y0 << ", " << crop.x1 << ", " << crop.y1 << ")";
     s << " pads " << srcPad << "/" << dstPad << (srcBottomUp ? " src bottom-up" : "")
-      << (dstBottomUp ? " dst bottom-up" : "") << " content " << contentSeed;
+      << (dstBottomUp ? " dst bottom-up" : "") << (nullDst ? " null dst" : "") << " content "
+      << contentSeed;
     return s.str();
   }
 };
@@ -140,6 +142,7 @@ class CallMaker {
       c.crop = MakeCrop(c);
     }
     c.contentSeed = static_cast<uint32_t>(rng_());
+    c.nullDst = (c.mode & 0xFF00) == MODE_USER_SINK && Chance(3);
     return c;
   }
 
@@ -218,11 +221,12 @@ Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes
   Frame dst = MakeFrame(c.dst, c.dw, c.dh, c.dstPad, c.dstBottomUp);
   dst.FillRandom(c.contentSeed + 1);  // what blending lays rows over or under
   Outcome o{};
-  o.log.base = reinterpret_cast<uintptr_t>(dst.data());
+  uint8_t* frame = c.nullDst ? nullptr : dst.data();
+  o.log.base = reinterpret_cast<uintptr_t>(frame);
   o.log.bytesPerPixel = BytesPerPixel(c.dst);
   const RowSink sink{LoggingSink, reinterpret_cast<uintptr_t>(&o.log)};
   o.result = travex::RunCall(engine, c.mode, c.src, src.data(), src.pitch(), c.sw, c.sh, c.dst,
-                             dst.data(), dst.pitch(), c.dw, c.dh, palette.data(), c.flags,
+                             frame, dst.pitch(), c.dw, c.dh, palette.data(), c.flags,
                              c.hasCrop ? &c.crop : nullptr, &sink);
   o.memory = dst.Memory();
   return o;
@@ -233,10 +237,22 @@ TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
   std::vector<Engine> shipped;
   const std::vector<CpuLevel> levels = travex_test::MachineLevels();
   for (CpuLevel level : levels) shipped.push_back(travex::MakeEngine(level));
+  // Calls that once differed, then the random ones.
+  std::vector<Call> known(1);
+  known[0].src = FOURCC_BGR3;  // a smoothed row whose run was read unsmoothed
+  known[0].dst = FOURCC_YUYV;
+  known[0].sw = 4;
+  known[0].dw = 2;
+  known[0].mode = MODE_USER_SINK | MODE_CROP;
+  known[0].flags = FILTER_SMOOTH | TRAVEX_ALIGN_H(ALIGN_CORNERS) | TRAVEX_ALIGN_V(ALIGN_START);
+  known[0].hasCrop = true;
+  known[0].crop = {567, 0, 1134, 0};
+  known[0].contentSeed = 1376058411;
   CallMaker maker(g_seed);
   long served = 0;
-  for (long i = 0; i < g_calls; ++i) {
-    const Call c = maker.Next();
+  const long total = static_cast<long>(known.size()) + g_calls;
+  for (long i = 0; i < total; ++i) {
+    const Call c = i < static_cast<long>(known.size()) ? known[i] : maker.Next();
     Frame src = MakeFrame(c.src, c.sw, c.sh, c.srcPad, c.srcBottomUp);
     src.FillRandom(c.contentSeed);
     Bytes palette(1024);
@@ -259,7 +275,7 @@ TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
   }
   // Nearly every call is served; the rest are the refusals of degenerate
   // frames (4:2:2 sources of one pixel, fields without rows).
-  EXPECT_GT(served, g_calls * 3 / 4);
+  EXPECT_GT(served, total * 3 / 4);
 }
 
 }  // namespace

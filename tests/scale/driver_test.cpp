@@ -20,6 +20,7 @@ namespace travex {
 namespace {
 
 using travex_test::Frame;
+using travex_test::RunKernel;
 using Bytes = std::vector<uint8_t>;
 
 CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 256}; }

@@ -129,6 +129,12 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   EXPECT_TRUE(halved.plan.copyRun);
   EXPECT_FALSE(halved.plan.inPlace);
   EXPECT_EQ(halved.h[7].offset, 7);  // the clamped last entry, folded
+  // A smoothed row is never read in place: its run is copied after smoothing.
+  const Planned smoothed(kKernel_BGR3_BGRA, 4, 1, 2, 1,
+                         FILTER_SMOOTH | TRAVEX_ALIGN_H(ALIGN_CORNERS), {567, 0, 1134, 0});
+  EXPECT_TRUE(smoothed.plan.smooth && smoothed.plan.wholeH);
+  EXPECT_FALSE(smoothed.plan.inPlace);
+  EXPECT_TRUE(smoothed.plan.copyRun);
   const Planned blended(kKernel_BGRA_BGRA, 9, 3, 4, 3, FILTER_LINEAR, Whole(9, 3));
   EXPECT_FALSE(blended.plan.wholeH || blended.plan.copyRun);
 }

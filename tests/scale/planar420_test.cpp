@@ -275,8 +275,6 @@ TEST(Planar420, RefusesPlanesFromEmptySourcePlanes) {
       {"source one row high", FOURCC_I420, FOURCC_YV12, 8, 1, 4, 4, FILTER_LINEAR},
       {"interlaced source of three rows", FOURCC_YV12, FOURCC_I420, 8, 3, 4, 4,
        FILTER_LINEAR | FLAG_INTERLACED},
-      {"packed destination", FOURCC_I420, FOURCC_YUYV, 8, 8, 4, 4, FILTER_LINEAR},
-      {"packed source", FOURCC_GRAY, FOURCC_I420, 8, 8, 4, 4, FILTER_LINEAR},
   };
   for (const Case& c : cases) {
     PlanarFrame src(c.sw, c.sw, c.sh), dst(c.dw, c.dw, c.dh);
@@ -312,8 +310,8 @@ TEST(Planar420, FramedCallsLocateChromaFromEachFramesOwnHeight) {
   const Bytes dstBefore = dst.Memory();
   const CropRect crop = Whole(12, 7);
   ASSERT_EQ(ScalePlanar420Framed(travex_test::PlainKernel(kKernel_GRAY_GRAY), false,
-                                 kDefaultScratchAllocator, FOURCC_I420, src.data(), src.pitch(), 12,
-                                 7, 10, FOURCC_YV12, dst.data(), dst.pitch(), 12, 7, 9, nullptr,
+                                 kDefaultScratchAllocator, /*swapChroma=*/true, src.data(),
+                                 src.pitch(), 12, 7, 10, dst.data(), dst.pitch(), 12, 7, 9, nullptr,
                                  DecodeOptions(FILTER_POINT), &crop, nullptr),
             1);
   EXPECT_TRUE(dst.GuardsIntact());

@@ -151,6 +151,32 @@ TEST_P(SimdRows, BlendMatchesPlainRows) {
   }
 }
 
+TEST_P(SimdRows, AverageMatchesPlainBlendAtOneHalf) {
+  // Against the plain blend at weight 32768 itself, so the plain averaging
+  // rows are checked too.
+  std::vector<int32_t> counts;
+  for (int32_t n = 0; n <= 300; ++n) counts.push_back(n);
+  for (int32_t n : {1000, 1921}) counts.push_back(n);
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    for (int32_t count : counts) {
+      for (int shift = 0; shift < 4; ++shift) {
+        const size_t inBytes = static_cast<size_t>(count) * p.midBytes;
+        Bytes top(inBytes + shift), bottom(inBytes + 3);
+        FillRow(rng_, top.data(), top.size(), shift == 2);
+        FillRow(rng_, bottom.data(), bottom.size(), shift == 2);
+        Bytes a(static_cast<size_t>(count) * p.outBytes + 8 + shift, 0x5A), b = a, c = a;
+        p.blend(a.data() + shift, top.data() + shift, bottom.data() + 3, 32768, count);
+        p.average(b.data() + shift, top.data() + shift, bottom.data() + 3, count);
+        v.average(c.data() + shift, top.data() + shift, bottom.data() + 3, count);
+        ASSERT_EQ(a, b) << "kernel " << k << " count " << count << " (plain)";
+        ASSERT_EQ(a, c) << "kernel " << k << " count " << count;
+      }
+    }
+  }
+}
+
 TEST_P(SimdRows, BlendIsExactForEveryDifferenceAndWeight) {
   // Rows holding every difference bottom - top from -255 to 255, blended at
   // every weight: the vector blend must agree with the plain one throughout.

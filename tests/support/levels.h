@@ -68,6 +68,7 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
     for (int o = 1; o <= travex::kMaxPixelBytes; ++o) {
       const std::string at = pair(std::to_string(m).c_str(), std::to_string(o).c_str());
       slots.push_back({"blend" + at, Address(rows.vertical.blend[m][o])});
+      slots.push_back({"average" + at, Address(rows.vertical.average[m][o])});
       slots.push_back({"widen" + at, Address(rows.vertical.widen[m][o])});
     }
   }
