@@ -9,7 +9,8 @@
 #   tool    the command-line tool (and so the demo)
 #   test    the tests and the benchmarks
 #   ci      what only CI checks need: libyuv's headers (the coexistence
-#           test) and pkg-config (the package checks)
+#           test), pkg-config (the package checks) and ffmpeg (the tool's
+#           interoperation tests, which skip without it)
 #   arm     the 64-bit ARM cross build and qemu to run its tests
 #   peers   the libraries the peer benchmark (bench/peer_bench) compares
 #           with; the tests never use them
@@ -25,7 +26,7 @@ packages_for() {
     build) echo cmake ninja-build g++ ;;
     tool) echo libcli11-dev libpng-dev ;;
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
-    ci) echo libyuv-dev pkg-config ;;
+    ci) echo libyuv-dev pkg-config ffmpeg ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
     peers) echo pkg-config libyuv-dev libswscale-dev ;;
     *)

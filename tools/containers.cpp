@@ -1,0 +1,83 @@
+#include "containers.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "container_kinds.h"
+#include "format_names.h"
+
+namespace travex_tool {
+namespace {
+
+bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic, size_t n) {
+  return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+}
+
+std::string Extension(const std::string& path) {
+  const size_t dot = path.rfind('.'), slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+const char* ContainerName(Container c) {
+  switch (c) {
+    case Container::kY4m:
+      return "YUV4MPEG2";
+    case Container::kPnm:
+      return "PGM/PPM";
+    case Container::kPng:
+      return "PNG";
+    default:
+      return "raw";
+  }
+}
+
+std::unique_ptr<FrameReader> OpenReader(InputFile* in, const RawLayout& layout) {
+  if (layout.format != 0) return MakeRawReader(in, layout);
+  const std::vector<uint8_t> head = in->Peek(10);
+  if (StartsWith(head, "\x89PNG\r\n\x1a\n", 8)) return MakePngReader(in);
+  if (StartsWith(head, "YUV4MPEG2 ", 10)) return MakeY4mReader(in);
+  if (StartsWith(head, "P5", 2) || StartsWith(head, "P6", 2)) return MakePnmReader(in);
+  throw ToolError(in->name() +
+                  ": not a PNG, PGM/PPM or YUV4MPEG2 file (raw frames need --from and --in-size)");
+}
+
+Container ContainerForPath(const std::string& path) {
+  const std::string ext = Extension(path);
+  if (ext == "png") return Container::kPng;
+  if (ext == "y4m") return Container::kY4m;
+  if (ext == "pgm" || ext == "ppm" || ext == "pnm") return Container::kPnm;
+  return Container::kRaw;
+}
+
+std::vector<FourCC> ContainerFormats(Container c) {
+  switch (c) {
+    case Container::kY4m:
+      return {FOURCC_I420, FOURCC_GRAY};
+    case Container::kPnm:
+      return {FOURCC_BGR3, FOURCC_GRAY};
+    case Container::kPng:
+      return {FOURCC_BGRA, FOURCC_BGR3, FOURCC_GRAY};
+    default:
+      return {};
+  }
+}
+
+std::unique_ptr<FrameWriter> OpenWriter(Container c, OutputFile* out, const StreamInfo& info) {
+  switch (c) {
+    case Container::kY4m:
+      return MakeY4mWriter(out, info);
+    case Container::kPnm:
+      return MakePnmWriter(out);
+    case Container::kPng:
+      return MakePngWriter(out);
+    default:
+      return MakeRawWriter(out);
+  }
+}
+
+}  // namespace travex_tool

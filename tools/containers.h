@@ -1,0 +1,70 @@
+// The containers the tool reads and writes: raw frames back to back,
+// YUV4MPEG2 streams, PGM/PPM pictures (one or several back to back) and PNG
+// pictures. Inputs are recognised by their first bytes, outputs by the name.
+#ifndef TRAVEX_TOOLS_CONTAINERS_H
+#define TRAVEX_TOOLS_CONTAINERS_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "frame.h"
+
+namespace travex_tool {
+
+enum class Container { kRaw, kY4m, kPnm, kPng };
+
+const char* ContainerName(Container c);
+
+// Stream properties a YUV4MPEG2 output repeats from its input.
+struct StreamInfo {
+  std::string rate = "25:1";
+  std::string aspect = "0:0";
+  std::string interlace = "p";
+};
+
+class FrameReader {
+ public:
+  virtual ~FrameReader() = default;
+  // The next frame; false at the end of the input.
+  virtual bool Next(Frame* frame) = 0;
+  // Frames still to come, or -1 when not known.
+  virtual int64_t FramesLeft() const { return -1; }
+  virtual Container container() const = 0;
+  const StreamInfo& info() const { return info_; }
+
+ protected:
+  StreamInfo info_;
+};
+
+// How to read a raw input: every frame has this format and size.
+struct RawLayout {
+  FourCC format = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::shared_ptr<const std::vector<uint8_t>> palette;  // for "LUT8"
+};
+
+// A reader for the input: raw when layout gives a format and size, else the
+// container its first bytes name.
+std::unique_ptr<FrameReader> OpenReader(InputFile* in, const RawLayout& layout);
+
+class FrameWriter {
+ public:
+  virtual ~FrameWriter() = default;
+  virtual void Write(const Frame& frame) = 0;
+};
+
+// The container an output name asks for (by its extension); raw otherwise.
+Container ContainerForPath(const std::string& path);
+
+// Formats a container stores; empty for any.
+std::vector<FourCC> ContainerFormats(Container c);
+
+std::unique_ptr<FrameWriter> OpenWriter(Container c, OutputFile* out, const StreamInfo& info);
+
+}  // namespace travex_tool
+
+#endif

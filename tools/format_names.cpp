@@ -1,0 +1,110 @@
+#include "format_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "api/formats.h"
+
+namespace travex_tool {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+const std::vector<FormatName>& FormatNames() {
+  static const FormatName kNames[] = {
+      {FOURCC_BGRA, "bgra", "", "B, G, R, A bytes"},
+      {FOURCC_VUYA, "vuya", "", "V, U, Y, A bytes (4:4:4)"},
+      {FOURCC_BGR3, "bgr24", "rgb3", "B, G, R bytes"},
+      {FOURCC_G565, "rgb565le", "rgb565", "16-bit words, red on top, little-endian"},
+      {FOURCC_G555, "rgb555le", "rgb555", "16-bit words, 5 bits each, little-endian"},
+      {FOURCC_YUYV, "yuyv422", "yuy2 yuyv", "packed 4:2:2: Y0, U, Y1, V"},
+      {FOURCC_UYVY, "uyvy422", "uyvy y422", "packed 4:2:2: U, Y0, V, Y1"},
+      {FOURCC_GRAY, "gray", "y8 y800", "8-bit grey"},
+      {FOURCC_LUT8, "pal8", "", "8-bit index into 256 B, G, R, A entries"},
+      {FOURCC_I420, "yuv420p", "iyuv", "planar 4:2:0: Y, U, V planes"},
+      {FOURCC_YV12, "yvu420p", "yv12", "planar 4:2:0: Y, V, U planes"},
+  };
+  static const std::vector<FormatName> kTable = [] {
+    std::vector<FormatName> table;
+    for (const travex::FormatInfo& f : travex::kFormats) {
+      for (const FormatName& n : kNames) {
+        if (n.code == f.code) table.push_back(n);
+      }
+    }
+    return table;
+  }();
+  return kTable;
+}
+
+std::string CodeName(FourCC code) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((code >> (8 * i)) & 0xFF));
+  return s;
+}
+
+const FormatName* FindFormat(FourCC code) {
+  for (const FormatName& f : FormatNames()) {
+    if (f.code == code) return &f;
+  }
+  return nullptr;
+}
+
+FourCC ParseFormat(const std::string& text) {
+  const std::string want = Lower(text);
+  for (const FormatName& f : FormatNames()) {
+    if (want == Lower(CodeName(f.code)) || want == f.videoName) return f.code;
+    std::istringstream aliases(f.aliases);
+    std::string alias;
+    while (aliases >> alias) {
+      if (want == alias) return f.code;
+    }
+  }
+  return 0;
+}
+
+std::string KnownFormatList() {
+  std::string list;
+  for (const FormatName& f : FormatNames()) {
+    if (!list.empty()) list += ", ";
+    list += CodeName(f.code) + " (" + f.videoName + ")";
+  }
+  return list;
+}
+
+bool IsPlanar(FourCC code) {
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  return f && f->planar();
+}
+
+bool IsPacked422(FourCC code) {
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  return f && f->family == travex::FormatFamily::kPacked422;
+}
+
+bool IsYuv(FourCC code) {
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  return f && f->colour == travex::ColourSpace::kYuv;
+}
+
+size_t StoredRowBytes(FourCC code, int32_t width) {
+  const travex::FormatInfo* f = travex::FindFormat(code);
+  const size_t w = static_cast<size_t>(width),
+               bytes = f ? static_cast<size_t>(f->bytesPerPixel) : 1;
+  return IsPacked422(code) ? 2 * bytes * ((w + 1) / 2) : bytes * w;
+}
+
+size_t StoredFrameBytes(FourCC code, int32_t width, int32_t height) {
+  const size_t luma = StoredRowBytes(code, width) * static_cast<size_t>(height);
+  if (!IsPlanar(code)) return luma;
+  const size_t cw = (static_cast<size_t>(width) + 1) / 2,
+               ch = (static_cast<size_t>(height) + 1) / 2;
+  return luma + 2 * cw * ch;
+}
+
+}  // namespace travex_tool

@@ -1,0 +1,183 @@
+#include "frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "format_names.h"
+
+namespace travex_tool {
+namespace {
+
+// Planar frames in the library's layout: a luma plane of pitch x height
+// bytes, then two chroma planes of (pitch / 2) x (height / 2) bytes.
+struct LibraryPlanes {
+  int32_t width, height, pitch;
+  std::vector<uint8_t> bytes;
+
+  LibraryPlanes(int32_t w, int32_t h) : width(w), height(h), pitch(w + (w & 1)) {
+    bytes.assign(ChromaOffset(), 16);
+    bytes.resize(ChromaOffset() + 2 * ChromaPlaneBytes(), 128);
+  }
+  size_t ChromaOffset() const { return static_cast<size_t>(pitch) * height; }
+  size_t ChromaPlaneBytes() const { return static_cast<size_t>(pitch / 2) * (height / 2); }
+  uint8_t* Chroma(int plane) { return bytes.data() + ChromaOffset() + plane * ChromaPlaneBytes(); }
+};
+
+// One stored plane of w x h samples, rows packed.
+struct StoredPlane {
+  const uint8_t* at;
+  int32_t width, height;
+};
+
+StoredPlane StoredChroma(const Frame& f, int plane) {
+  const int32_t cw = (f.width + 1) / 2, ch = (f.height + 1) / 2;
+  const size_t luma = static_cast<size_t>(f.width) * f.height;
+  return {f.bytes.data() + luma + static_cast<size_t>(plane) * cw * ch, cw, ch};
+}
+
+// Copies a stored plane into rows of the given size and pitch, repeating its
+// last column and row where the rows are larger.
+void SpreadPlane(const StoredPlane& in, uint8_t* out, int32_t pitch, int32_t width,
+                 int32_t height) {
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = in.at + static_cast<size_t>(std::min(y, in.height - 1)) * in.width;
+    uint8_t* o = out + static_cast<size_t>(y) * pitch;
+    const int32_t n = std::min(width, in.width);
+    std::memcpy(o, row, static_cast<size_t>(n));
+    std::memset(o + n, row[in.width - 1], static_cast<size_t>(width - n));
+  }
+}
+
+LibraryPlanes PlanarSource(const Frame& f, int32_t width, int32_t height) {
+  LibraryPlanes lib(width, height);
+  SpreadPlane({f.bytes.data(), f.width, f.height}, lib.bytes.data(), lib.pitch, lib.pitch, height);
+  for (int plane = 0; plane < 2; ++plane) {
+    if (height / 2 > 0) {
+      SpreadPlane(StoredChroma(f, plane), lib.Chroma(plane), lib.pitch / 2, lib.pitch / 2,
+                  height / 2);
+    }
+  }
+  return lib;
+}
+
+// The luma plane without its padding column and row; the chroma planes as
+// made, ((w + 1) / 2) x ((h + 1) / 2) samples.
+void StorePlanar(const LibraryPlanes& lib, Frame* f) {
+  for (int32_t y = 0; y < f->height; ++y) {
+    std::memcpy(f->bytes.data() + static_cast<size_t>(y) * f->width,
+                lib.bytes.data() + static_cast<size_t>(y) * lib.pitch,
+                static_cast<size_t>(f->width));
+  }
+  for (int plane = 0; plane < 2; ++plane) {
+    const StoredPlane out = StoredChroma(*f, plane);
+    const uint8_t* made = lib.bytes.data() + lib.ChromaOffset() + plane * lib.ChromaPlaneBytes();
+    for (int32_t y = 0; y < out.height; ++y) {
+      std::memcpy(const_cast<uint8_t*>(out.at) + static_cast<size_t>(y) * out.width,
+                  made + static_cast<size_t>(y) * (lib.pitch / 2), static_cast<size_t>(out.width));
+    }
+  }
+}
+
+// Moves the far end of an axis of the source rectangle so that count + 1
+// output samples step through the source exactly as count samples did: the
+// extra sample is the padding of an odd size.
+void ExtendAxis(int32_t start, int32_t* end, int32_t count, uint32_t align) {
+  const int64_t span = static_cast<int64_t>(*end) - start, distance = span < 0 ? -span : span;
+  int64_t longer;
+  if (align == ALIGN_CORNERS) {
+    if (count < 2) return;
+    longer = (distance * count + (count - 1) / 2) / (count - 1);
+  } else {
+    longer = ((distance + 256) * (count + 1) + count / 2) / count - 256;
+  }
+  *end = static_cast<int32_t>(start + (span < 0 ? -longer : longer));
+}
+
+// A palette of B, G, R, A entries as V, U, Y, A, for YUV destinations.
+std::vector<uint8_t> PaletteAsYuv(const std::vector<uint8_t>& bgra) {
+  std::vector<uint8_t> vuya(bgra.size());
+  Travex(0, FOURCC_BGRA, bgra.data(), 1024, 256, 1, FOURCC_VUYA, vuya.data(), 1024, 256, 1, nullptr,
+         FLAG_COPY, nullptr, nullptr);
+  return vuya;
+}
+
+}  // namespace
+
+Frame MakeFrame(FourCC format, int32_t width, int32_t height) {
+  Frame f;
+  f.format = format;
+  f.width = width;
+  f.height = height;
+  f.bytes.assign(StoredFrameBytes(format, width, height), 0);
+  static const uint8_t kVuya[4] = {128, 128, 16, 0}, kYuyv[4] = {16, 128, 16, 128},
+                       kUyvy[4] = {128, 16, 128, 16};
+  const uint8_t* black = format == FOURCC_VUYA   ? kVuya
+                         : format == FOURCC_YUYV ? kYuyv
+                         : format == FOURCC_UYVY ? kUyvy
+                                                 : nullptr;
+  if (black) {
+    for (size_t i = 0; i < f.bytes.size(); ++i) f.bytes[i] = black[i % 4];
+  } else if (IsPlanar(format)) {
+    const size_t luma = static_cast<size_t>(width) * height;
+    std::memset(f.bytes.data(), 16, luma);
+    std::memset(f.bytes.data() + luma, 128, f.bytes.size() - luma);
+  }
+  return f;
+}
+
+bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options) {
+  uint32_t mode = options.mode;
+  CropRect crop = options.crop;
+  const bool copy = options.flags & FLAG_COPY;
+  std::vector<uint8_t> yuvPalette;
+  const void* palette = nullptr;
+  if (src.palette) {
+    if (IsYuv(dst->format)) yuvPalette = PaletteAsYuv(*src.palette);
+    palette = yuvPalette.empty() ? src.palette->data() : yuvPalette.data();
+  }
+
+  // The library's 4:2:0 frames have (w / 2) x (h / 2) chroma samples and its
+  // 4:2:2 rows end in half a pair at odd widths. Odd sizes are therefore
+  // handed over one larger, as stored: a source with its last column and row
+  // repeated and the rectangle kept to the picture; a destination with the
+  // rectangle stretched so that the picture's samples stay where they were.
+  const bool padSrcW = (IsPlanar(src.format) || IsPacked422(src.format)) && (src.width & 1);
+  const bool padSrcH = IsPlanar(src.format) && (src.height & 1);
+  const bool padDstW = (IsPlanar(dst->format) || IsPacked422(dst->format)) && (dst->width & 1);
+  const bool padDstH = IsPlanar(dst->format) && (dst->height & 1);
+  if (!copy && (padSrcW || padSrcH || padDstW || padDstH)) {
+    if (!(mode & MODE_CROP)) crop = {0, 0, (src.width - 1) * 256, (src.height - 1) * 256};
+    mode |= MODE_CROP;
+    if (padDstW) ExtendAxis(crop.x0, &crop.x1, dst->width, (options.flags >> 12) & 3);
+    if (padDstH) ExtendAxis(crop.y0, &crop.y1, dst->height, (options.flags >> 14) & 3);
+  }
+
+  const uint8_t* in = src.bytes.data();
+  const int32_t inWidth = src.width + padSrcW, inHeight = src.height + padSrcH;
+  int32_t inPitch = static_cast<int32_t>(StoredRowBytes(src.format, src.width));
+  LibraryPlanes planarIn(0, 0);
+  if (IsPlanar(src.format)) {
+    planarIn = PlanarSource(src, inWidth, inHeight);
+    in = planarIn.bytes.data();
+    inPitch = planarIn.pitch;
+  }
+
+  uint8_t* out = dst->bytes.data();
+  const int32_t outWidth = dst->width + padDstW, outHeight = dst->height + padDstH;
+  int32_t outPitch = static_cast<int32_t>(StoredRowBytes(dst->format, dst->width));
+  LibraryPlanes planarOut(0, 0);
+  if (IsPlanar(dst->format)) {
+    planarOut = LibraryPlanes(outWidth, outHeight);
+    out = planarOut.bytes.data();
+    outPitch = planarOut.pitch;
+  }
+
+  if (!Travex(mode, src.format, in, inPitch, inWidth, inHeight, dst->format, out, outPitch,
+              outWidth, outHeight, palette, options.flags, &crop, nullptr)) {
+    return false;
+  }
+  if (IsPlanar(dst->format)) StorePlanar(planarOut, dst);
+  return true;
+}
+
+}  // namespace travex_tool

@@ -1,0 +1,44 @@
+// A frame as files store it, and its conversion through the library.
+#ifndef TRAVEX_TOOLS_FRAME_H
+#define TRAVEX_TOOLS_FRAME_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "travex.h"
+
+namespace travex_tool {
+
+// Pixels in the stored layout of StoredFrameBytes: packed rows, planar
+// chroma of ((w + 1) / 2) x ((h + 1) / 2) samples. A "LUT8" frame carries its
+// palette: 256 entries of B, G, R, A.
+struct Frame {
+  FourCC format = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> bytes;
+  std::shared_ptr<const std::vector<uint8_t>> palette;
+};
+
+// A zeroed frame (black, with neutral chroma, for the YUV formats).
+Frame MakeFrame(FourCC format, int32_t width, int32_t height);
+
+// What one call does besides the formats and sizes.
+struct CallOptions {
+  uint32_t mode = 0;
+  uint32_t flags = FILTER_LINEAR;
+  CropRect crop{};  // used with MODE_CROP, in 1/256 pixel of the source
+};
+
+// Scales and converts src into dst, whose format and size are set (and whose
+// pixels are the background when blending). Frames of odd size keep every
+// stored sample: planar chroma of ((w + 1) / 2) x ((h + 1) / 2) samples and
+// the whole last pair of a 4:2:2 row are read and written. Returns false
+// when the library refuses.
+bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options);
+
+}  // namespace travex_tool
+
+#endif

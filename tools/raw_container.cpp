@@ -1,0 +1,75 @@
+// Raw frames: one format and size, frames back to back with nothing between.
+#include <string>
+
+#include "container_kinds.h"
+#include "format_names.h"
+
+namespace travex_tool {
+namespace {
+
+std::string SizeText(int32_t w, int32_t h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+class RawReader : public FrameReader {
+ public:
+  RawReader(InputFile* in, const RawLayout& layout)
+      : in_(in),
+        layout_(layout),
+        frameBytes_(StoredFrameBytes(layout.format, layout.width, layout.height)) {
+    const int64_t size = in->RemainingBytes();
+    if (size >= 0 && (size == 0 || size % static_cast<int64_t>(frameBytes_) != 0)) {
+      throw ToolError(in->name() + ": " + std::to_string(size) +
+                      " bytes are not a whole number of " + SizeText(layout.width, layout.height) +
+                      " " + CodeName(layout.format) + " frames of " + std::to_string(frameBytes_) +
+                      " bytes");
+    }
+    left_ = size >= 0 ? size / static_cast<int64_t>(frameBytes_) : -1;
+  }
+
+  bool Next(Frame* frame) override {
+    frame->format = layout_.format;
+    frame->width = layout_.width;
+    frame->height = layout_.height;
+    frame->palette = layout_.palette;
+    frame->bytes.resize(frameBytes_);
+    const size_t got = in_->Read(frame->bytes.data(), frameBytes_);
+    if (got == 0 && count_ > 0) return false;
+    if (got < frameBytes_) {
+      throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " holds " +
+                      std::to_string(got) + " of its " + std::to_string(frameBytes_) +
+                      " bytes (truncated, or not " + SizeText(layout_.width, layout_.height) + " " +
+                      CodeName(layout_.format) + ")");
+    }
+    ++count_;
+    if (left_ > 0) --left_;
+    return true;
+  }
+  int64_t FramesLeft() const override { return left_; }
+  Container container() const override { return Container::kRaw; }
+
+ private:
+  InputFile* in_;
+  RawLayout layout_;
+  size_t frameBytes_;
+  int64_t count_ = 0, left_ = -1;
+};
+
+class RawWriter : public FrameWriter {
+ public:
+  explicit RawWriter(OutputFile* out) : out_(out) {}
+  void Write(const Frame& frame) override { out_->Write(frame.bytes); }
+
+ private:
+  OutputFile* out_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameReader> MakeRawReader(InputFile* in, const RawLayout& layout) {
+  return std::make_unique<RawReader>(in, layout);
+}
+
+std::unique_ptr<FrameWriter> MakeRawWriter(OutputFile* out) {
+  return std::make_unique<RawWriter>(out);
+}
+
+}  // namespace travex_tool

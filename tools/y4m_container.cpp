@@ -1,0 +1,148 @@
+// YUV4MPEG2 streams: a header line, then frames each behind a FRAME line.
+// 4:2:0 streams (any chroma siting) are read as "I420", mono ones as "GRAY".
+#include <sstream>
+#include <string>
+
+#include "container_kinds.h"
+#include "format_names.h"
+
+namespace travex_tool {
+namespace {
+
+constexpr size_t kMaxLine = 4096;
+
+// A header or FRAME line without its newline; false at a clean end.
+bool ReadLine(InputFile* in, std::string* line) {
+  line->clear();
+  char c;
+  while (in->Read(&c, 1) == 1) {
+    if (c == '\n') return true;
+    if (line->size() >= kMaxLine) throw ToolError(in->name() + ": YUV4MPEG2 line too long");
+    line->push_back(c);
+  }
+  if (line->empty()) return false;
+  throw ToolError(in->name() + ": YUV4MPEG2 stream ends inside a line");
+}
+
+bool ParseDimension(const std::string& text, int32_t* v) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long n = std::stol(text);
+  if (n < 1 || n > 65536) return false;
+  *v = static_cast<int32_t>(n);
+  return true;
+}
+
+class Y4mReader : public FrameReader {
+ public:
+  explicit Y4mReader(InputFile* in) : in_(in) {
+    std::string line;
+    if (!ReadLine(in, &line)) throw ToolError(in->name() + ": empty YUV4MPEG2 stream");
+    std::istringstream tokens(line);
+    std::string t, chroma = "420jpeg";
+    tokens >> t;  // YUV4MPEG2
+    while (tokens >> t) {
+      const std::string v = t.substr(1);
+      switch (t[0]) {
+        case 'W':
+          if (!ParseDimension(v, &width_)) throw ToolError(in->name() + ": bad width " + v);
+          break;
+        case 'H':
+          if (!ParseDimension(v, &height_)) throw ToolError(in->name() + ": bad height " + v);
+          break;
+        case 'C':
+          chroma = v;
+          break;
+        case 'F':
+          info_.rate = v;
+          break;
+        case 'A':
+          info_.aspect = v;
+          break;
+        case 'I':
+          info_.interlace = v;
+          break;
+        default:
+          break;
+      }
+    }
+    if (width_ == 0 || height_ == 0)
+      throw ToolError(in->name() + ": YUV4MPEG2 header lacks W or H");
+    if (chroma == "420" || chroma == "420jpeg" || chroma == "420mpeg2" || chroma == "420paldv") {
+      format_ = FOURCC_I420;
+    } else if (chroma == "mono") {
+      format_ = FOURCC_GRAY;
+    } else {
+      throw ToolError(in->name() + ": C" + chroma +
+                      " frames are not supported (only 4:2:0 and mono at 8 bits)");
+    }
+    frameBytes_ = StoredFrameBytes(format_, width_, height_);
+  }
+
+  bool Next(Frame* frame) override {
+    std::string line;
+    if (!ReadLine(in_, &line)) return false;
+    if (line.rfind("FRAME", 0) != 0)
+      throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) +
+                      " does not start with FRAME");
+    const int64_t left = in_->RemainingBytes();
+    if (left >= 0 && static_cast<uint64_t>(left) < frameBytes_)
+      throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " is truncated");
+    *frame = Frame{};
+    frame->format = format_;
+    frame->width = width_;
+    frame->height = height_;
+    frame->bytes.resize(frameBytes_);
+    if (in_->Read(frame->bytes.data(), frameBytes_) != frameBytes_)
+      throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " is truncated");
+    ++count_;
+    return true;
+  }
+  int64_t FramesLeft() const override {
+    const int64_t left = in_->RemainingBytes();
+    return left < 0 ? -1 : left / static_cast<int64_t>(frameBytes_ + 6);
+  }
+  Container container() const override { return Container::kY4m; }
+
+ private:
+  InputFile* in_;
+  int32_t width_ = 0, height_ = 0;
+  FourCC format_ = 0;
+  size_t frameBytes_ = 0;
+  int64_t count_ = 0;
+};
+
+class Y4mWriter : public FrameWriter {
+ public:
+  Y4mWriter(OutputFile* out, const StreamInfo& info) : out_(out), info_(info) {}
+
+  void Write(const Frame& frame) override {
+    if (!started_) {
+      const std::string header = "YUV4MPEG2 W" + std::to_string(frame.width) + " H" +
+                                 std::to_string(frame.height) + " F" + info_.rate + " I" +
+                                 info_.interlace + " A" + info_.aspect +
+                                 (frame.format == FOURCC_GRAY ? " Cmono" : " C420jpeg") + "\n";
+      out_->Write(header.data(), header.size());
+      started_ = true;
+    }
+    out_->Write("FRAME\n", 6);
+    out_->Write(frame.bytes);
+  }
+
+ private:
+  OutputFile* out_;
+  StreamInfo info_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameReader> MakeY4mReader(InputFile* in) {
+  return std::make_unique<Y4mReader>(in);
+}
+
+std::unique_ptr<FrameWriter> MakeY4mWriter(OutputFile* out, const StreamInfo& info) {
+  return std::make_unique<Y4mWriter>(out, info);
+}
+
+}  // namespace travex_tool
