@@ -57,6 +57,10 @@ void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::v
 TEST(Levels, EachLevelInstallsItsVectorRowsOverTheLevelBelow) {
   const travex::ScaleRows plainRows = travex::MakeScaleRows(travex::kCpuScalar);
   const travex::ConverterTable plainConverters = travex::MakeConverterTable(travex::kCpuScalar);
+  // Every slot of the records takes part: a family added to a record must
+  // be added to SlotsOf as well.
+  ASSERT_EQ(SlotsOf(plainRows).size() * sizeof(travex::ResampleRowFn), sizeof(travex::ScaleRows));
+  ASSERT_EQ(SlotsOf(plainConverters).size() * sizeof(RowSinkFn), sizeof(travex::ConverterTable));
   for (CpuLevel level : travex_test::MachineLevels()) {
     if (level == travex::kCpuScalar) continue;
     SCOPED_TRACE(travex_test::LevelName(level));

@@ -64,8 +64,8 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
     slots.push_back(
         {std::string("decimate[") + kNames[s] + "]", Address(rows.filters.decimate[s])});
   }
-  for (int m = 1; m <= travex::kMaxPixelBytes; ++m) {
-    for (int o = 1; o <= travex::kMaxPixelBytes; ++o) {
+  for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
+    for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {
       const std::string at = pair(std::to_string(m).c_str(), std::to_string(o).c_str());
       slots.push_back({"blend" + at, Address(rows.vertical.blend[m][o])});
       slots.push_back({"average" + at, Address(rows.vertical.average[m][o])});
