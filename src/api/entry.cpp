@@ -76,10 +76,10 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
 
   const KernelOps& ops = engine.kernels.ops[route->kernel];
   if (srcFormat.planar()) {
-    return ScalePlanar420Framed(ops, engine.generalPath, engine.allocator,
-                                srcFormat.vFirst != dstFormat.vFirst, src, srcPitch, srcWidth,
-                                srcHeight, srcFrameHeight, dst, dstPitch, dstWidth, dstHeight,
-                                dstFrameHeight, palette, options, &rect, &modeSink);
+    return ScalePlanar420(ops, engine.generalPath, engine.allocator,
+                          srcFormat.vFirst != dstFormat.vFirst, src, srcPitch, srcWidth, srcHeight,
+                          srcFrameHeight, dst, dstPitch, dstWidth, dstHeight, dstFrameHeight,
+                          palette, options, &rect, &modeSink);
   }
 
   SinkChain chain{};

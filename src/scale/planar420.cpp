@@ -32,13 +32,12 @@ ChromaOffsets LocateChroma(int32_t pitch, int32_t frameHeight) {
 
 }  // namespace
 
-int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
-                             const ScratchAllocator& allocator, bool swapChroma, const uint8_t* src,
-                             int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                             int32_t srcFrameHeight, uint8_t* dst, int32_t dstPitch,
-                             int32_t dstWidth, int32_t dstHeight, int32_t dstFrameHeight,
-                             const uint8_t* palette, const ScaleOptions& options,
-                             const CropRect* crop, const RowSink* sink) {
+int32_t ScalePlanar420(const KernelOps& planeKernel, bool generalPath,
+                       const ScratchAllocator& allocator, bool swapChroma, const uint8_t* src,
+                       int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                       int32_t srcFrameHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
+                       int32_t dstHeight, int32_t dstFrameHeight, const uint8_t* palette,
+                       const ScaleOptions& options, const CropRect* crop, const RowSink* sink) {
   // Luma, then the source's first chroma plane, then its second; each goes
   // to the destination plane of the same component.
   ScaleJob jobs[3];

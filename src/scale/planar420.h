@@ -26,13 +26,12 @@ namespace travex {
 // non-empty destination plane (or field) would be scaled from an empty
 // source plane (or field), or scratch memory cannot be had. crop is never
 // null.
-int32_t ScalePlanar420Framed(const KernelOps& planeKernel, bool generalPath,
-                             const ScratchAllocator& allocator, bool swapChroma, const uint8_t* src,
-                             int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                             int32_t srcFrameHeight, uint8_t* dst, int32_t dstPitch,
-                             int32_t dstWidth, int32_t dstHeight, int32_t dstFrameHeight,
-                             const uint8_t* palette, const ScaleOptions& options,
-                             const CropRect* crop, const RowSink* sink);
+int32_t ScalePlanar420(const KernelOps& planeKernel, bool generalPath,
+                       const ScratchAllocator& allocator, bool swapChroma, const uint8_t* src,
+                       int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                       int32_t srcFrameHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
+                       int32_t dstHeight, int32_t dstFrameHeight, const uint8_t* palette,
+                       const ScaleOptions& options, const CropRect* crop, const RowSink* sink);
 
 }  // namespace travex
 

@@ -92,8 +92,9 @@ CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 25
 int32_t Scale(FourCC srcCode, PlanarFrame& src, int32_t sw, int32_t sh, FourCC dstCode,
               PlanarFrame& dst, int32_t dw, int32_t dh, uint32_t flags, const CropRect& crop,
               const RowSink* sink = nullptr) {
-  return travex_test::ScalePlanar420(srcCode, src.data(), src.pitch(), sw, sh, dstCode, dst.data(),
-                                     dst.pitch(), dw, dh, nullptr, flags, &crop, sink);
+  return travex_test::ScalePlanarFrame(srcCode, src.data(), src.pitch(), sw, sh, dstCode,
+                                       dst.data(), dst.pitch(), dw, dh, nullptr, flags, &crop,
+                                       sink);
 }
 
 // Destination plane of each source plane: luma stays, chroma planes swap
@@ -222,8 +223,8 @@ TEST(Planar420, PlaneOffsetsAreSixtyFourBit) {
   const RowSink sink{Record, reinterpret_cast<uintptr_t>(&calls)};
   const CropRect crop = Whole(4, 4);
   ASSERT_EQ(
-      travex_test::ScalePlanar420(FOURCC_I420, src.data(), src.pitch(), 4, 4, FOURCC_I420, dst,
-                                  pitch, 2, height, nullptr, FILTER_LINEAR, &crop, &sink),
+      travex_test::ScalePlanarFrame(FOURCC_I420, src.data(), src.pitch(), 4, 4, FOURCC_I420, dst,
+                                    pitch, 2, height, nullptr, FILTER_LINEAR, &crop, &sink),
       1);
   ASSERT_EQ(calls.size(), 120000u);
   const uintptr_t base = reinterpret_cast<uintptr_t>(dst);
@@ -309,11 +310,11 @@ TEST(Planar420, FramedCallsLocateChromaFromEachFramesOwnHeight) {
   src.FillPlanes(8);
   const Bytes dstBefore = dst.Memory();
   const CropRect crop = Whole(12, 7);
-  ASSERT_EQ(ScalePlanar420Framed(travex_test::PlainKernel(kKernel_GRAY_GRAY), false,
-                                 kDefaultScratchAllocator, /*swapChroma=*/true, src.data(),
-                                 src.pitch(), 12, 7, 10, dst.data(), dst.pitch(), 12, 7, 9, nullptr,
-                                 DecodeOptions(FILTER_POINT), &crop, nullptr),
-            1);
+  ASSERT_EQ(
+      ScalePlanar420(travex_test::PlainKernel(kKernel_GRAY_GRAY), false, kDefaultScratchAllocator,
+                     /*swapChroma=*/true, src.data(), src.pitch(), 12, 7, 10, dst.data(),
+                     dst.pitch(), 12, 7, 9, nullptr, DecodeOptions(FILTER_POINT), &crop, nullptr),
+      1);
   EXPECT_TRUE(dst.GuardsIntact());
   for (int p = 0; p < 3; ++p) {
     const int q = Target(FOURCC_I420, FOURCC_YV12, p);

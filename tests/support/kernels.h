@@ -59,12 +59,12 @@ void Scale(const uint8_t* src, int32_t srcPitch, int32_t srcWidth, int32_t srcHe
 
 // A planar frame ("I420" or "YV12") into a planar frame whose chroma planes
 // both follow the rows scaled, through the plain single-plane kernel.
-inline int32_t ScalePlanar420(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch,
-                              int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC, uint8_t* dst,
-                              int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                              const uint8_t* palette, uint32_t flags, const CropRect* crop,
-                              const RowSink* sink) {
-  return travex::ScalePlanar420Framed(
+inline int32_t ScalePlanarFrame(FourCC srcFourCC, const uint8_t* src, int32_t srcPitch,
+                                int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC, uint8_t* dst,
+                                int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                                const uint8_t* palette, uint32_t flags, const CropRect* crop,
+                                const RowSink* sink) {
+  return travex::ScalePlanar420(
       PlainKernel(travex::kKernel_GRAY_GRAY), false, travex::kDefaultScratchAllocator,
       srcFourCC != dstFourCC, src, srcPitch, srcWidth, srcHeight, srcHeight, dst, dstPitch,
       dstWidth, dstHeight, dstHeight, palette, travex::DecodeOptions(flags), crop, sink);
