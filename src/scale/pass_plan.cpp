@@ -131,6 +131,10 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;
   p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
+  // Positions outside the source repeat its edge samples, so a rectangle
+  // reaching far outside the frame makes rows that begin and end in long
+  // runs; only the part between them is worked on.
+  if (!run) p.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "scale/driver.h"
+#include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/sample_table.h"
 
@@ -48,6 +49,9 @@ struct PassPlan {
   bool handOver;        // cached rows of the output layout go to a sink that
                         // only reads them as they are, not through the
                         // output row
+  EdgeRuns edgeRuns;    // rows that begin and end in long runs of an edge
+                        // sample: only their covered part is resampled and
+                        // halved
 };
 
 // Storage for the tables of a plan.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "scale/driver.h"
+#include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/pass_plan.h"
 
@@ -29,12 +30,17 @@ class RowCache {
       ops_.smooth(smoothRow_, row, job_.srcWidth);
       row = smoothRow_;
     }
+    const bool point = plan_.pointH || plan_.wholeH;
+    const ResampleRowFn resample = point ? ops_.nearest : ops_.linear;
+    if (plan_.edgeRuns.use) {
+      ResampleWithEdgeRuns(plan_.edgeRuns, ops_, resample, plan_.hTable, plan_.cTable, plan_.passes,
+                           row, out, job_.palette);
+      return;
+    }
     if (plan_.copyRun) {
       std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
     } else {
-      const bool point = plan_.pointH || plan_.wholeH;
-      (point ? ops_.nearest : ops_.linear)(plan_.hTable, plan_.cTable, plan_.width, row, out,
-                                           job_.palette);
+      resample(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
     }
     for (int32_t p = 0; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
   }

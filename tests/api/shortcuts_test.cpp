@@ -114,8 +114,11 @@ TEST(Shortcuts, MatchTheGeneralPathOnEveryRoute) {
         for (uint32_t mode : {0u, MODE_BLEND_OVER}) {
           if (mode && !blendable) continue;
           const int32_t sb = PixelBytes(route.src), db = PixelBytes(route.dst);
-          // Planar frames hold their chroma planes below the luma rows.
-          Frame src(g.sw * sb, planar ? 2 * g.sh : g.sh);
+          // Planar frames hold their chroma planes below the luma rows; the
+          // planes' rows, at half the pitch, would run into the padding (which
+          // reads fault under ASan), so planar frames have none.
+          const int32_t pad = planar ? 0 : 7;
+          Frame src(g.sw * sb, planar ? 2 * g.sh : g.sh, pad);
           src.FillRandom(static_cast<uint32_t>(r * 131 + level));
           if (g.hard) {
             for (int32_t y = 0; y < src.rows(); ++y) {
@@ -124,7 +127,8 @@ TEST(Shortcuts, MatchTheGeneralPathOnEveryRoute) {
               }
             }
           }
-          Frame a(g.dw * db, planar ? 2 * g.dh : g.dh), b(g.dw * db, planar ? 2 * g.dh : g.dh);
+          Frame a(g.dw * db, planar ? 2 * g.dh : g.dh, pad),
+              b(g.dw * db, planar ? 2 * g.dh : g.dh, pad);
           a.FillRandom(7);
           b.FillRandom(7);
           const uint32_t m = mode | (g.hasCrop ? MODE_CROP : 0);

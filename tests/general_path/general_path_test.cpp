@@ -8,11 +8,13 @@
 //   travex_general_path_tests --calls=N [--seed=S]
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/engine.h"
@@ -160,7 +162,7 @@ class CallMaker {
 
   // An axis span of count outputs over a source of n samples, in 1/256.
   void Span(int32_t n, int32_t count, int32_t* a, int32_t* b) {
-    switch (Pick(6)) {
+    switch (Pick(9)) {
       case 0: {  // one to one, inside the frame or crossing its edges
         const int32_t start = Pick(n + 4) - 2;
         *a = start * 256;
@@ -185,9 +187,24 @@ class CallMaker {
         *a = -Pick(4 * n * 256);
         *b = (n + Pick(4 * n)) * 256 + Pick(256);
         break;
-      default:  // far outside on one side, a few pixels wide
+      case 5:  // far outside on one side, a few pixels wide
         *a = (Chance(2) ? -1 : 1) * (1 << (16 + Pick(14)));
         *b = *a + Pick(8 * 256);
+        break;
+      case 6:  // far outside on both sides, the frame a small part of it
+        *a = -(1 << (12 + Pick(19)));
+        *b = n * 256 + (1 << (12 + Pick(19)));
+        if (Chance(2)) std::swap(*a, *b);
+        break;
+      case 7:  // from the frame to a 32-bit limit
+        *a = Pick(n * 256);
+        *b = Chance(2) ? INT32_MAX - Pick(256) : INT32_MIN + Pick(256);
+        if (Chance(2)) std::swap(*a, *b);
+        break;
+      default:  // the 32-bit limits
+        *a = INT32_MIN + Pick(256);
+        *b = INT32_MAX - Pick(256);
+        if (Chance(2)) std::swap(*a, *b);
     }
   }
 
