@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "scale/rows_simd.h"
+#include "scale/rows_x86.h"
 
 namespace travex {
 namespace {

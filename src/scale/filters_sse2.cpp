@@ -27,7 +27,7 @@
 #include "scale/decimate_channel.h"
 #include "scale/row_filters.h"
 #include "scale/rows_422.h"
-#include "scale/rows_simd.h"
+#include "scale/rows_x86.h"
 
 namespace travex {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "scale/pixel_fetch.h"
-#include "scale/rows_simd.h"
+#include "scale/rows_x86.h"
 
 namespace travex {
 namespace {

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "api/formats.h"
 #include "support/engines.h"
 #include "travex.h"
 
@@ -26,9 +27,7 @@ void DirtyHeap(uint8_t v) {
   }
 }
 
-int32_t Bpp(FourCC f) {
-  return f == FOURCC_YUYV || f == FOURCC_UYVY ? 2 : f == FOURCC_BGR3 ? 3 : 4;
-}
+int32_t Bpp(FourCC f) { return travex::FindFormat(f)->bytesPerPixel; }
 
 class OddWidths : public travex_test::AtEachLevel {};
 

@@ -22,22 +22,7 @@ using travex::MakeEngine;
 using travex::RunCall;
 using travex_test::Frame;
 
-int32_t PixelBytes(FourCC f) {
-  switch (f) {
-    case FOURCC_BGRA:
-    case FOURCC_VUYA:
-      return 4;
-    case FOURCC_BGR3:
-      return 3;
-    case FOURCC_G565:
-    case FOURCC_G555:
-    case FOURCC_YUYV:
-    case FOURCC_UYVY:
-      return 2;
-    default:
-      return 1;
-  }
-}
+int32_t PixelBytes(FourCC f) { return travex::FindFormat(f)->bytesPerPixel; }
 
 struct Geometry {
   const char* name;

@@ -1,8 +1,8 @@
-// The x86 vector row operations that other files use: the install
-// functions, and the AVX2 versions, which finish their rows with the SSE2
-// ones.
-#ifndef TRAVEX_SCALE_ROWS_SIMD_H
-#define TRAVEX_SCALE_ROWS_SIMD_H
+// The x86 vector row operations that more than one file uses: the rows the
+// install functions assign from other files, and the SSE2 pieces the AVX2
+// versions finish their rows with.
+#ifndef TRAVEX_SCALE_ROWS_X86_H
+#define TRAVEX_SCALE_ROWS_X86_H
 
 #include <cstddef>
 #include <cstdint>
@@ -11,18 +11,21 @@
 
 namespace travex {
 
-// bytes bytes of top + (((bottom - top) * weight + 32768) >> 16), weight in
-// 0..65536.
 // bytes bytes of (top + bottom + 1) >> 1.
 void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes);
 
+// bytes bytes of top + (((bottom - top) * weight + 32768) >> 16), weight in
+// 0..65536.
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes);
 
 // Copies n bytes from in to out.
 void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n);
 
-// SSE2 versions of the horizontal row operations of the same names.
+// SSE2 horizontal resampling: 1, 3 and 4 are the bytes of a source and a
+// cached pixel, 4To3 drops the source's fourth byte, Pal4 and Pal3 expand
+// palette indices into whole entries or their first three bytes, and the
+// 4:2:2 rows keep their layout.
 #define TRAVEX_DECLARE_RESAMPLE_SSE2(name)                                            \
   void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count, \
                   const uint8_t* src, uint8_t* out, const uint8_t* palette);
