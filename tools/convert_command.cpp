@@ -256,6 +256,10 @@ void RunConvert(const ConvertArgs& args) {
                 : c == "png" ? Container::kPng
                              : Container::kRaw;
   }
+  if (container == Container::kPng && reader->FramesLeft() > 0)
+    throw ToolError(args.out + ": a PNG holds one picture, and " + in.name() + " holds " +
+                    std::to_string(reader->FramesLeft() + 1) +
+                    " frames; write streams as raw, .y4m or .ppm");
   const bool blending = !args.background.empty();
   const FourCC to = OutputFormat(args, container, first.format, blending);
   const std::string outName = args.out == "-" ? "standard output" : args.out;

@@ -16,7 +16,8 @@ class RawReader : public FrameReader {
         layout_(layout),
         frameBytes_(StoredFrameBytes(layout.format, layout.width, layout.height)) {
     const int64_t size = in->RemainingBytes();
-    if (size >= 0 && (size == 0 || size % static_cast<int64_t>(frameBytes_) != 0)) {
+    if (size == 0) throw ToolError(in->name() + ": the file is empty");
+    if (size > 0 && size % static_cast<int64_t>(frameBytes_) != 0) {
       throw ToolError(in->name() + ": " + std::to_string(size) +
                       " bytes are not a whole number of " + SizeText(layout.width, layout.height) +
                       " " + CodeName(layout.format) + " frames of " + std::to_string(frameBytes_) +

@@ -19,14 +19,16 @@ class WithFfmpeg : public ::testing::Test {
     if (ffmpeg_.empty()) GTEST_SKIP() << "ffmpeg is not installed";
   }
 
-  // ffmpeg turns a raw frame of one pixel format into another, optionally
-  // scaling it bilinearly.
+  // ffmpeg turns a raw frame of one pixel format into another: unscaled
+  // without dithering, scaled bilinearly.
   void Convert(const std::string& in, const std::string& inFormat, const std::string& size,
                const std::string& out, const std::string& outFormat,
                const std::string& outSize = "") {
     std::vector<std::string> args{"-v",     "error", "-y", "-f", "rawvideo", "-pix_fmt",
                                   inFormat, "-s",    size, "-i", in};
-    if (!outSize.empty()) {
+    if (outSize.empty()) {
+      args.insert(args.end(), {"-sws_flags", "neighbor+bitexact", "-sws_dither", "none"});
+    } else {
       std::string wh = outSize;
       wh[wh.find('x')] = ':';
       args.insert(args.end(), {"-vf", "scale=" + wh + ":flags=bilinear"});
@@ -88,11 +90,11 @@ TEST_F(WithFfmpeg, VideoToolNamesAreFfmpegsForTheSameUse) {
 
 TEST_F(WithFfmpeg, FramesTheToolWritesAgreeWithFfmpegsConversion) {
   // Even widths: at odd ones ffmpeg's own conversion of these layouts
-  // leaves the last pair's chroma undefined. ffmpeg dithers its 16-bit RGB,
-  // which is noise of a few steps here, far below a misplaced channel.
+  // leaves the last pair's chroma undefined.
   WriteBytes(dir_ / "in.bgr24", Picture(60, 34, 3));
-  const std::map<std::string, double> tolerance = {{"bgra", 0},     {"bgr24", 0},   {"rgb565le", 8},
-                                                   {"rgb555le", 8}, {"yuyv422", 1}, {"uyvy422", 1}};
+  const std::map<std::string, double> tolerance = {{"bgra", 0},      {"bgr24", 0},
+                                                   {"rgb565le", 8},  {"rgb555le", 8},
+                                                   {"yuyv422", 0.5}, {"uyvy422", 0.5}};
   for (const auto& [format, limit] : tolerance) {
     const std::string ours = dir_ / ("ours." + format), theirs = dir_ / ("theirs." + format);
     const Ran r = Tool({"convert", dir_ / "in.bgr24", ours, "--from", "bgr24", "--in-size", "60x34",
@@ -114,10 +116,12 @@ TEST_F(WithFfmpeg, FramesTheToolWritesAgreeWithFfmpegsConversion) {
             2.5);
 }
 
+// The 4:2:2 layouts differ by a level or two here, where the two tools round
+// their YUV to RGB arithmetic differently.
 TEST_F(WithFfmpeg, TheToolReadsWhatFfmpegWrites) {
   WriteBytes(dir_ / "in.bgr24", Picture(60, 34, 3));
   const std::map<std::string, double> tolerance = {
-      {"bgra", 0}, {"bgr24", 0}, {"gray", 0}, {"yuyv422", 1.5}, {"uyvy422", 1.5}};
+      {"bgra", 0}, {"bgr24", 0}, {"gray", 0}, {"yuyv422", 2}, {"uyvy422", 2}};
   for (const auto& [format, limit] : tolerance) {
     const std::string frame = dir_ / ("ffmpeg." + format), ours = dir_ / "ours.bgr24";
     Convert(dir_ / "in.bgr24", "bgr24", "60x34", frame, format);

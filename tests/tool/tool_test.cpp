@@ -122,7 +122,7 @@ TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
        "makes BGRA"},
       {{"@/pic.ppm", "@/out.png", "--to", "yuyv422"}, "@/out.png: a PNG output holds"},
       {{"@/two.bgra", "@/out.png", "--from", "bgra", "--in-size", "8x6"},
-       "@/out.png: a PNG holds one picture"},
+       "@/out.png: a PNG holds one picture, and @/two.bgra holds 2 frames"},
       {{"@/pic.ppm", "@/out.raw", "--crop", "4,0,5,6"},
        "@/pic.ppm: --crop 4,0,5,6 does not lie inside the 8x6 picture"},
       {{"@/pic.ppm", "@/out.raw", "--size", "0x6"}, "--size needs WxH"},
