@@ -25,6 +25,9 @@ class PngReader : public FrameReader {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
       throw ToolError(in_->name() + ": not a readable PNG: " + image.message);
+    // 16-bit samples without gamma information are taken as sRGB, as other
+    // tools read them, rather than as linear light.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     *frame = Frame{};
     const png_uint_32 source = image.format;
     std::shared_ptr<std::vector<uint8_t>> palette;

@@ -132,6 +132,18 @@ TEST_F(WithFfmpeg, TheToolReadsWhatFfmpegWrites) {
   }
 }
 
+TEST_F(WithFfmpeg, SixteenBitPngsReadAsFfmpegReadsThem) {
+  const Ran png =
+      RunProgram(ffmpeg_, {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x4080c0:s=6x4",
+                           "-frames:v", "1", "-pix_fmt", "rgb48be", dir_ / "deep.png"});
+  ASSERT_EQ(png.status, 0) << png.err;
+  ASSERT_EQ(Tool({"convert", dir_ / "deep.png", dir_ / "ours.bgr24", "--to", "bgr24"}).status, 0);
+  const Ran theirs = RunProgram(ffmpeg_, {"-v", "error", "-y", "-i", dir_ / "deep.png", "-f",
+                                          "rawvideo", "-pix_fmt", "bgr24", dir_ / "theirs.bgr24"});
+  ASSERT_EQ(theirs.status, 0) << theirs.err;
+  EXPECT_LE(MeanDifference(ReadBytes(dir_ / "ours.bgr24"), ReadBytes(dir_ / "theirs.bgr24")), 1);
+}
+
 // Odd-size 4:2:0 frames as ffmpeg stores them: chroma planes of
 // ((w + 1) / 2) x ((h + 1) / 2) samples, in raw files and YUV4MPEG2 streams.
 TEST_F(WithFfmpeg, OddSizeI420GoesBothWays) {
