@@ -72,8 +72,8 @@ class GuardedBlock {
 
   // Makes the pages read-only (a write faults) or writable again.
   void SetReadOnly(bool readOnly) {
-    // An empty block has no page to protect (and qemu-user refuses a
-    // zero-length mprotect, which the kernel accepts).
+    // An empty block has no pages to change (and qemu's user mode refuses
+    // an mprotect of length 0).
     if (innerSize_ == 0) return;
     if (mprotect(inner_, innerSize_, readOnly ? PROT_READ : PROT_READ | PROT_WRITE) != 0)
       std::abort();
