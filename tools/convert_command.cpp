@@ -212,7 +212,8 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
       ->group("Scaling");
   c->add_flag("--copy", a->copy, "No scaling: copy the common top-left area")->group("Scaling");
   auto* background = c->add_option("--background", a->background,
-                                   "Picture the frames are laid over (scaled to the output size)")
+                                   "PNG, PGM/PPM or YUV4MPEG2 picture the frames are laid over, "
+                                   "scaled to the output size")
                          ->group("Blending");
   c->add_option("--blend", a->blend,
                 "over (default with --background) or under: lay the "

@@ -31,7 +31,7 @@ using travex::Engine;
 using travex_test::Frame;
 using Bytes = std::vector<uint8_t>;
 
-long g_calls = 6000;
+long g_calls = 10000;
 unsigned long g_seed = 20261224;
 
 bool IsPlanar(FourCC f) { return travex::FindFormat(f)->planar(); }
@@ -162,7 +162,18 @@ class CallMaker {
 
   // An axis span of count outputs over a source of n samples, in 1/256.
   void Span(int32_t n, int32_t count, int32_t* a, int32_t* b) {
-    switch (Pick(9)) {
+    switch (Pick(11)) {
+      case 9:
+      case 10: {  // whole-pixel ends, k steps of one pixel per output (or
+                  // about that): tables of whole samples, clamped or not
+        const int32_t start = Pick(n + 2) - 1;
+        const int32_t k = 1 + Pick(4);
+        const int32_t lengths[] = {k * (count - 1), k * count - 1, k * count};
+        *a = start * 256;
+        *b = (start + lengths[Pick(3)]) * 256;
+        if (Chance(3)) std::swap(*a, *b);
+        break;
+      }
       case 0: {  // one to one, inside the frame or crossing its edges
         const int32_t start = Pick(n + 4) - 2;
         *a = start * 256;
@@ -249,11 +260,43 @@ Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes
   return o;
 }
 
-TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
-  const Engine general = travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true);
-  std::vector<Engine> shipped;
-  const std::vector<CpuLevel> levels = travex_test::MachineLevels();
-  for (CpuLevel level : levels) shipped.push_back(travex::MakeEngine(level));
+// The general path and the engine of every level the machine runs.
+class GeneralPath : public ::testing::Test {
+ protected:
+  GeneralPath() : general_(travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true)) {
+    levels_ = travex_test::MachineLevels();
+    for (CpuLevel level : levels_) shipped_.push_back(travex::MakeEngine(level));
+  }
+
+  // Runs c through every engine; true when it is served. Stops the test at
+  // the first difference, naming the call.
+  bool Check(const Call& c, const std::string& label) {
+    Frame src = MakeFrame(c.src, c.sw, c.sh, c.srcPad, c.srcBottomUp);
+    src.FillRandom(c.contentSeed);
+    Bytes palette(1024);
+    for (size_t k = 0; k < palette.size(); ++k) {
+      palette[k] = static_cast<uint8_t>(k * 37 + c.contentSeed);
+    }
+    const Outcome want = RunOn(general_, c, src, palette);
+    for (size_t i = 0; i < shipped_.size(); ++i) {
+      const Outcome got = RunOn(shipped_[i], c, src, palette);
+      const std::string where =
+          label + " level " + std::to_string(levels_[i]) + ": " + c.Describe();
+      EXPECT_EQ(got.result, want.result) << where;
+      EXPECT_EQ(got.log.places, want.log.places) << where;
+      EXPECT_TRUE(got.log.rows == want.log.rows) << "sink rows differ, " << where;
+      EXPECT_TRUE(got.memory == want.memory) << "destination differs, " << where;
+      if (HasFailure()) return false;
+    }
+    return want.result != 0;
+  }
+
+  Engine general_;
+  std::vector<CpuLevel> levels_;
+  std::vector<Engine> shipped_;
+};
+
+TEST_F(GeneralPath, RandomCallsAtEveryLevel) {
   // Calls that once differed, then the random ones.
   std::vector<Call> known(1);
   known[0].src = FOURCC_BGR3;  // a smoothed row whose run was read unsmoothed
@@ -268,31 +311,53 @@ TEST(GeneralPath, EveryLevelGivesTheGeneralPathsBytes) {
   CallMaker maker(g_seed);
   long served = 0;
   const long total = static_cast<long>(known.size()) + g_calls;
-  for (long i = 0; i < total; ++i) {
+  for (long i = 0; i < total && !HasFailure(); ++i) {
     const Call c = i < static_cast<long>(known.size()) ? known[i] : maker.Next();
-    Frame src = MakeFrame(c.src, c.sw, c.sh, c.srcPad, c.srcBottomUp);
-    src.FillRandom(c.contentSeed);
-    Bytes palette(1024);
-    for (size_t k = 0; k < palette.size(); ++k)
-      palette[k] = static_cast<uint8_t>(k * 37 + c.contentSeed);
-
-    const Outcome want = RunOn(general, c, src, palette);
-    served += want.result;
-    for (size_t level = 0; level < shipped.size(); ++level) {
-      const Outcome got = RunOn(shipped[level], c, src, palette);
-      ASSERT_EQ(got.result, want.result)
-          << "call " << i << " level " << levels[level] << ": " << c.Describe();
-      ASSERT_EQ(got.log.places, want.log.places)
-          << "call " << i << " level " << levels[level] << ": " << c.Describe();
-      ASSERT_TRUE(got.log.rows == want.log.rows)
-          << "sink rows differ, call " << i << " level " << levels[level] << ": " << c.Describe();
-      ASSERT_TRUE(got.memory == want.memory) << "destination differs, call " << i << " level "
-                                             << levels[level] << ": " << c.Describe();
-    }
+    served += Check(c, "call " + std::to_string(i));
   }
   // Nearly every call is served; the rest are the refusals of degenerate
   // frames (4:2:2 sources of one pixel, fields without rows).
   EXPECT_GT(served, total * 3 / 4);
+}
+
+// Every small span on one axis of a small frame: whole and half-pixel ends
+// from outside the frame on one side to outside it on the other, forwards
+// and mirrored, under every filter and alignment. Here the tables clamp at
+// the edges, where whole samples and runs of the source appear that no
+// wide frame has. The pairs of formats take turns.
+TEST_F(GeneralPath, SmallSpansAtTheFrameEdges) {
+  long n = 0;
+  for (int axis = 0; axis < 2 && !HasFailure(); ++axis) {
+    for (int32_t size = 1; size <= 6; ++size) {
+      for (int32_t count = 1; count <= 4; ++count) {
+        for (int32_t a = -2; a <= 2 * size + 1; ++a) {
+          for (int32_t b = -2; b <= 2 * size + 1; ++b) {
+            for (uint32_t filter : {FILTER_POINT, FILTER_SMOOTH, FILTER_LINEAR}) {
+              const travex::Route& route = travex::kRoutes[n % travex::kRouteCount];
+              Call c;
+              c.src = route.src;
+              c.dst = route.dst;
+              const uint32_t align = static_cast<uint32_t>(n / 7) % 4;
+              c.sw = axis == 0 ? size : 3;
+              c.sh = axis == 0 ? 3 : size;
+              c.dw = axis == 0 ? count : 4;
+              c.dh = axis == 0 ? 4 : count;
+              c.flags = filter | TRAVEX_ALIGN_H(align) | TRAVEX_ALIGN_V(3 - align);
+              c.mode = MODE_CROP | (n % 3 == 0 ? MODE_USER_SINK : 0);
+              c.hasCrop = true;
+              // Ends in half pixels; the other axis scaled by a whole ratio.
+              const int32_t x0 = a * 128, x1 = b * 128;
+              c.crop = axis == 0 ? CropRect{x0, 0, x1, 768} : CropRect{0, x0, 768, x1};
+              c.contentSeed = static_cast<uint32_t>(n);
+              Check(c, "sweep " + std::to_string(n));
+              if (HasFailure()) return;
+              ++n;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

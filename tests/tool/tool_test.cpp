@@ -100,7 +100,8 @@ TEST(ToolFormats, NamesAreCaseInsensitiveAndTheMatrixIsWhatConvertDoes) {
 }
 
 // Each case runs the tool in a folder holding "pic.ppm" (8 x 6), "two.bgra"
-// (two 8 x 6 BGRA frames), "sub" (a folder) and "short.y4m"; it must fail
+// (two 8 x 6 BGRA frames), "sub" (a folder), "short.y4m" and "mixed.ppm" (a
+// stream of two pictures of different sizes); it must fail
 // with one line naming the file and the reason, and create no output.
 TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
   struct Case {
@@ -129,6 +130,7 @@ TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
       {{"@/pic.ppm", "@/out.raw", "--from", "lut8", "--in-size", "8x6"}, "needs --palette"},
       {{"@/pic.ppm", "@/nowhere/out.png"}, "@/nowhere/out.png: cannot create: No such file"},
       {{"@/pic.ppm", "@/sub"}, "@/sub: cannot write: Is a directory"},
+      {{"@/mixed.ppm", "@/out.ppm"}, "@/mixed.ppm: picture 2 differs in size or kind"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -137,6 +139,10 @@ TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
     std::filesystem::create_directory(dir / "sub");
     const std::string y4m = "YUV4MPEG2 W8 H6 F25:1 C420jpeg\nFRAME\n0123456789";
     WriteBytes(dir / "short.y4m", Bytes(y4m.begin(), y4m.end()));
+    Bytes mixed = Pnm(8, 6, Picture(8, 6, 3), 3);
+    const Bytes other = Pnm(6, 8, Picture(6, 8, 3), 3);
+    mixed.insert(mixed.end(), other.begin(), other.end());
+    WriteBytes(dir / "mixed.ppm", mixed);
     auto place = [&](std::string s) {
       for (size_t at; (at = s.find('@')) != std::string::npos;) s.replace(at, 1, dir.path());
       return s;
@@ -151,7 +157,8 @@ TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err << "wanted: " << message;
     std::vector<std::string> left = dir.Entries();
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"pic.ppm", "short.y4m", "sub", "two.bgra"}))
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"mixed.ppm", "pic.ppm", "short.y4m", "sub", "two.bgra"}))
         << message;
   }
 }
@@ -263,6 +270,16 @@ TEST(ToolContainers, RoundTripsKeepEveryByte) {
   }
   EXPECT_EQ(ReadBytes(dir / "b.ppm"), ppm);
   EXPECT_EQ(ReadBytes(dir / "d.pgm"), pgm);
+
+  // A stream of PPM pictures stays a stream, every picture kept.
+  Bytes stream;
+  for (int i = 0; i < 3; ++i) {
+    const Bytes p = Pnm(13, 7, Picture(13, 7, 3, i), 3);
+    stream.insert(stream.end(), p.begin(), p.end());
+  }
+  WriteBytes(dir / "stream.ppm", stream);
+  ASSERT_EQ(Tool({"convert", dir / "stream.ppm", dir / "copy.pnm", "-j", "2"}).status, 0);
+  EXPECT_EQ(ReadBytes(dir / "copy.pnm"), stream);
 
   // 4:2:0 at an odd size: raw to YUV4MPEG2, to YV12 and back with point
   // sampling.
