@@ -14,6 +14,8 @@
 #   arm     the 64-bit ARM cross build and qemu to run its tests
 #   peers   the libraries the peer benchmark (bench/peer_bench) compares
 #           with; the tests never use them
+#   fuzz    clang with libFuzzer and the sanitizer runtimes, for the fuzz
+#           target and the ThreadSanitizer build
 #
 # Nothing is done when everything is there. Otherwise apt-get update runs
 # once and apt-get install takes the missing packages, through sudo when not
@@ -29,8 +31,9 @@ packages_for() {
     ci) echo libyuv-dev pkg-config ffmpeg ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
     peers) echo pkg-config libyuv-dev libswscale-dev ;;
+    fuzz) echo clang libclang-rt-14-dev libtsan2 ;;
     *)
-      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm or peers)" >&2
+      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, peers or fuzz)" >&2
       return 1
       ;;
   esac
@@ -42,7 +45,7 @@ if [ "${1:-}" = "--list" ]; then
   shift
 fi
 if [ $# -eq 0 ]; then
-  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|peers..." >&2
+  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|peers|fuzz..." >&2
   exit 2
 fi
 
