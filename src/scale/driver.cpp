@@ -14,7 +14,7 @@ size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1)
 // working width its horizontal span gives. Fields of an interlaced job are
 // smaller than the frame, have the same span, and use the same layout.
 struct ScratchLayout {
-  size_t vTable, hTable, cTable, slot0, slot1, outRow, smoothRow, total;
+  size_t vTable, hTable, cTable, chunks, slot0, slot1, outRow, smoothRow, total;
 };
 
 ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
@@ -28,6 +28,10 @@ ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
   at += AlignUp(w * sizeof(SampleEntry));
   l.cTable = at;
   if (ops.chroma422) at += AlignUp(((w + 1) >> 1) * sizeof(SampleEntry));
+  l.chunks = at;
+  if (ops.planned)
+    at +=
+        AlignUp(ResampleChunkCount(static_cast<int32_t>(w), ops.midBytes) * sizeof(ResampleChunk));
   l.slot0 = at;
   at += slotBytes;
   l.slot1 = at;
@@ -166,6 +170,7 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
   s.tables.vTable = reinterpret_cast<SampleEntry*>(scratch + l.vTable);
   s.tables.hTable = reinterpret_cast<SampleEntry*>(scratch + l.hTable);
   s.tables.cTable = reinterpret_cast<SampleEntry*>(scratch + l.cTable);
+  s.tables.chunks = reinterpret_cast<ResampleChunk*>(scratch + l.chunks);
   s.slot[0] = scratch + l.slot0;
   s.slot[1] = scratch + l.slot1;
   s.outRow = scratch + l.outRow;

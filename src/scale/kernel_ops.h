@@ -18,6 +18,12 @@ namespace travex {
 using ResampleRowFn = void (*)(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
                                const uint8_t* src, uint8_t* out, const uint8_t* palette);
 
+// Linear resampling of one source row through the plan built for the
+// call's horizontal table (scale/resample_plan.h): the bytes of the
+// ResampleRowFn of the same kernel.
+struct ResamplePlan;
+using PlannedResampleFn = void (*)(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
+
 // Smoothing of length source pixels from in to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
@@ -46,8 +52,9 @@ struct KernelOps {
   bool chroma422;    // also builds the half-resolution 4:2:2 chroma table
   ResampleRowFn linear;
   ResampleRowFn nearest;
-  SmoothRowFn smooth;      // null: rows are never smoothed
-  DecimateRowFn decimate;  // null: the working width is never doubled
+  PlannedResampleFn planned;  // null: the kernel has no planned resampling
+  SmoothRowFn smooth;         // null: rows are never smoothed
+  DecimateRowFn decimate;     // null: the working width is never doubled
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

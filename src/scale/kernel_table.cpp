@@ -15,6 +15,7 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.chroma422 = IsPairs422(shape.src);
   ops.linear = rows.resample.linear[shape.src][shape.mid];
   ops.nearest = rows.resample.nearest[shape.src][shape.mid];
+  ops.planned = rows.resample.planned[shape.src][shape.mid];
   ops.smooth = prefilters ? rows.filters.smooth[shape.src] : nullptr;
   ops.decimate = prefilters ? rows.filters.decimate[shape.mid] : nullptr;
   ops.blend = rows.vertical.blend[mid][out];

@@ -135,6 +135,11 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // reaching far outside the frame makes rows that begin and end in long
   // runs; only the part between them is worked on.
   if (!run) p.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
+  // Other linear rows of packed pixels go through a plan of the table, where
+  // each chunk of output bytes fits one window of source bytes.
+  p.planned = !p.pointH && !p.wholeH && !run && !p.edgeRuns.use && ops.planned != nullptr &&
+              BuildResamplePlan(p.hTable, p.width, ops.srcBytes, ops.midBytes, job.srcWidth,
+                                room.chunks, &p.resample);
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;

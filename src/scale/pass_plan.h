@@ -12,6 +12,7 @@
 #include "scale/driver.h"
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
+#include "scale/resample_plan.h"
 #include "scale/sample_table.h"
 
 namespace travex {
@@ -46,19 +47,22 @@ struct PassPlan {
   bool singleRowFetch;  // vertical weights that give one row exactly
                         // (kBlendTopOnly, kBlendBottomOnly) fetch that row
   bool averageHalves;   // rows of vertical weight 32768 are averaged
-  bool handOver;        // cached rows of the output layout go to a sink that
-                        // only reads them as they are, not through the
-                        // output row
-  EdgeRuns edgeRuns;    // rows that begin and end in long runs of an edge
-                        // sample: only their covered part is resampled and
-                        // halved
+  bool planned;         // linear rows are resampled through resample
+  ResamplePlan resample;
+  bool handOver;      // cached rows of the output layout go to a sink that
+                      // only reads them as they are, not through the
+                      // output row
+  EdgeRuns edgeRuns;  // rows that begin and end in long runs of an edge
+                      // sample: only their covered part is resampled and
+                      // halved
 };
 
 // Storage for the tables of a plan.
 struct PlanRoom {
-  SampleEntry* vTable;  // dstHeight entries
-  SampleEntry* hTable;  // JobWorkingWidth entries
-  SampleEntry* cTable;  // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
+  SampleEntry* vTable;    // dstHeight entries
+  SampleEntry* hTable;    // JobWorkingWidth entries
+  SampleEntry* cTable;    // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
+  ResampleChunk* chunks;  // ResampleChunkCount(JobWorkingWidth, midBytes), planned kernels only
 };
 
 // The working width of a job: dstWidth doubled once per decimation pass its

@@ -39,6 +39,8 @@ class RowCache {
     }
     if (plan_.copyRun) {
       std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
+    } else if (plan_.planned) {
+      ops_.planned(plan_.resample, row, out);
     } else {
       resample(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
     }

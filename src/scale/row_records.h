@@ -34,6 +34,10 @@ constexpr int kMaxPixelBytes = 4;
 struct ResampleRows {
   ResampleRowFn linear[kRowLayoutCount][kRowLayoutCount];
   ResampleRowFn nearest[kRowLayoutCount][kRowLayoutCount];
+  // Linear resampling through the call's plan: a shortcut of the levels
+  // whose byte shuffles make it pay (AVX2), empty below them. Its plain
+  // form, ResamplePlanned, is the equivalence tests' reference.
+  PlannedResampleFn planned[kRowLayoutCount][kRowLayoutCount];
 };
 
 // Row pre-filters: smoothing by source layout, halving by cached layout.

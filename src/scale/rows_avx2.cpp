@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "scale/pixel_fetch.h"
+#include "scale/resample_plan.h"
 #include "scale/rows_x86.h"
 
 namespace travex {
@@ -186,10 +187,59 @@ TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, co
 
 }  // namespace
 
+namespace {
+
+// Two 128-bit loads as the two lanes of one vector.
+TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(low))),
+      _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
+}
+
+// Two chunks of a plan, one per lane: the window of each loaded once, its a
+// and b bytes shuffled out as 16-bit lanes, blended with a weight per lane.
+TRAVEX_TARGET_AVX2 inline __m256i PlannedChunks(const ResampleChunk* c, const uint8_t* src,
+                                                __m256i step) {
+  const __m256i window = LoadLanes(src + c[0].base, src + c[1].base);
+  const __m256i w = LoadLanes(c[0].weight, c[1].weight);
+  const __m256i index = LoadLanes(c[0].index, c[1].index);
+  const __m256i takeA = _mm256_unpacklo_epi8(index, _mm256_set1_epi8(static_cast<char>(0x80)));
+  const __m256i a = _mm256_shuffle_epi8(window, takeA);
+  const __m256i b = _mm256_shuffle_epi8(window, _mm256_add_epi16(takeA, step));
+  const __m256i d = _mm256_sub_epi16(b, a);
+  const __m256i q =
+      _mm256_add_epi16(_mm256_mulhi_epi16(d, w), _mm256_srli_epi16(_mm256_mullo_epi16(d, w), 15));
+  return _mm256_add_epi16(_mm256_add_epi16(a, q), _mm256_and_si256(d, _mm256_srai_epi16(w, 15)));
+}
+
+// Planned resampling: four chunks (32 output bytes) per step over the chunks
+// whose windows lie inside the row; the rest byte by byte.
+TRAVEX_TARGET_AVX2 void ResamplePlannedAvx2(const ResamplePlan& plan, const uint8_t* src,
+                                            uint8_t* out) {
+  const __m256i step = _mm256_set1_epi16(static_cast<int16_t>(plan.step));
+  int32_t k = plan.vectorBegin;
+  ResamplePlannedSse2(ResamplePlan{plan.chunks, 8 * k, plan.step, 0, 0}, src, out);
+  for (; k + 4 <= plan.vectorEnd; k += 4) {
+    const __m256i r01 = PlannedChunks(plan.chunks + k, src, step);
+    const __m256i r23 = PlannedChunks(plan.chunks + k + 2, src, step);
+    // Lanes hold chunks 0, 2 | 1, 3 after the pack.
+    const __m256i p = _mm256_permute4x64_epi64(_mm256_packus_epi16(r01, r23), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * static_cast<size_t>(k)), p);
+  }
+  ResamplePlannedSse2(ResamplePlan{plan.chunks + k, plan.bytes - 8 * k, plan.step, 0, 0}, src,
+                      out + 8 * k);
+}
+
+}  // namespace
+
 void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   if (!LevelIncludes(level, kCpuAvx2)) return;
   ResampleRows& h = rows->resample;
   h.linear[kRowBgr][kRowBgr] = ResampleLinear3Avx2;
+  h.planned[kRowGray][kRowGray] = ResamplePlannedAvx2;
+  h.planned[kRowBgr][kRowBgr] = ResamplePlannedAvx2;
+  h.planned[kRowBgra][kRowBgra] = ResamplePlannedAvx2;
+  h.planned[kRowBgra][kRowBgr] = ResamplePlannedAvx2;
   h.linear[kRowBgra][kRowBgra] = ResampleLinear4Avx2;
   h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Avx2;
   h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Avx2;

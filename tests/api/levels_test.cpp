@@ -20,15 +20,16 @@ using travex_test::SlotsOf;
 // the level it builds on; every other slot keeps that level's row.
 bool Installs(CpuLevel level, const std::string& slot) {
   static const std::set<std::string> kAvx2 = {
-      "linear[Bgr][Bgr]",  "linear[Bgra][Bgra]", "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
-      "linear[Lut8][Bgr]", "smooth[Gray]",       "smooth[Bgr]",       "smooth[Bgra]",
-      "decimate[Gray]",    "decimate[Bgra]",     "blend[1][1]",       "blend[2][2]",
-      "blend[3][3]",       "blend[4][4]",        "average[1][1]",     "average[2][2]",
-      "average[3][3]",     "average[4][4]",      "widen[1][1]",       "widen[2][2]",
-      "widen[3][3]",       "widen[4][4]"};
+      "linear[Bgr][Bgr]",   "linear[Bgra][Bgra]",  "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
+      "linear[Lut8][Bgr]",  "planned[Gray][Gray]", "planned[Bgr][Bgr]", "planned[Bgra][Bgra]",
+      "planned[Bgra][Bgr]", "smooth[Gray]",        "smooth[Bgr]",       "smooth[Bgra]",
+      "decimate[Gray]",     "decimate[Bgra]",      "blend[1][1]",       "blend[2][2]",
+      "blend[3][3]",        "blend[4][4]",         "average[1][1]",     "average[2][2]",
+      "average[3][3]",      "average[4][4]",       "widen[1][1]",       "widen[2][2]",
+      "widen[3][3]",        "widen[4][4]"};
   switch (level) {
     case travex::kCpuSse2:
-      return true;  // every row
+      return slot.rfind("planned", 0) != 0;  // every row but the AVX2 shortcut
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0;
     case travex::kCpuNeon:
@@ -43,7 +44,9 @@ void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::v
   ASSERT_EQ(rows.size(), below.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string& name = rows[i].name;
-    if (plain[i].fn == 0) {
+    // Planned resampling is a vector shortcut only, empty at the plain level.
+    const bool vectorOnly = name.rfind("planned", 0) == 0;
+    if (plain[i].fn == 0 && !vectorOnly) {
       EXPECT_EQ(rows[i].fn, 0u) << name << ": a vector row without a plain one";
     } else if (Installs(level, name)) {
       EXPECT_NE(rows[i].fn, below[i].fn) << name << " is not installed";
@@ -75,8 +78,8 @@ TEST(Levels, EachLevelInstallsItsVectorRowsOverTheLevelBelow) {
 bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
   return a.srcBytes == b.srcBytes && a.midBytes == b.midBytes && a.outBytes == b.outBytes &&
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
-         a.smooth == b.smooth && a.decimate == b.decimate && a.blend == b.blend &&
-         a.average == b.average && a.widen == b.widen;
+         a.planned == b.planned && a.smooth == b.smooth && a.decimate == b.decimate &&
+         a.blend == b.blend && a.average == b.average && a.widen == b.widen;
 }
 
 TEST(Levels, EntriesRunTheDetectedLevelsTables) {

@@ -113,6 +113,7 @@ KernelOps CountingOps() {
   KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
   ops.linear = CountingLinear;
   ops.nearest = CountingNearest;
+  ops.planned = nullptr;  // every linear row through CountingLinear
   return ops;
 }
 
@@ -335,11 +336,12 @@ TEST(Driver, ScratchFollowsTheSpanNotThePitches) {
   // Half the span halves the working width (640 to 320 samples).
   b.crop = CropRect{0, 0, 319 * 256, 479 * 256};
   EXPECT_LT(JobScratchBytes(ops, b), whole);
-  // The widest span stops at the largest working width, 40960 for 320.
+  // The widest span stops at the largest working width, 40960 for 320
+  // (tables, two cached rows and the resampling plan of that width).
   b.crop = CropRect{INT32_MIN, 0, INT32_MAX, 256};
   const size_t widest = JobScratchBytes(ops, b);
   EXPECT_GT(widest, whole);
-  EXPECT_LT(widest, size_t{40960} * (8 + 2 * 4) + 240 * 8 + 320 * 4 + 640 * 4 + 6 * 64);
+  EXPECT_LT(widest, size_t{40960} * (8 + 2 * 4 + 16) + 240 * 8 + 320 * 4 + 640 * 4 + 7 * 64);
   ScaleJob empty = a;
   empty.dstHeight = 0;
   EXPECT_EQ(JobScratchBytes(ops, empty), 0u);

@@ -20,6 +20,7 @@ CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 25
 struct Planned {
   ScaleJob job;
   std::vector<SampleEntry> v, h, c;
+  std::vector<ResampleChunk> chunks;
   PassPlan plan;
   Planned(KernelId id, int32_t sw, int32_t sh, int32_t dw, int32_t dh, uint32_t flags,
           const CropRect& crop, const RowSink* sink = nullptr, bool generalPath = false)
@@ -29,7 +30,8 @@ struct Planned {
     v.resize(dh);
     h.resize(JobWorkingWidth(ops, job));
     c.resize((h.size() + 1) / 2);
-    plan = PlanPass(ops, job, PlanRoom{v.data(), h.data(), c.data()});
+    chunks.resize(ResampleChunkCount(static_cast<int32_t>(h.size()), ops.midBytes));
+    plan = PlanPass(ops, job, PlanRoom{v.data(), h.data(), c.data(), chunks.data()});
   }
 };
 

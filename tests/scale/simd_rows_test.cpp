@@ -12,6 +12,8 @@
 #include "api/options.h"
 #include "scale/driver.h"
 #include "scale/kernel_table.h"
+#include "scale/resample_plan.h"
+#include "scale/sample_table.h"
 #include "scale/scratch.h"
 
 namespace travex {
@@ -254,6 +256,66 @@ TEST_P(SimdRows, ResamplingMatchesPlainRows) {
       }
     }
   }
+}
+
+// Planned resampling against the kernel's plain table row, over tables of
+// real spans (enlarged, reduced, mirrored, clamped at either edge) and over
+// random walks of offsets with every kind of weight, every width up to 300
+// and long rows, from sources at every alignment that end where their
+// buffer ends.
+TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
+  const std::vector<uint32_t> weights = BlendWeights(rng_);
+  std::vector<int32_t> counts;
+  for (int32_t n = 1; n <= 300; ++n) counts.push_back(n);
+  for (int32_t n : {1000, 1920}) counts.push_back(n);
+  int planned = 0, kernels = 0;
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (!v.planned) continue;
+    ++kernels;
+    for (int32_t count : counts) {
+      for (int shape = 0; shape < 6; ++shape) {
+        const int shift = shape % 4;
+        // Source widths from about a third to twice the output width.
+        const int32_t srcPixels = std::max<int32_t>(2, count * (1 + shape) / 3 + shape);
+        std::vector<SampleEntry> table(count);
+        if (shape < 5) {
+          const int32_t span = (srcPixels - 1) * 256;
+          const int32_t from = shape == 2 ? span : shape == 3 ? -3 * 256 : 0;
+          const int32_t to = shape == 2 ? 0 : shape == 4 ? span + 5 * 256 : span;
+          BuildSampleTable(table.data(), count, from, to, shape == 1 ? 3 : 0, 1, 0, srcPixels - 1);
+        } else {
+          int32_t o = 0;
+          for (auto& e : table) {
+            o = std::min(o + static_cast<int32_t>(rng_() % 3), srcPixels - 2);
+            e.offset = static_cast<uint16_t>(o);
+            e.weight = weights[rng_() % weights.size()];
+          }
+        }
+        ResamplePlan plan;
+        std::vector<ResampleChunk> room(ResampleChunkCount(count, p.midBytes));
+        if (!BuildResamplePlan(table.data(), count, p.srcBytes, p.midBytes, srcPixels, room.data(),
+                               &plan)) {
+          continue;
+        }
+        ++planned;
+        const size_t srcBytes = static_cast<size_t>(srcPixels) * p.srcBytes;
+        Bytes src(srcBytes + shift);
+        FillRow(rng_, src.data(), src.size(), shape == 4);
+        const uint8_t* row = src.data() + shift;
+        const size_t outBytes = static_cast<size_t>(count) * p.midBytes;
+        Bytes a(outBytes + 8, 0x5A), b = a, c = a;
+        p.linear(table.data(), nullptr, count, row, a.data(), nullptr);
+        ResamplePlanned(plan, row, b.data());
+        v.planned(plan, row, c.data());
+        ASSERT_EQ(a, b) << "kernel " << k << " count " << count << " shape " << shape << " (plain)";
+        ASSERT_EQ(a, c) << "kernel " << k << " count " << count << " shape " << shape;
+      }
+    }
+  }
+  // Most of the tables fit a plan, at the levels that have planned rows.
+  EXPECT_GE(planned, kernels * 1000);
 }
 
 TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {

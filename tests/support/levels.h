@@ -59,6 +59,7 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
       const std::string at = pair(kNames[s], kNames[m]);
       slots.push_back({"linear" + at, Address(rows.resample.linear[s][m])});
       slots.push_back({"nearest" + at, Address(rows.resample.nearest[s][m])});
+      slots.push_back({"planned" + at, Address(rows.resample.planned[s][m])});
     }
     slots.push_back({std::string("smooth[") + kNames[s] + "]", Address(rows.filters.smooth[s])});
     slots.push_back(
