@@ -40,10 +40,14 @@ Frames that keep their size, with no --crop or --mirror, keep every sample.
 Raw frames are stored as video tools store them: rows without gaps, a 4:2:2
 row of odd width ends in a whole pair, and a 4:2:0 frame holds its luma
 plane, then two chroma planes of ((w + 1) / 2) x ((h + 1) / 2) samples.
-Odd sizes: the library makes (w / 2) x (h / 2) chroma samples, so on output
-the last chroma column and row of an odd-size 4:2:0 frame repeat their
-neighbours, and the last pair of an odd 4:2:2 row repeats its luma and takes
-the V of the pair before. Inputs of odd size are read whole.
+Odd sizes: the library's own 4:2:0 frames have (w / 2) x (h / 2) chroma
+samples and its odd 4:2:2 rows end in half a pair, so the tool hands odd
+frames over one column (and for 4:2:0 one row) larger: inputs with their
+last column and row repeated, outputs with the source area stretched by one
+sample so that every sample keeps its place. No stored sample is dropped;
+the extra luma column or row is made and thrown away. With --interlaced the
+extra row of an odd-height 4:2:0 frame belongs to its second field, and the
+rows of an odd-height output keep their places only approximately.
 
 A "LUT8" (pal8) raw input needs --palette: 256 entries of B, G, R, A bytes
 (1024 bytes); PNG palettes come with the picture. Palettes are turned into
@@ -155,12 +159,38 @@ bool SourceRect(const ConvertArgs& args, const std::string& name, const Frame& s
   return true;
 }
 
-Frame ReadBackground(const std::string& path) {
+// The library's options for frames like the first one.
+CallOptions CallFor(const ConvertArgs& args, const std::string& inName, const Frame& first,
+                    int32_t outWidth, int32_t outHeight) {
+  CallOptions call;
+  std::string filter = args.filter;
+  std::transform(filter.begin(), filter.end(), filter.begin(), ::tolower);
+  call.flags = filter == "point"    ? FILTER_POINT
+               : filter == "smooth" ? FILTER_SMOOTH
+                                    : FILTER_LINEAR;
+  const std::string both = args.align.empty() ? "center" : args.align;
+  call.flags |= TRAVEX_ALIGN_H(AlignValue(args.alignH.empty() ? both : args.alignH));
+  call.flags |= TRAVEX_ALIGN_V(AlignValue(args.alignV.empty() ? both : args.alignV));
+  if (args.interlaced) call.flags |= FLAG_INTERLACED;
+  if (args.copy) call.flags |= FLAG_COPY;
+  if (SourceRect(args, inName, first, &call.crop)) call.mode |= MODE_CROP;
+  // Frames that keep their size and area are point-sampled, one to one: a
+  // plain change of format or container keeps every sample (linear sampling
+  // would spread the chroma of 4:2:0 frames over half a sample more).
+  if (outWidth == first.width && outHeight == first.height && !(call.mode & MODE_CROP))
+    call.flags &= ~0xFu;
+  return call;
+}
+
+// The background picture, scaled into the canvas.
+void PaintBackground(const std::string& path, Frame* canvas) {
   InputFile in(path);
   const std::unique_ptr<FrameReader> reader = OpenReader(&in, RawLayout{});
-  Frame f;
-  if (!reader->Next(&f)) throw ToolError(in.name() + ": holds no picture");
-  return f;
+  Frame picture;
+  if (!reader->Next(&picture)) throw ToolError(in.name() + ": holds no picture");
+  CheckServed(in.name(), picture.format, canvas->format);
+  if (!ConvertFrame(picture, canvas, CallOptions{}))
+    throw ToolError(in.name() + ": the library refused to scale the background");
 }
 
 std::shared_ptr<const std::vector<uint8_t>> ReadPalette(const std::string& path) {
@@ -270,33 +300,12 @@ void RunConvert(const ConvertArgs& args) {
     outHeight = first.height;
   }
 
-  CallOptions call;
-  std::string filter = args.filter;
-  std::transform(filter.begin(), filter.end(), filter.begin(), ::tolower);
-  call.flags = filter == "point"    ? FILTER_POINT
-               : filter == "smooth" ? FILTER_SMOOTH
-                                    : FILTER_LINEAR;
-  const std::string both = args.align.empty() ? "center" : args.align;
-  call.flags |= TRAVEX_ALIGN_H(AlignValue(args.alignH.empty() ? both : args.alignH));
-  call.flags |= TRAVEX_ALIGN_V(AlignValue(args.alignV.empty() ? both : args.alignV));
-  if (args.interlaced) call.flags |= FLAG_INTERLACED;
-  if (args.copy) call.flags |= FLAG_COPY;
-  if (SourceRect(args, in.name(), first, &call.crop)) call.mode |= MODE_CROP;
-  // Frames that keep their size and area are point-sampled, one to one: a
-  // plain change of format or container keeps every sample (linear sampling
-  // would spread the chroma of 4:2:0 frames over half a sample more).
-  if (outWidth == first.width && outHeight == first.height && !(call.mode & MODE_CROP))
-    call.flags &= ~0xFu;
-
+  CallOptions call = CallFor(args, in.name(), first, outWidth, outHeight);
   Frame canvas = MakeFrame(to, outWidth, outHeight);
   if (blending) {
     if (to != FOURCC_BGRA && to != FOURCC_VUYA)
-      throw ToolError("blending needs a BGRA or VUYA output, not " + Named(to));
-    const Frame picture = ReadBackground(args.background);
-    CheckServed(args.background, picture.format, to);
-    CallOptions fit;
-    if (!ConvertFrame(picture, &canvas, fit))
-      throw ToolError(args.background + ": the library refused to scale the background");
+      throw ToolError(outName + ": blending needs a BGRA or VUYA output, not " + Named(to));
+    PaintBackground(args.background, &canvas);
     std::string how = args.blend;
     std::transform(how.begin(), how.end(), how.begin(), ::tolower);
     call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
