@@ -44,7 +44,13 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/travex.pc.in ${PROJECT_BINARY_DIR}/travex.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/travex.pc DESTINATION ${TRAVEX_PKGCONFIG_DIR})
 
-# The tool, when it is built.
+# The tool, when it is built; it finds the library beside its own folder
+# wherever the tree is installed.
 if(TARGET travex_cli)
+  if(NOT APPLE AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}"
+     AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+    set_target_properties(travex_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  endif()
   install(TARGETS travex_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

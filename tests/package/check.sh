@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs travex into a temporary prefix, shared and then static, and
-# builds an outside C program against each install through the CMake
-# package and through pkg-config; then builds it with travex as a
+# Installs travex into a temporary prefix, shared (with the tool) and then
+# static, and builds an outside C program against each install through the
+# CMake package and through pkg-config; then builds it with travex as a
 # subproject. Each program must run and convert correctly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,16 +17,21 @@ step() { echo "== $*"; }
 quiet() { "$@" >"$work/log" 2>&1 || { cat "$work/log"; return 1; }; }
 
 for kind in shared static; do
-  shared=ON
-  [ "$kind" = static ] && shared=OFF
+  shared=ON tool=ON
+  [ "$kind" = static ] && shared=OFF tool=OFF
   prefix="$work/prefix-$kind"
   step "install the $kind library"
   quiet cmake -S "$root" -B "$work/build-$kind" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=$shared -DTRAVEX_WERROR=ON -DTRAVEX_TESTS=OFF -DTRAVEX_BENCH=OFF \
-    -DTRAVEX_TOOL=OFF -DTRAVEX_EXAMPLES=OFF
+    -DTRAVEX_TOOL=$tool -DTRAVEX_EXAMPLES=OFF
   quiet cmake --build "$work/build-$kind" -j "$jobs"
   quiet cmake --install "$work/build-$kind" --prefix "$prefix"
   libdir=$(dirname "$(find "$prefix" -name travex.pc)")/..
+
+  if [ "$tool" = ON ]; then
+    step "the installed tool finds the installed library"
+    "$prefix/bin/travex" --version
+  fi
 
   if [ "$kind" = static ]; then
     step "the static library shows its three entries only"
