@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -188,6 +189,56 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
     }
     EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch);
   }
+}
+
+// Rectangles reaching far outside the frame, up to the 32-bit limits: the
+// working row is 65536 samples, nearly all copies of an edge sample, and
+// only the few covered by the source are worked on. Not on the general path,
+// nor for an ordinary reduction.
+TEST(PassPlan, FarOutsideRectanglesWorkOnTheCoveredPartOnly) {
+  struct Case {
+    const char* what;
+    KernelId kernel;
+    int32_t sw, sh, dw, dh;
+    uint32_t flags;
+    CropRect crop;
+  } cases[] = {
+      {"a column from INT32_MIN",
+       kKernel_BGRA_BGRA,
+       1,
+       65536,
+       1,
+       65536,
+       FILTER_LINEAR,
+       {INT32_MIN, 0, 0, 65535 * 256}},
+      {"a 4:2:2 pair from INT32_MIN",
+       kKernel_YUYV_YUYV,
+       2,
+       65536,
+       2,
+       65536,
+       FILTER_LINEAR,
+       {INT32_MIN, 0, 0, 65535 * 256}},
+      {"to INT32_MAX, mirrored, corner-aligned",
+       kKernel_BGR3_BGRA,
+       16,
+       32768,
+       8,
+       32768,
+       FILTER_LINEAR | TRAVEX_ALIGN_H(ALIGN_CORNERS),
+       {1778, 8282010, INT32_MAX, 0}},
+  };
+  for (const Case& c : cases) {
+    const Planned p(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, c.crop);
+    const EdgeRuns& r = p.plan.edgeRuns;
+    EXPECT_EQ(p.plan.width, 65536) << c.what;
+    ASSERT_TRUE(r.use) << c.what;
+    EXPECT_LE(r.units - r.lead - r.trail, c.sw + 2) << c.what;
+    const Planned general(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, c.crop, nullptr, true);
+    EXPECT_FALSE(general.plan.edgeRuns.use) << c.what;
+  }
+  const Planned inside(kKernel_BGRA_BGRA, 400, 4, 50, 3, FILTER_LINEAR, Whole(400, 4));
+  EXPECT_FALSE(inside.plan.edgeRuns.use);
 }
 
 }  // namespace
