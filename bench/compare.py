@@ -5,12 +5,13 @@ ratio table (travex / fastest peer, medians of the repetitions).
   bench/compare.py [--build build/default] [--cpu 3] [--repetitions 21]
                    [--json out.json]
 
-Both programs run pinned to one processor, one after the other; the medians
-are taken over the repetitions. --json saves the table for bench/chart.py.
+Both programs run pinned to one processor, workload by workload (travex,
+then the peers, back to back); the medians are taken over the repetitions. --json saves the table for bench/chart.py.
 """
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -70,16 +71,23 @@ def main():
     p.add_argument("--filter", default=".", help="regex of workload ids")
     p.add_argument("--json")
     a = p.parse_args()
-    ids = "^(%s)(/|$)" % "|".join(w[0] for w in WORKLOADS) + "|^S[0-9]+(/|$)"
-    pattern = "(%s)" % ids if a.filter == "." else a.filter
-    ours = run(os.path.join(a.build, "bench", "travex_bench"), a.cpu,
-               a.repetitions, a.min_time, pattern)
     peer_program = os.path.join(a.build, "bench", "peer_bench")
-    peers = {}
-    if os.path.exists(peer_program):
-        peers = run(peer_program, a.cpu, a.repetitions, a.min_time, pattern)
-    else:
+    have_peers = os.path.exists(peer_program)
+    if not have_peers:
         print("no peer_bench (libyuv-dev / libswscale-dev missing)", file=sys.stderr)
+    # Each workload on both sides back to back, so that the two see the same
+    # load on a shared machine; the ratio is what counts.
+    ids = [w[0] for w in WORKLOADS] + [s[0] for s in SERIES]
+    wanted = re.compile(a.filter)
+    ours, peers = {}, {}
+    for wid in ids:
+        if not wanted.search(wid):
+            continue
+        pattern = "^%s(/|$)" % wid
+        ours.update(run(os.path.join(a.build, "bench", "travex_bench"), a.cpu,
+                        a.repetitions, a.min_time, pattern))
+        if have_peers:
+            peers.update(run(peer_program, a.cpu, a.repetitions, a.min_time, pattern))
 
     rows = []
     print("| id | work | travex | fastest peer | ratio | target |")

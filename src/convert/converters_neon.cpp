@@ -270,7 +270,8 @@ void ColourRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-// ---- Compositing: 8 pixels per group, one channel per register.
+// ---- Compositing: 16 pixels per group and then one group of 8, one channel
+// per register.
 
 // (lower * (255 - a) + upper * a + 255) >> 8 in each lane; the sum is at most
 // 65280, so the high half of the 16-bit sum is exact.
@@ -278,21 +279,42 @@ inline uint8x8_t Mix(uint8x8_t upper, uint8x8_t lower, uint8x8_t a, uint8x8_t no
   return vaddhn_u16(vmlal_u8(vmull_u8(lower, not_a), upper, a), vdupq_n_u16(255));
 }
 
+inline uint8x16_t Mix(uint8x16_t upper, uint8x16_t lower, uint8x16_t a, uint8x16_t not_a) {
+  const uint16x8_t bias = vdupq_n_u16(255);
+  const uint16x8_t low = vmlal_u8(vmull_u8(vget_low_u8(lower), vget_low_u8(not_a)),
+                                  vget_low_u8(upper), vget_low_u8(a));
+  const uint16x8_t high = vmlal_high_u8(vmull_high_u8(lower, not_a), upper, a);
+  return vaddhn_high_u16(vaddhn_u16(low, bias), high, bias);
+}
+
+inline uint8x8_t Not(uint8x8_t v) { return vmvn_u8(v); }
+inline uint8x16_t Not(uint8x16_t v) { return vmvnq_u8(v); }
+
+inline uint8x8_t Opaque(uint8x8_t) { return vdup_n_u8(255); }
+inline uint8x16_t Opaque(uint8x16_t) { return vdupq_n_u8(255); }
+
+// The finished row's pixels over the destination row's, or under them.
+template <bool kOver, class Pixels>
+inline Pixels Composite(const Pixels& fresh, const Pixels& old) {
+  const Pixels& upper = kOver ? fresh : old;
+  const Pixels& lower = kOver ? old : fresh;
+  const auto a = upper.val[3];
+  const auto not_a = Not(a);
+  // The upper alpha counts as 255 in its own channel, which gives the alpha
+  // rule.
+  return Pixels{
+      {Mix(upper.val[0], lower.val[0], a, not_a), Mix(upper.val[1], lower.val[1], a, not_a),
+       Mix(upper.val[2], lower.val[2], a, not_a), Mix(Opaque(a), lower.val[3], a, not_a)}};
+}
+
 template <bool kOver>
 void BlendRow(uint8_t* dst, const uint8_t* src, int32_t done) {
-  for (int32_t i = 0; i < done; i += 8) {
-    const uint8x8x4_t fresh = vld4_u8(src + 4 * i);
-    const uint8x8x4_t old = vld4_u8(dst + 4 * i);
-    const uint8x8x4_t& upper = kOver ? fresh : old;
-    const uint8x8x4_t& lower = kOver ? old : fresh;
-    const uint8x8_t a = upper.val[3];
-    const uint8x8_t not_a = vmvn_u8(a);
-    // The upper alpha counts as 255 in its own channel, which gives the
-    // alpha rule.
-    vst4_u8(dst + 4 * i, (uint8x8x4_t{{Mix(upper.val[0], lower.val[0], a, not_a),
-                                       Mix(upper.val[1], lower.val[1], a, not_a),
-                                       Mix(upper.val[2], lower.val[2], a, not_a),
-                                       Mix(vdup_n_u8(255), lower.val[3], a, not_a)}}));
+  int32_t i = 0;
+  for (; i + 16 <= done; i += 16) {
+    vst4q_u8(dst + 4 * i, Composite<kOver>(vld4q_u8(src + 4 * i), vld4q_u8(dst + 4 * i)));
+  }
+  if (i < done) {
+    vst4_u8(dst + 4 * i, Composite<kOver>(vld4_u8(src + 4 * i), vld4_u8(dst + 4 * i)));
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 #include "scale/decimate_channel.h"
@@ -128,6 +129,58 @@ void DecimateTail(uint8_t* row, int32_t length, int32_t j) {
   for (int c = 0; c < K; ++c) DecimateChannelFrom<K>(row + c, length, length >> 1, j);
 }
 
+// 4-byte rows do their edges with vectors too, all four channels of an
+// output at once; in short rows the edges are most of the work.
+inline __m128i Pixel4(const uint8_t* row, int32_t i) {
+  int32_t v;
+  std::memcpy(&v, row + 4 * static_cast<size_t>(i), 4);
+  return _mm_cvtsi32_si128(v);
+}
+
+inline void StorePixel4(uint8_t* row, int32_t i, __m128i v) {
+  const int32_t x = _mm_cvtsi128_si32(v);
+  std::memcpy(row + 4 * static_cast<size_t>(i), &x, 4);
+}
+
+// Outputs 0, 1 and 2 of a 4-byte row: computed from the row as it is, and
+// stored later, by StoreHead4. (Stored after the vector steps, the head does
+// not stall the first step's loads, which overlap it.)
+struct Head4 {
+  __m128i first;  // outputs 0 and 1
+  __m128i third;  // output 2
+};
+
+inline Head4 ComputeHead4(const uint8_t* row) {
+  const __m128i s0 = Pixel4(row, 0), s1 = Pixel4(row, 1), s2 = Pixel4(row, 2), s3 = Pixel4(row, 3);
+  // Output 0 is (3 s0 + s1 + 2) >> 2, the [1 2 1] tap over s0, s0, s1.
+  return {
+      Tap3Bytes(_mm_unpacklo_epi32(s0, s1), _mm_unpacklo_epi32(s0, s2), _mm_unpacklo_epi32(s1, s3)),
+      Tap7Bytes(s1, s3, Pixel4(row, 4), Pixel4(row, 5), Pixel4(row, 7))};
+}
+
+inline void StoreHead4(uint8_t* row, const Head4& head) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(row), head.first);
+  StorePixel4(row, 2, head.third);
+}
+
+template <>
+void DecimateHead<4>(uint8_t* row, int32_t) {
+  StoreHead4(row, ComputeHead4(row));
+}
+
+template <>
+void DecimateTail<4>(uint8_t* row, int32_t length, int32_t j) {
+  const int32_t last = (length >> 1) - 1;
+  for (; j < last; ++j) {
+    StorePixel4(row, j,
+                Tap7Bytes(Pixel4(row, 2 * j - 3), Pixel4(row, 2 * j - 1), Pixel4(row, 2 * j),
+                          Pixel4(row, 2 * j + 1), Pixel4(row, 2 * j + 3)));
+  }
+  StorePixel4(
+      row, last,
+      Tap3Bytes(Pixel4(row, 2 * last - 1), Pixel4(row, 2 * last), Pixel4(row, 2 * last + 1)));
+}
+
 // Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
 // bytes of loads at 2j - 4, 2j - 2, 2j and 2j + 2 are the outer and inner
 // neighbours, the even bytes of the load at 2j the centres.
@@ -195,11 +248,19 @@ void DecimateRowSse2(uint8_t* row, int32_t length) {
     DecimateRowPlain<K>(row, length);
     return;
   }
-  DecimateHead<K>(row, length);
   const int32_t h = length >> 1;
   int32_t j = 3;
-  for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
-  DecimateTail<K>(row, length, j);
+  if constexpr (K == 4) {
+    // The steps and the tail read no sample below 3, so the head waits.
+    const Head4 head = ComputeHead4(row);
+    for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
+    DecimateTail<K>(row, length, j);
+    StoreHead4(row, head);
+  } else {
+    DecimateHead<K>(row, length);
+    for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
+    DecimateTail<K>(row, length, j);
+  }
 }
 
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from

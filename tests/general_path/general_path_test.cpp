@@ -162,7 +162,11 @@ class CallMaker {
 
   // An axis span of count outputs over a source of n samples, in 1/256.
   void Span(int32_t n, int32_t count, int32_t* a, int32_t* b) {
-    switch (Pick(11)) {
+    // Spans far beyond the frame make the general path resample rows of
+    // up to 65536 samples; one span in eight is one of them.
+    static constexpr int kNearFrame[] = {0, 1, 2, 3, 4, 9, 10};
+    const int kind = Chance(8) ? 5 + Pick(4) : kNearFrame[Pick(7)];
+    switch (kind) {
       case 9:
       case 10: {  // whole-pixel ends, k steps of one pixel per output (or
                   // about that): tables of whole samples, clamped or not
@@ -242,11 +246,14 @@ Frame MakeFrame(FourCC f, int32_t w, int32_t h, int32_t pad, bool bottomUp) {
 struct Outcome {
   int32_t result;
   Bytes memory;
+  bool guardsIntact;
   SinkLog log;
 };
 
-Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes& palette) {
-  Frame dst = MakeFrame(c.dst, c.dw, c.dh, c.dstPad, c.dstBottomUp);
+// Runs c on engine into dst, whose rows are filled afresh first; a frame
+// whose guards are intact after a run is as good as new for the next one.
+Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, Frame& dst,
+              const Bytes& palette) {
   dst.FillRandom(c.contentSeed + 1);  // what blending lays rows over or under
   Outcome o{};
   uint8_t* frame = c.nullDst ? nullptr : dst.data();
@@ -257,6 +264,7 @@ Outcome RunOn(const Engine& engine, const Call& c, const Frame& src, const Bytes
                              frame, dst.pitch(), c.dw, c.dh, palette.data(), c.flags,
                              c.hasCrop ? &c.crop : nullptr, &sink);
   o.memory = dst.Memory();
+  o.guardsIntact = dst.GuardsIntact();
   return o;
 }
 
@@ -277,15 +285,18 @@ class GeneralPath : public ::testing::Test {
     for (size_t k = 0; k < palette.size(); ++k) {
       palette[k] = static_cast<uint8_t>(k * 37 + c.contentSeed);
     }
-    const Outcome want = RunOn(general_, c, src, palette);
-    for (size_t i = 0; i < shipped_.size(); ++i) {
-      const Outcome got = RunOn(shipped_[i], c, src, palette);
+    Frame dst = MakeFrame(c.dst, c.dw, c.dh, c.dstPad, c.dstBottomUp);
+    const Outcome want = RunOn(general_, c, src, dst, palette);
+    EXPECT_TRUE(want.guardsIntact) << label << " general path: " << c.Describe();
+    for (size_t i = 0; i < shipped_.size() && want.guardsIntact; ++i) {
+      const Outcome got = RunOn(shipped_[i], c, src, dst, palette);
       const std::string where =
           label + " level " + std::to_string(levels_[i]) + ": " + c.Describe();
       EXPECT_EQ(got.result, want.result) << where;
       EXPECT_EQ(got.log.places, want.log.places) << where;
       EXPECT_TRUE(got.log.rows == want.log.rows) << "sink rows differ, " << where;
       EXPECT_TRUE(got.memory == want.memory) << "destination differs, " << where;
+      EXPECT_TRUE(got.guardsIntact) << "a write outside the rows, " << where;
       if (HasFailure()) return false;
     }
     return want.result != 0;
