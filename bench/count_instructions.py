@@ -68,7 +68,7 @@ def main():
     args = parser.parse_args()
     emulator = args.emulator.split()
     base, vector = args.levels
-    print(f"| workload | {base} | {vector} | {vector} / {base} |")
+    print(f"| workload | {base} instructions per call | {vector} | {vector} / {base} |")
     print("|---|---|---|---|")
     for w in args.workloads:
         per_call = []
@@ -76,7 +76,7 @@ def main():
             empty = instructions(emulator, args.program, w, level, 0)
             full = instructions(emulator, args.program, w, level, args.calls)
             per_call.append((full - empty) / args.calls)
-        print(f"| {w} | {per_call[0] / 1e6:.2f} M | {per_call[1] / 1e6:.2f} M | "
+        print(f"| {w} | {per_call[0]:,.0f} | {per_call[1]:,.0f} | "
               f"{per_call[1] / per_call[0]:.3f} |", flush=True)
 
 
