@@ -71,6 +71,8 @@ ScaleRows MakeScaleRows(CpuLevel level) {
 #if TRAVEX_X86
   InitRowsSse2(&rows, level);
   InitRowsAvx2(&rows, level);
+#elif TRAVEX_NEON
+  InitRowsNeon(&rows, level);
 #else
   (void)level;
 #endif

@@ -69,6 +69,7 @@ ScaleRows MakeScaleRows(CpuLevel level);
 // includes its own, and otherwise assigns its vector rows over the slots.
 void InitRowsSse2(ScaleRows* rows, CpuLevel level);
 void InitRowsAvx2(ScaleRows* rows, CpuLevel level);
+void InitRowsNeon(ScaleRows* rows, CpuLevel level);
 
 }  // namespace travex
 

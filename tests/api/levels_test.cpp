@@ -33,7 +33,8 @@ bool Installs(CpuLevel level, const std::string& slot) {
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0;
     case travex::kCpuNeon:
-      return slot.rfind("converter", 0) == 0;
+      // Every row, and planned resampling where the AVX2 level has it.
+      return slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0;
     default:
       return false;
   }

@@ -368,10 +368,16 @@ TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SimdRows, ::testing::Values(kCpuSse2, kCpuAvx2),
+INSTANTIATE_TEST_SUITE_P(Levels, SimdRows, ::testing::Values(kCpuSse2, kCpuAvx2, kCpuNeon),
                          [](const ::testing::TestParamInfo<CpuLevel>& info) {
-                           return info.param == kCpuSse2 ? std::string("Sse2")
-                                                         : std::string("Avx2");
+                           switch (info.param) {
+                             case kCpuSse2:
+                               return std::string("Sse2");
+                             case kCpuAvx2:
+                               return std::string("Avx2");
+                             default:
+                               return std::string("Neon");
+                           }
                          });
 
 }  // namespace

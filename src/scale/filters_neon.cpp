@@ -1,0 +1,374 @@
+// NEON versions of the row pre-filters: [1 2 1] smoothing and in-place 2:1
+// decimation. Each gives exactly the bytes of its plain version, reads only
+// the samples the plain version reads and writes only the samples it
+// writes; row edges and remainders too short for a vector step are done
+// with plain code.
+//
+// Smoothing works on bytes: (a + 2b + c + 2) >> 2 is the rounding average
+// of b and the truncating average of a and c.
+//
+// Decimation works in 16-bit lanes: 16 c + 9 (m1 + p1) - m3 - p3 + 15 lies
+// in -495 .. 8685, and the saturating narrowing to bytes is the clamp.
+// Output j reads inputs 2j - 3 .. 2j + 3, so once outputs 0, 1 and 2 are
+// stored (from a copy of input 1, which output 2 still needs after output 1
+// has overwritten it), a vector step for outputs j .. j + n - 1 with j >= 3
+// loads everything it needs before it stores, and stores only below the
+// inputs later steps read.
+#include "scale/rows_neon.h"
+
+#include "cpu/cpu.h"
+
+#if TRAVEX_NEON
+#include <arm_neon.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+
+#include "scale/row_filters.h"
+#include "scale/rows_422.h"
+
+namespace travex {
+namespace {
+
+inline uint8_t Tap3(int32_t a, int32_t b, int32_t c) {
+  return static_cast<uint8_t>((a + 2 * b + c + 2) >> 2);
+}
+
+inline uint8_t Tap7(int32_t m3, int32_t m1, int32_t c, int32_t p1, int32_t p3) {
+  const int32_t v = (16 * c + 9 * (m1 + p1) - m3 - p3 + 15) >> 5;
+  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// [1 2 1]/4 of 16 bytes around b.
+inline uint8x16_t Tap3Bytes(uint8x16_t a, uint8x16_t b, uint8x16_t c) {
+  return vrhaddq_u8(vhaddq_u8(a, c), b);
+}
+
+// The half-band tap over 32 of bytes widened to 16-bit lanes, clamped to
+// bytes. The sum is formed in unsigned lanes, whose wrap-around is the
+// signed value the shift needs.
+inline uint8x8_t Tap7Words(uint16x8_t m3, uint16x8_t m1, uint16x8_t c, uint16x8_t p1,
+                           uint16x8_t p3) {
+  uint16x8_t v = vmlaq_n_u16(vshlq_n_u16(c, 4), vaddq_u16(m1, p1), 9);
+  v = vsubq_u16(vaddq_u16(v, vdupq_n_u16(15)), vaddq_u16(m3, p3));
+  return vqmovun_s16(vshrq_n_s16(vreinterpretq_s16_u16(v), 5));
+}
+
+inline uint8x8_t Tap7Bytes8(uint8x8_t m3, uint8x8_t m1, uint8x8_t c, uint8x8_t p1, uint8x8_t p3) {
+  return Tap7Words(vmovl_u8(m3), vmovl_u8(m1), vmovl_u8(c), vmovl_u8(p1), vmovl_u8(p3));
+}
+
+inline uint8x16_t Tap7Bytes(uint8x16_t m3, uint8x16_t m1, uint8x16_t c, uint8x16_t p1,
+                            uint8x16_t p3) {
+  const uint8x8_t lo = Tap7Bytes8(vget_low_u8(m3), vget_low_u8(m1), vget_low_u8(c), vget_low_u8(p1),
+                                  vget_low_u8(p3));
+  const uint8x8_t hi = Tap7Words(vmovl_high_u8(m3), vmovl_high_u8(m1), vmovl_high_u8(c),
+                                 vmovl_high_u8(p1), vmovl_high_u8(p3));
+  return vcombine_u8(lo, hi);
+}
+
+// Bytes from .. to - 1 of out as the smoothing of in, each byte with the
+// neighbours stride bytes either side.
+void SmoothBytes(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to) {
+  size_t i = from;
+  for (; i + 16 <= to; i += 16) {
+    vst1q_u8(out + i,
+             Tap3Bytes(vld1q_u8(in + i - stride), vld1q_u8(in + i), vld1q_u8(in + i + stride)));
+  }
+  for (; i < to; ++i) out[i] = Tap3(in[i - stride], in[i], in[i + stride]);
+}
+
+// Interior samples from .. to-1 of one channel whose samples lie stride
+// bytes apart, plain.
+void SmoothChannelSpan(uint8_t* out, const uint8_t* in, ptrdiff_t stride, int32_t from,
+                       int32_t to) {
+  for (int32_t i = from; i < to; ++i) {
+    const ptrdiff_t p = i * stride;
+    out[p] = Tap3(in[p - stride], in[p], in[p + stride]);
+  }
+}
+
+template <int K>
+void SmoothRowNeon(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length <= 2) return;
+  const size_t n = static_cast<size_t>(length - 1) * K;
+  for (int c = 0; c < K; ++c) {
+    out[c] = static_cast<uint8_t>((3 * in[c] + in[K + c] + 2) >> 2);
+    out[n + c] = static_cast<uint8_t>((in[n - K + c] + 3 * in[n + c] + 2) >> 2);
+  }
+  SmoothBytes(out, in, K, K, n);
+}
+
+// 4:2:2 smoothing: luma bytes take their neighbours 2 bytes away, chroma
+// bytes 4 bytes away. Pairs 1 .. pairs-2 hold no edge sample of any
+// channel and go by whole vectors of four pairs; the rest is plain.
+template <int kY, int kU, int kV>
+void SmoothRow422Neon(uint8_t* out, const uint8_t* in, int32_t n) {
+  if (n <= 2) return;
+  const int32_t pairs = n >> 1;
+  const uint8x16_t lumaMask =
+      vreinterpretq_u8_u16(vdupq_n_u16(kY == 0 ? 0x00FF : static_cast<uint16_t>(0xFF00)));
+  int32_t k = 1;
+  for (; k + 4 <= pairs - 1; k += 4) {
+    const uint8_t* p = in + 4 * static_cast<size_t>(k);
+    const uint8x16_t b = vld1q_u8(p);
+    const uint8x16_t luma = Tap3Bytes(vld1q_u8(p - 2), b, vld1q_u8(p + 2));
+    const uint8x16_t chroma = Tap3Bytes(vld1q_u8(p - 4), b, vld1q_u8(p + 4));
+    vst1q_u8(out + 4 * static_cast<size_t>(k), vbslq_u8(lumaMask, luma, chroma));
+  }
+  // Luma: pixels 2 .. 2k-1 are done.
+  out[kY] = in[kY];
+  SmoothChannelSpan(out + kY, in + kY, 2, 1, 2);
+  SmoothChannelSpan(out + kY, in + kY, 2, 2 * k, n - 1);
+  out[2 * (n - 1) + kY] = in[2 * (n - 1) + kY];
+  // Chroma: samples 1 .. k-1 are done.
+  for (int c : {kU, kV}) {
+    out[c] = in[c];
+    SmoothChannelSpan(out + c, in + c, 4, k, pairs - 1);
+    if (pairs > 1) out[4 * (pairs - 1) + c] = in[4 * (pairs - 1) + c];
+  }
+}
+
+// Outputs 0, 1 and 2 of the in-place halving of a row of K-byte samples,
+// stored after all three are computed. The row holds at least 8 samples.
+template <int K>
+void DecimateHead(uint8_t* row) {
+  for (int c = 0; c < K; ++c) {
+    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
+    const int32_t s1 = at(1);
+    const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
+    const uint8_t out1 = Tap3(s1, at(2), at(3));
+    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
+    row[c] = out0;
+    row[K + c] = out1;
+    row[2 * K + c] = out2;
+  }
+}
+
+// Outputs j .. (length >> 1) - 1, plain, after outputs 0 .. j-1 (j >= 3).
+// No input read here lies past the last sample, so none is clamped.
+template <int K>
+void DecimateTail(uint8_t* row, int32_t length, int32_t j) {
+  const int32_t h = length >> 1;
+  for (int c = 0; c < K; ++c) {
+    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
+    for (int32_t i = j; i < h - 1; ++i) {
+      row[i * K + c] = Tap7(at(2 * i - 3), at(2 * i - 1), at(2 * i), at(2 * i + 1), at(2 * i + 3));
+    }
+    const int32_t m = 2 * (h - 1);
+    row[(h - 1) * K + c] = Tap3(at(m - 1), at(m), at(m + 1));
+  }
+}
+
+// Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
+// bytes of loads at 2j - 4, 2j - 2, 2j and 2j + 2 are the outer and inner
+// neighbours, the even bytes of the load at 2j the centres.
+inline void Decimate1Step(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 2 * static_cast<size_t>(j);
+  const uint8x16x2_t a = vld2q_u8(p - 4), b = vld2q_u8(p - 2), c = vld2q_u8(p), d = vld2q_u8(p + 2);
+  vst1q_u8(row + j, Tap7Bytes(a.val[1], b.val[1], c.val[0], c.val[1], d.val[1]));
+}
+
+// Outputs j .. j+3 of a 4-byte row, from samples 2j - 3 .. 2j + 9: even and
+// odd samples of pairs of loads picked apart.
+inline uint8x16_t Decimate4Outputs(const uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 8 * static_cast<size_t>(j);
+  auto load = [p](int32_t sample) { return vreinterpretq_u32_u8(vld1q_u8(p + 4 * sample)); };
+  const uint32x4_t a = load(-4), b = load(-2), c = load(0), d = load(2), e = load(4), f = load(6);
+  auto odd = [](uint32x4_t x, uint32x4_t y) { return vreinterpretq_u8_u32(vuzp2q_u32(x, y)); };
+  const uint8x16_t centre = vreinterpretq_u8_u32(vuzp1q_u32(c, e));
+  return Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f));
+}
+
+inline void Decimate4Step(uint8_t* row, int32_t j) {
+  vst1q_u8(row + 4 * static_cast<size_t>(j), Decimate4Outputs(row, j));
+}
+
+// Outputs j .. j+7 of a 3-byte row, from samples 2j - 4 .. 2j + 19 loaded
+// as three planes of 24 samples; the even and odd samples of each plane
+// are then windows of its two halves.
+inline void Decimate3Step(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 3 * static_cast<size_t>(2 * j - 4);
+  const uint8x16x3_t lo = vld3q_u8(p);
+  const uint8x8x3_t hi = vld3_u8(p + 48);
+  uint8x8x3_t r;
+  for (int ch = 0; ch < 3; ++ch) {
+    const uint8x16_t h = vcombine_u8(hi.val[ch], hi.val[ch]);
+    const uint8x16_t even = vuzp1q_u8(lo.val[ch], h);  // samples 2j - 4, 2j - 2, ...
+    const uint8x16_t odd = vuzp2q_u8(lo.val[ch], h);   // samples 2j - 3, 2j - 1, ...
+    r.val[ch] = Tap7Bytes8(vget_low_u8(odd), vget_low_u8(vextq_u8(odd, odd, 1)),
+                           vget_low_u8(vextq_u8(even, even, 2)), vget_low_u8(vextq_u8(odd, odd, 2)),
+                           vget_low_u8(vextq_u8(odd, odd, 3)));
+  }
+  vst3_u8(row + 3 * static_cast<size_t>(j), r);
+}
+
+// Rows of fewer samples than this are halved by the plain filter.
+constexpr int32_t kMinVectorRow = 8;
+
+template <int K>
+void DecimateRowPlain(uint8_t* row, int32_t length) {
+  if (K == 4) DecimateRow4(row, length);
+  if (K == 3) DecimateRow3(row, length);
+  if (K == 1) DecimateRow1(row, length);
+}
+
+// Steps of Step outputs at j while the last of them is a middle output
+// (at most h - 2) and, with Slack, Slack outputs before that.
+template <int K, int Step, int Slack, void (*Fn)(uint8_t*, int32_t)>
+void DecimateRowNeon(uint8_t* row, int32_t length) {
+  if (length < kMinVectorRow) {
+    DecimateRowPlain<K>(row, length);
+    return;
+  }
+  DecimateHead<K>(row);
+  const int32_t h = length >> 1;
+  int32_t j = 3;
+  for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
+  DecimateTail<K>(row, length, j);
+}
+
+// One channel of the plain DecimateChannel (samples Stride bytes apart),
+// split where a vector bulk can go in: Start stores outputs 0, 1 and 2 (as
+// many as there are) and returns how many; From stores outputs j ..
+// outCount - 1 after those, j >= Start's result. Where an input index
+// passes the last sample it reads as the last sample, as in the plain code.
+template <int Stride>
+int32_t DecimateChannelStart(uint8_t* row, int32_t inCount, int32_t outCount) {
+  if (outCount < 1 || inCount < 1) return 0;
+  const int32_t last = inCount - 1;
+  auto at = [row, last](int32_t i) {
+    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
+  };
+  const int32_t s1 = at(1);
+  const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
+  if (outCount == 1) {
+    row[0] = out0;
+    return 1;
+  }
+  const uint8_t out1 = Tap3(s1, at(2), at(3));
+  if (outCount > 3) {
+    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
+    row[0] = out0;
+    row[Stride] = out1;
+    row[2 * Stride] = out2;
+    return 3;
+  }
+  row[0] = out0;
+  row[Stride] = out1;
+  return 2;
+}
+
+template <int Stride>
+void DecimateChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
+  if (outCount < 1 || inCount < 1) return;
+  const int32_t last = inCount - 1;
+  auto at = [row, last](int32_t i) {
+    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
+  };
+  const int32_t middleEnd = outCount - 1;
+  for (; j < middleEnd; ++j) {
+    row[j * Stride] = Tap7(at(2 * j - 3), at(2 * j - 1), at(2 * j), at(2 * j + 1), at(2 * j + 3));
+  }
+  if (middleEnd >= 2 && j == middleEnd) {
+    const int32_t c = 2 * middleEnd;
+    row[middleEnd * Stride] = Tap3(at(c - 1), at(c), at(c + 1));
+  }
+}
+
+// The end of the outputs whose inputs all lie within inCount samples: the
+// vector steps stay below it.
+inline int32_t UnclampedEnd(int32_t inCount, int32_t outCount) {
+  return std::min(outCount - 1, (inCount - 4) / 2 + 1);
+}
+
+// Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
+// luma samples 2j - 3 .. 2j + 17: loads of 16 pixels split into even and
+// odd pixels, of which byte kY is the luma. The chroma bytes between the
+// outputs are stored back as they were.
+template <int kY>
+inline void Luma422Step(uint8_t* row, int32_t j) {
+  const uint16_t* p = reinterpret_cast<const uint16_t*>(row) + 2 * static_cast<size_t>(j);
+  auto luma = [](uint16x8_t x) { return kY == 0 ? vmovn_u16(x) : vshrn_n_u16(x, 8); };
+  const uint16x8x2_t a = vld2q_u16(p - 4), b = vld2q_u16(p - 2), c = vld2q_u16(p),
+                     d = vld2q_u16(p + 2);
+  const uint8x8_t r =
+      Tap7Bytes8(luma(a.val[1]), luma(b.val[1]), luma(c.val[0]), luma(c.val[1]), luma(d.val[1]));
+  uint8_t* o = row + 2 * static_cast<size_t>(j);
+  uint8x8x2_t x = vld2_u8(o);
+  x.val[kY] = r;
+  vst2_u8(o, x);
+}
+
+// Chroma outputs k .. k+3 of a 4:2:2 row: the 4-byte step over pixel
+// pairs, with the luma bytes of the output pairs stored back as they were.
+template <int kY>
+inline void Chroma422Step(uint8_t* row, int32_t k) {
+  const uint8x16_t r = Decimate4Outputs(row, k);
+  uint8_t* o = row + 4 * static_cast<size_t>(k);
+  const uint8x16_t luma =
+      vreinterpretq_u8_u16(vdupq_n_u16(kY == 0 ? 0x00FF : static_cast<uint16_t>(0xFF00)));
+  vst1q_u8(o, vbslq_u8(luma, vld1q_u8(o), r));
+}
+
+// The plain 4:2:2 halving with vector bulks: luma, then U and V together.
+template <int kY, int kU, int kV>
+void DecimateRow422Neon(uint8_t* row, int32_t n) {
+  if (n <= 1) return;
+  const int32_t half = n >> 1;
+  int32_t j = DecimateChannelStart<2>(row + kY, n, half);
+  if (j == 3) {
+    for (const int32_t end = UnclampedEnd(n, half); j + 7 < end; j += 8) Luma422Step<kY>(row, j);
+  }
+  DecimateChannelFrom<2>(row + kY, n, half, j);
+
+  // The whole pairs' chroma from their 2 * pairs samples, then the half
+  // pair's U.
+  const int32_t pairs = n >> 2;
+  j = DecimateChannelStart<4>(row + kU, 2 * pairs, pairs);
+  DecimateChannelStart<4>(row + kV, 2 * pairs, pairs);
+  if (j == 3) {
+    for (const int32_t end = UnclampedEnd(2 * pairs, pairs); j + 3 < end; j += 4) {
+      Chroma422Step<kY>(row, j);
+    }
+  }
+  DecimateChannelFrom<4>(row + kU, 2 * pairs, pairs, j);
+  DecimateChannelFrom<4>(row + kV, 2 * pairs, pairs, j);
+  DecimateHalfPairU(row + kU, n);
+}
+
+}  // namespace
+
+void SmoothRow4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowNeon<4>(out, in, length);
+}
+void SmoothRow3Neon(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowNeon<3>(out, in, length);
+}
+void SmoothRow1Neon(uint8_t* out, const uint8_t* in, int32_t length) {
+  SmoothRowNeon<1>(out, in, length);
+}
+void SmoothRowYUYVNeon(uint8_t* out, const uint8_t* in, int32_t n) {
+  SmoothRow422Neon<0, 1, 3>(out, in, n);
+}
+void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n) {
+  SmoothRow422Neon<1, 0, 2>(out, in, n);
+}
+
+void DecimateRow4Neon(uint8_t* row, int32_t length) {
+  DecimateRowNeon<4, 4, 0, Decimate4Step>(row, length);
+}
+void DecimateRow3Neon(uint8_t* row, int32_t length) {
+  // The step loads two samples past the last input of its last output, the
+  // inputs of one more output.
+  DecimateRowNeon<3, 8, 1, Decimate3Step>(row, length);
+}
+void DecimateRow1Neon(uint8_t* row, int32_t length) {
+  DecimateRowNeon<1, 16, 0, Decimate1Step>(row, length);
+}
+void DecimateRowYUYVNeon(uint8_t* row, int32_t n) { DecimateRow422Neon<0, 1, 3>(row, n); }
+void DecimateRowUYVYNeon(uint8_t* row, int32_t n) { DecimateRow422Neon<1, 0, 2>(row, n); }
+
+}  // namespace travex
+#endif

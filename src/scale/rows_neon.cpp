@@ -1,0 +1,653 @@
+// NEON versions of the scaling row operations: horizontal resampling and
+// the vertical stage. Each produces exactly the bytes of its plain version
+// and reads and writes no byte the plain version does not: source pixels
+// are fetched with loads of exactly their size, and every operation hands
+// the rest of its row, too short for a whole vector step, to the plain
+// version.
+//
+// Interpolation a + (((b - a) * w + 32768) >> 16) is done in 32-bit lanes
+// as (a * 65536 - a * w + b * w + 32768) >> 16, which never leaves
+// 0 .. 2^32 for bytes a, b and w below 65536: a widening shift, a
+// multiply-subtract, a multiply-add and a rounding narrowing shift. A weight
+// of 65536 is used as 65535 (the saturating narrowing of the table weights
+// does that), which gives the same result for every |b - a| < 32768.
+#include "scale/row_records.h"
+
+#if TRAVEX_NEON
+#include <arm_neon.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "scale/resample_packed.h"
+#include "scale/resample_plan.h"
+#include "scale/rows_422.h"
+#include "scale/rows_neon.h"
+#include "scale/vertical_rows.h"
+
+namespace travex {
+
+// The table loads below read entries as two 32-bit words: the offset in the
+// low 16 bits of the first, the weight in the second.
+static_assert(sizeof(SampleEntry) == 8 && offsetof(SampleEntry, weight) == 4,
+              "sample entries are two 32-bit words");
+
+namespace {
+
+inline uint32_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+inline uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The weights of entries e[0] .. e[3], 65536 saturated to 65535.
+inline uint16x4_t Weights4(const SampleEntry* e) {
+  return vqmovn_u32(vld2q_u32(reinterpret_cast<const uint32_t*>(e)).val[1]);
+}
+
+inline uint16x8_t Weights8(const SampleEntry* e) {
+  return vcombine_u16(Weights4(e), Weights4(e + 4));
+}
+
+// Eight interpolations of bytes a and b (in 16-bit lanes) with weights w.
+inline uint16x8_t Lerp8(uint16x8_t a, uint16x8_t b, uint16x8_t w) {
+  uint32x4_t lo = vshll_n_u16(vget_low_u16(a), 16);
+  lo = vmlsl_u16(lo, vget_low_u16(a), vget_low_u16(w));
+  lo = vmlal_u16(lo, vget_low_u16(b), vget_low_u16(w));
+  uint32x4_t hi = vshll_high_n_u16(a, 16);
+  hi = vmlsl_high_u16(hi, a, w);
+  hi = vmlal_high_u16(hi, b, w);
+  return vrshrn_high_n_u32(vrshrn_n_u32(lo, 16), hi, 16);
+}
+
+// Sixteen interpolations of bytes, weights wLo for bytes 0-7 and wHi for
+// bytes 8-15.
+inline uint8x16_t LerpBytes(uint8x16_t a, uint8x16_t b, uint16x8_t wLo, uint16x8_t wHi) {
+  const uint16x8_t lo = Lerp8(vmovl_u8(vget_low_u8(a)), vmovl_u8(vget_low_u8(b)), wLo);
+  const uint16x8_t hi = Lerp8(vmovl_high_u8(a), vmovl_high_u8(b), wHi);
+  return vuzp1q_u8(vreinterpretq_u8_u16(lo), vreinterpretq_u8_u16(hi));
+}
+
+// A 16-bit weight from a table or row weight (0 .. 65536).
+inline uint16_t Weight16(uint32_t weight) {
+  return static_cast<uint16_t>(weight > 65535 ? 65535 : weight);
+}
+
+// Four 4-byte pixels in the 4-byte layout as 12 bytes of 3-byte pixels:
+// byte m of sixteen pixels (48 bytes) is byte 4 (m / 3) + m % 3 of the four
+// vectors.
+constexpr uint8_t kPack4To3[48] = {0,  1,  2,  4,  5,  6,  8,  9,  10, 12, 13, 14, 16, 17, 18, 20,
+                                   21, 22, 24, 25, 26, 28, 29, 30, 32, 33, 34, 36, 37, 38, 40, 41,
+                                   42, 44, 45, 46, 48, 49, 50, 52, 53, 54, 56, 57, 58, 60, 61, 62};
+
+// Stores sixteen 4-byte pixels as 48 bytes of 3-byte pixels.
+inline void Store16As3(uint8_t* out, uint8x16_t p0, uint8x16_t p1, uint8x16_t p2, uint8x16_t p3) {
+  const uint8x16x4_t t = {{p0, p1, p2, p3}};
+  vst1q_u8(out, vqtbl4q_u8(t, vld1q_u8(kPack4To3)));
+  vst1q_u8(out + 16, vqtbl4q_u8(t, vld1q_u8(kPack4To3 + 16)));
+  vst1q_u8(out + 32, vqtbl4q_u8(t, vld1q_u8(kPack4To3 + 32)));
+}
+
+// ---- Horizontal resampling: 1-byte samples ----
+
+// Sixteen 16-bit source loads (sample offset and the one after it) of
+// entries e[0] .. e[7] as 16-bit lanes.
+inline uint16x8_t GatherPairs8(const SampleEntry* e, const uint8_t* src) {
+  uint16x8_t x = vdupq_n_u16(static_cast<uint16_t>(Load16(src + e[0].offset)));
+  x = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + e[1].offset)), x, 1);
+  x = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + e[2].offset)), x, 2);
+  x = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + e[3].offset)), x, 3);
+  x = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + e[4].offset)), x, 4);
+  x = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + e[5].offset)), x, 5);
+  x = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + e[6].offset)), x, 6);
+  x = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + e[7].offset)), x, 7);
+  return x;
+}
+
+void ResampleLinear1Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
+                         const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const SampleEntry* e = table + i;
+    const uint8x16_t x0 = vreinterpretq_u8_u16(GatherPairs8(e, src));
+    const uint8x16_t x1 = vreinterpretq_u8_u16(GatherPairs8(e + 8, src));
+    vst1q_u8(out + i,
+             LerpBytes(vuzp1q_u8(x0, x1), vuzp2q_u8(x0, x1), Weights8(e), Weights8(e + 8)));
+  }
+  if (i < count) ResampleLinearPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
+}
+
+void ResampleNearest1Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
+                          const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const SampleEntry* e = table + i;
+    uint8x16_t x = vdupq_n_u8(src[e[0].offset]);
+    x = vsetq_lane_u8(src[e[1].offset], x, 1);
+    x = vsetq_lane_u8(src[e[2].offset], x, 2);
+    x = vsetq_lane_u8(src[e[3].offset], x, 3);
+    x = vsetq_lane_u8(src[e[4].offset], x, 4);
+    x = vsetq_lane_u8(src[e[5].offset], x, 5);
+    x = vsetq_lane_u8(src[e[6].offset], x, 6);
+    x = vsetq_lane_u8(src[e[7].offset], x, 7);
+    x = vsetq_lane_u8(src[e[8].offset], x, 8);
+    x = vsetq_lane_u8(src[e[9].offset], x, 9);
+    x = vsetq_lane_u8(src[e[10].offset], x, 10);
+    x = vsetq_lane_u8(src[e[11].offset], x, 11);
+    x = vsetq_lane_u8(src[e[12].offset], x, 12);
+    x = vsetq_lane_u8(src[e[13].offset], x, 13);
+    x = vsetq_lane_u8(src[e[14].offset], x, 14);
+    x = vsetq_lane_u8(src[e[15].offset], x, 15);
+    vst1q_u8(out + i, x);
+  }
+  if (i < count) ResampleNearestPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
+}
+
+// ---- Horizontal resampling: four-channel bodies ----
+
+// Pixel fetchers: the a and b bytes of an entry as a 64-bit word, a in the
+// low half (linear), or its 4 bytes (nearest). Channels a kernel drops may
+// hold anything.
+struct Fetch4 {
+  const uint8_t* src;
+  uint64_t Pair(const SampleEntry& e) const { return Load64(src + 4 * size_t{e.offset}); }
+  uint32_t One(const SampleEntry& e) const { return Load32(src + 4 * size_t{e.offset}); }
+};
+
+// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
+struct Fetch3 {
+  const uint8_t* src;
+  uint64_t Pair(const SampleEntry& e) const {
+    const uint8_t* p = src + 3 * size_t{e.offset};
+    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
+  }
+  uint32_t One(const SampleEntry& e) const {
+    const uint8_t* p = src + 3 * size_t{e.offset};
+    return Load16(p) | (uint32_t{p[2]} << 16);
+  }
+};
+
+struct FetchPalette {
+  const uint8_t* src;
+  const uint8_t* palette;
+  uint64_t Pair(const SampleEntry& e) const {
+    const uint32_t ij = Load16(src + e.offset);
+    return Load32(palette + 4 * size_t{ij & 0xFF}) |
+           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
+  }
+  uint32_t One(const SampleEntry& e) const { return Load32(palette + 4 * size_t{src[e.offset]}); }
+};
+
+// Four interpolated 4-byte pixels of entries e[0] .. e[3].
+template <class F>
+inline uint8x16_t Linear4Pixels(const SampleEntry* e, const F& f) {
+  const uint32x4_t q01 =
+      vreinterpretq_u32_u64(vcombine_u64(vcreate_u64(f.Pair(e[0])), vcreate_u64(f.Pair(e[1]))));
+  const uint32x4_t q23 =
+      vreinterpretq_u32_u64(vcombine_u64(vcreate_u64(f.Pair(e[2])), vcreate_u64(f.Pair(e[3]))));
+  const uint16x4_t w = Weights4(e);
+  const uint16x8_t ww = vzip1q_u16(vcombine_u16(w, w), vcombine_u16(w, w));  // w0 w0 w1 w1 ..
+  return LerpBytes(vreinterpretq_u8_u32(vuzp1q_u32(q01, q23)),
+                   vreinterpretq_u8_u32(vuzp2q_u32(q01, q23)), vzip1q_u16(ww, ww),
+                   vzip2q_u16(ww, ww));
+}
+
+template <class F>
+inline uint8x16_t Nearest4Pixels(const SampleEntry* e, const F& f) {
+  uint32x4_t x = vdupq_n_u32(f.One(e[0]));
+  x = vsetq_lane_u32(f.One(e[1]), x, 1);
+  x = vsetq_lane_u32(f.One(e[2]), x, 2);
+  x = vsetq_lane_u32(f.One(e[3]), x, 3);
+  return vreinterpretq_u8_u32(x);
+}
+
+// Whole vector steps of a four-channel body into OutBytes-byte pixels;
+// returns the number of pixels done.
+template <int OutBytes, bool Linear, class F>
+int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out, const F& f) {
+  auto four = [&](const SampleEntry* e) {
+    if constexpr (Linear) {
+      return Linear4Pixels(e, f);
+    } else {
+      return Nearest4Pixels(e, f);
+    }
+  };
+  int32_t i = 0;
+  if constexpr (OutBytes == 4) {
+    for (; i + 4 <= count; i += 4) vst1q_u8(out + 4 * static_cast<size_t>(i), four(table + i));
+  } else {
+    for (; i + 16 <= count; i += 16) {
+      const SampleEntry* e = table + i;
+      Store16As3(out + 3 * static_cast<size_t>(i), four(e), four(e + 4), four(e + 8), four(e + 12));
+    }
+  }
+  return i;
+}
+
+#define TRAVEX_RESAMPLE_NEON(name, outBytes, linear, fetch, plain)                        \
+  void name##Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,     \
+                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {             \
+    (void)palette;                                                                        \
+    const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);      \
+    if (i < count) plain(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
+  }
+
+TRAVEX_RESAMPLE_NEON(ResampleLinear4, 4, true, (Fetch4{src}), (ResampleLinearPacked<4, 4>))
+TRAVEX_RESAMPLE_NEON(ResampleNearest4, 4, false, (Fetch4{src}), (ResampleNearestPacked<4, 4>))
+TRAVEX_RESAMPLE_NEON(ResampleLinear4To3, 3, true, (Fetch4{src}), (ResampleLinearPacked<4, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleNearest4To3, 3, false, (Fetch4{src}), (ResampleNearestPacked<4, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleLinear3, 3, true, (Fetch3{src}), (ResampleLinearPacked<3, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleNearest3, 3, false, (Fetch3{src}), (ResampleNearestPacked<3, 3>))
+TRAVEX_RESAMPLE_NEON(ResampleLinearPal4, 4, true, (FetchPalette{src, palette}),
+                     (ResampleLinearPalette<4>))
+TRAVEX_RESAMPLE_NEON(ResampleNearestPal4, 4, false, (FetchPalette{src, palette}),
+                     (ResampleNearestPalette<4>))
+TRAVEX_RESAMPLE_NEON(ResampleLinearPal3, 3, true, (FetchPalette{src, palette}),
+                     (ResampleLinearPalette<3>))
+TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette}),
+                     (ResampleNearestPalette<3>))
+
+#undef TRAVEX_RESAMPLE_NEON
+
+// ---- Horizontal resampling through a per-call plan ----
+
+// Eight output bytes of one chunk: both source bytes of each output picked
+// from the chunk's 16-byte window by a table lookup.
+inline uint8x8_t PlannedChunk(const ResampleChunk& c, const uint8_t* src, uint8x8_t step) {
+  const uint8x16_t window = vld1q_u8(src + c.base);
+  const uint8x8_t index = vld1_u8(c.index);
+  const uint16x8_t a = vmovl_u8(vqtbl1_u8(window, index));
+  const uint16x8_t b = vmovl_u8(vqtbl1_u8(window, vadd_u8(index, step)));
+  return vmovn_u16(Lerp8(a, b, vld1q_u16(c.weight)));
+}
+
+// The chunks whose windows lie inside the source row go by table lookups,
+// the others byte by byte.
+void ResamplePlannedNeon(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
+  const uint8x8_t step = vdup_n_u8(static_cast<uint8_t>(plan.step));
+  int32_t k = plan.vectorBegin;
+  ResamplePlannedBytes(plan, src, out, 0, 8 * k);
+  for (; k + 2 <= plan.vectorEnd; k += 2) {
+    vst1q_u8(out + 8 * static_cast<size_t>(k),
+             vcombine_u8(PlannedChunk(plan.chunks[k], src, step),
+                         PlannedChunk(plan.chunks[k + 1], src, step)));
+  }
+  for (; k < plan.vectorEnd; ++k) {
+    vst1_u8(out + 8 * static_cast<size_t>(k), PlannedChunk(plan.chunks[k], src, step));
+  }
+  ResamplePlannedBytes(plan, src, out, 8 * k, plan.bytes);
+}
+
+// ---- Horizontal resampling: packed 4:2:2 ----
+
+// Byte shuffles that assemble four output pairs of a 4:2:2 layout (luma of
+// pixel j at byte 2j + Y, U and V of pair k at 4k + U and 4k + V).
+template <int Y, int U, int V>
+struct Shuffles422 {
+  // Linear: from the four vectors {even luma loads, odd luma loads, chroma
+  // loads at the offset, chroma loads at the pair after it}, each a 4-byte
+  // load per pair; a luma load at pixel offset holds sample a at byte Y and
+  // b at byte Y + 2.
+  uint8_t a[16], b[16];
+  // The 16-bit weight of each output byte, from {8 luma weights, 4 chroma
+  // weights}, as byte indices: low and high 8 output bytes.
+  uint8_t wLo[16], wHi[16];
+  // Nearest: from {8 luma loads of 2 bytes, 4 chroma loads of 4 bytes}.
+  uint8_t nearest[16];
+
+  constexpr Shuffles422() : a(), b(), wLo(), wHi(), nearest() {
+    for (int m = 0; m < 4; ++m) {
+      const int o = 4 * m;
+      a[o + Y] = static_cast<uint8_t>(o + Y);
+      b[o + Y] = static_cast<uint8_t>(o + Y + 2);
+      a[o + Y + 2] = static_cast<uint8_t>(16 + o + Y);
+      b[o + Y + 2] = static_cast<uint8_t>(16 + o + Y + 2);
+      a[o + U] = static_cast<uint8_t>(32 + o + U);
+      b[o + U] = static_cast<uint8_t>(48 + o + U);
+      a[o + V] = static_cast<uint8_t>(32 + o + V);
+      b[o + V] = static_cast<uint8_t>(48 + o + V);
+      int source[4] = {};  // 16-bit weight index of output bytes o .. o + 3
+      source[Y] = 2 * m;
+      source[Y + 2] = 2 * m + 1;
+      source[U] = 8 + m;
+      source[V] = 8 + m;
+      for (int c = 0; c < 4; ++c) {
+        uint8_t* w = (o + c < 8) ? wLo : wHi;
+        const int t = (o + c) & 7;
+        w[2 * t] = static_cast<uint8_t>(2 * source[c]);
+        w[2 * t + 1] = static_cast<uint8_t>(2 * source[c] + 1);
+      }
+      nearest[o + Y] = static_cast<uint8_t>(2 * (2 * m) + Y);
+      nearest[o + Y + 2] = static_cast<uint8_t>(2 * (2 * m + 1) + Y);
+      nearest[o + U] = static_cast<uint8_t>(16 + o + U);
+      nearest[o + V] = static_cast<uint8_t>(16 + o + V);
+    }
+  }
+};
+
+template <int Y, int U, int V>
+constexpr Shuffles422<Y, U, V> kShuffles422{};
+
+template <class F>
+inline uint32x4_t Dwords4(F f) {
+  uint32x4_t x = vdupq_n_u32(f(0));
+  x = vsetq_lane_u32(f(1), x, 1);
+  x = vsetq_lane_u32(f(2), x, 2);
+  x = vsetq_lane_u32(f(3), x, 3);
+  return x;
+}
+
+// Four 4:2:2 pairs at a time. Each sample pair comes from one 4-byte load:
+// a luma load at pixel offset holds pixels offset and offset + 1, both of
+// which the plain version reads; the chroma of the pair after its own is
+// loaded only when the weight is not 0, as the plain version does.
+template <int Y, int U, int V>
+void ResampleLinear422Neon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                           const uint8_t* src, uint8_t* out, const uint8_t* palette,
+                           ResampleRowFn plain) {
+  const Shuffles422<Y, U, V>& s = kShuffles422<Y, U, V>;
+  const uint8x16_t ia = vld1q_u8(s.a), ib = vld1q_u8(s.b);
+  const uint8x16_t iwLo = vld1q_u8(s.wLo), iwHi = vld1q_u8(s.wHi);
+  const int32_t pairs = count >> 1;
+  int32_t k = 0;
+  for (; k + 4 <= pairs; k += 4) {
+    const SampleEntry* l = luma + 2 * k;
+    const SampleEntry* c = chroma + k;
+    uint8x16x4_t t;
+    t.val[0] = vreinterpretq_u8_u32(
+        Dwords4([&](int m) { return Load32(src + 2 * size_t{l[2 * m].offset}); }));
+    t.val[1] = vreinterpretq_u8_u32(
+        Dwords4([&](int m) { return Load32(src + 2 * size_t{l[2 * m + 1].offset}); }));
+    t.val[2] =
+        vreinterpretq_u8_u32(Dwords4([&](int m) { return Load32(src + 4 * size_t{c[m].offset}); }));
+    t.val[3] = vreinterpretq_u8_u32(Dwords4(
+        [&](int m) { return Load32(src + 4 * (size_t{c[m].offset} + size_t{c[m].weight != 0})); }));
+    const uint8x16x2_t w = {{vreinterpretq_u8_u16(Weights8(l)),
+                             vreinterpretq_u8_u16(vcombine_u16(Weights4(c), vdup_n_u16(0)))}};
+    vst1q_u8(
+        out + 4 * static_cast<size_t>(k),
+        LerpBytes(vqtbl4q_u8(t, ia), vqtbl4q_u8(t, ib), vreinterpretq_u16_u8(vqtbl2q_u8(w, iwLo)),
+                  vreinterpretq_u16_u8(vqtbl2q_u8(w, iwHi))));
+  }
+  if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
+}
+
+// Four 4:2:2 pairs at a time: a 2-byte load per luma sample (its pixel)
+// and a 4-byte load per chroma pair, shuffled into place.
+template <int Y, int U, int V>
+void ResampleNearest422Neon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette,
+                            ResampleRowFn plain) {
+  const uint8x16_t index = vld1q_u8(kShuffles422<Y, U, V>.nearest);
+  const int32_t pairs = count >> 1;
+  int32_t k = 0;
+  for (; k + 4 <= pairs; k += 4) {
+    const SampleEntry* l = luma + 2 * k;
+    const SampleEntry* c = chroma + k;
+    uint16x8_t y = vdupq_n_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[0].offset})));
+    y = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[1].offset})), y, 1);
+    y = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[2].offset})), y, 2);
+    y = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[3].offset})), y, 3);
+    y = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[4].offset})), y, 4);
+    y = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[5].offset})), y, 5);
+    y = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[6].offset})), y, 6);
+    y = vsetq_lane_u16(static_cast<uint16_t>(Load16(src + 2 * size_t{l[7].offset})), y, 7);
+    const uint8x16x2_t t = {{vreinterpretq_u8_u16(y), vreinterpretq_u8_u32(Dwords4([&](int m) {
+                               return Load32(src + 4 * size_t{c[m].offset});
+                             }))}};
+    vst1q_u8(out + 4 * static_cast<size_t>(k), vqtbl2q_u8(t, index));
+  }
+  if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
+}
+
+void ResampleLinearYUYVNeon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleLinear422Neon<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleLinearYUYV);
+}
+
+void ResampleLinearUYVYNeon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleLinear422Neon<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleLinearUYVY);
+}
+
+void ResampleNearestYUYVNeon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleNearest422Neon<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleNearestYUYV);
+}
+
+void ResampleNearestUYVYNeon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
+                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  ResampleNearest422Neon<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleNearestUYVY);
+}
+
+// ---- Vertical stage ----
+
+void BlendBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                    size_t bytes) {
+  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    vst1q_u8(out + i, LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w));
+  }
+  for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
+}
+
+void CopyBytesNeon(uint8_t* out, const uint8_t* in, size_t bytes) {
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const uint8x16_t a = vld1q_u8(in + i), b = vld1q_u8(in + i + 16);
+    vst1q_u8(out + i, a);
+    vst1q_u8(out + i + 16, b);
+  }
+  if (i + 16 <= bytes) {
+    vst1q_u8(out + i, vld1q_u8(in + i));
+    i += 16;
+  }
+  for (; i < bytes; ++i) out[i] = in[i];
+}
+
+template <int K>
+void BlendSameLayoutNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                         int32_t count) {
+  if (count > 0) BlendBytesNeon(out, top, bottom, weight, static_cast<size_t>(count) * K);
+}
+
+template <int K>
+void CopySameLayoutNeon(uint8_t* out, const uint8_t* row, int32_t count) {
+  if (count > 0) CopyBytesNeon(out, row, static_cast<size_t>(count) * K);
+}
+
+// Sixteen pixels at a time, the channels apart: 3-byte rows load as three
+// planes, grey rows as one, and the output stores interleave them again with
+// alpha 255 where the output has a fourth byte. Alpha is never blended.
+
+void BlendRows3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                       int32_t count) {
+  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16x3_t t = vld3q_u8(top + 3 * i), b = vld3q_u8(bottom + 3 * i);
+    const uint8x16x4_t r = {{LerpBytes(t.val[0], b.val[0], w, w),
+                             LerpBytes(t.val[1], b.val[1], w, w),
+                             LerpBytes(t.val[2], b.val[2], w, w), vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight, count - i);
+}
+
+void BlendRows1To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                       int32_t count) {
+  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w);
+    const uint8x16x4_t r = {{g, g, g, vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) BlendRows<1, 4>(out + 4 * i, top + i, bottom + i, weight, count - i);
+}
+
+void BlendRows1To3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                       int32_t count) {
+  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w);
+    const uint8x16x3_t r = {{g, g, g}};
+    vst3q_u8(out + 3 * i, r);
+  }
+  if (i < count) BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - i);
+}
+
+// The blend at weight 32768 is the rounding average of the two rows.
+
+void AverageBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    vst1q_u8(out + i, vrhaddq_u8(vld1q_u8(top + i), vld1q_u8(bottom + i)));
+  }
+  for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((top[i] + bottom[i] + 1) >> 1);
+}
+
+template <int K>
+void AverageSameLayoutNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  if (count > 0) AverageBytesNeon(out, top, bottom, static_cast<size_t>(count) * K);
+}
+
+void AverageRows3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16x3_t t = vld3q_u8(top + 3 * i), b = vld3q_u8(bottom + 3 * i);
+    const uint8x16x4_t r = {{vrhaddq_u8(t.val[0], b.val[0]), vrhaddq_u8(t.val[1], b.val[1]),
+                             vrhaddq_u8(t.val[2], b.val[2]), vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) AverageRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, count - i);
+}
+
+void AverageRows1To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = vrhaddq_u8(vld1q_u8(top + i), vld1q_u8(bottom + i));
+    const uint8x16x4_t r = {{g, g, g, vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) AverageRows<1, 4>(out + 4 * i, top + i, bottom + i, count - i);
+}
+
+void AverageRows1To3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = vrhaddq_u8(vld1q_u8(top + i), vld1q_u8(bottom + i));
+    const uint8x16x3_t r = {{g, g, g}};
+    vst3q_u8(out + 3 * i, r);
+  }
+  if (i < count) AverageRows<1, 3>(out + 3 * i, top + i, bottom + i, count - i);
+}
+
+void WidenRow3To4Neon(uint8_t* out, const uint8_t* row, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16x3_t t = vld3q_u8(row + 3 * i);
+    const uint8x16x4_t r = {{t.val[0], t.val[1], t.val[2], vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) WidenRow<3, 4>(out + 4 * i, row + 3 * i, count - i);
+}
+
+void WidenRow1To4Neon(uint8_t* out, const uint8_t* row, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = vld1q_u8(row + i);
+    const uint8x16x4_t r = {{g, g, g, vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * i, r);
+  }
+  if (i < count) WidenRow<1, 4>(out + 4 * i, row + i, count - i);
+}
+
+void WidenRow1To3Neon(uint8_t* out, const uint8_t* row, int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const uint8x16_t g = vld1q_u8(row + i);
+    const uint8x16x3_t r = {{g, g, g}};
+    vst3q_u8(out + 3 * i, r);
+  }
+  if (i < count) WidenRow<1, 3>(out + 3 * i, row + i, count - i);
+}
+
+}  // namespace
+
+void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
+  if (!LevelIncludes(level, kCpuNeon)) return;
+  ResampleRows& h = rows->resample;
+  h.linear[kRowGray][kRowGray] = ResampleLinear1Neon;
+  h.nearest[kRowGray][kRowGray] = ResampleNearest1Neon;
+  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Neon;
+  h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Neon;
+  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Neon;
+  h.nearest[kRowBgra][kRowBgra] = ResampleNearest4Neon;
+  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Neon;
+  h.nearest[kRowBgra][kRowBgr] = ResampleNearest4To3Neon;
+  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Neon;
+  h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Neon;
+  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Neon;
+  h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Neon;
+  h.planned[kRowGray][kRowGray] = ResamplePlannedNeon;
+  h.planned[kRowBgr][kRowBgr] = ResamplePlannedNeon;
+  h.planned[kRowBgra][kRowBgra] = ResamplePlannedNeon;
+  h.planned[kRowBgra][kRowBgr] = ResamplePlannedNeon;
+  h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVNeon;
+  h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVNeon;
+  h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYNeon;
+  h.nearest[kRowUyvy][kRowUyvy] = ResampleNearestUYVYNeon;
+
+  FilterRows& f = rows->filters;
+  f.smooth[kRowGray] = SmoothRow1Neon;
+  f.smooth[kRowBgr] = SmoothRow3Neon;
+  f.smooth[kRowBgra] = SmoothRow4Neon;
+  f.smooth[kRowYuyv] = SmoothRowYUYVNeon;
+  f.smooth[kRowUyvy] = SmoothRowUYVYNeon;
+  f.decimate[kRowGray] = DecimateRow1Neon;
+  f.decimate[kRowBgr] = DecimateRow3Neon;
+  f.decimate[kRowBgra] = DecimateRow4Neon;
+  f.decimate[kRowYuyv] = DecimateRowYUYVNeon;
+  f.decimate[kRowUyvy] = DecimateRowUYVYNeon;
+
+  VerticalRows& v = rows->vertical;
+  v.blend[1][1] = BlendSameLayoutNeon<1>;
+  v.blend[1][3] = BlendRows1To3Neon;
+  v.blend[1][4] = BlendRows1To4Neon;
+  v.blend[2][2] = BlendSameLayoutNeon<2>;
+  v.blend[3][3] = BlendSameLayoutNeon<3>;
+  v.blend[3][4] = BlendRows3To4Neon;
+  v.blend[4][4] = BlendSameLayoutNeon<4>;
+  v.average[1][1] = AverageSameLayoutNeon<1>;
+  v.average[1][3] = AverageRows1To3Neon;
+  v.average[1][4] = AverageRows1To4Neon;
+  v.average[2][2] = AverageSameLayoutNeon<2>;
+  v.average[3][3] = AverageSameLayoutNeon<3>;
+  v.average[3][4] = AverageRows3To4Neon;
+  v.average[4][4] = AverageSameLayoutNeon<4>;
+  v.widen[1][1] = CopySameLayoutNeon<1>;
+  v.widen[1][3] = WidenRow1To3Neon;
+  v.widen[1][4] = WidenRow1To4Neon;
+  v.widen[2][2] = CopySameLayoutNeon<2>;
+  v.widen[3][3] = CopySameLayoutNeon<3>;
+  v.widen[3][4] = WidenRow3To4Neon;
+  v.widen[4][4] = CopySameLayoutNeon<4>;
+}
+
+}  // namespace travex
+#endif
