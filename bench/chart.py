@@ -33,7 +33,8 @@ def main():
     ax.set_xticklabels(ids)
     ax.set_ylabel("time per call (us, log scale)")
     ax.set_title("travex and the fastest of libyuv / libswscale (labels: ratio)")
-    ax.legend()
+    ax.set_ylim(top=max(ours + peer) * 4)
+    ax.legend(loc="upper center", ncol=2)
     fig.tight_layout()
     fig.savefig(sys.argv[2])
 

@@ -83,8 +83,10 @@ TRAVEX_TARGET_AVX2 inline __m256i PickSamples4(const uint8_t* p) {
   return _mm256_castps_si256(_mm256_shuffle_ps(a, b, Order));
 }
 
-TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* row, int32_t j) {
-  const uint8_t* p = row + 8 * static_cast<size_t>(j);
+// Outputs j .. j+7 of a 4-byte row read from in, stored into out (the same
+// row for the in-place halving).
+TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j) {
+  const uint8_t* p = in + 8 * static_cast<size_t>(j);
   const __m256i centre = PickSamples4<_MM_SHUFFLE(2, 0, 2, 0)>(p);
   const __m256i m3 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 16);
   const __m256i m1 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 8);
@@ -98,7 +100,7 @@ TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* row, int32_t j) {
                                   _mm256_unpackhi_epi8(centre, z), _mm256_unpackhi_epi8(p1, z),
                                   _mm256_unpackhi_epi8(p3, z));
   const __m256i packed = _mm256_packus_epi16(lo, hi);
-  StoreU256(row + 4 * static_cast<size_t>(j),
+  StoreU256(out + 4 * static_cast<size_t>(j),
             _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
@@ -124,8 +126,19 @@ TRAVEX_TARGET_AVX2 void DecimateRow4Avx2(uint8_t* row, int32_t length) {
   }
   DecimateHeadSse2(row, 4, length);
   int32_t j = 3;
-  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(row, j);
+  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(row, row, j);
   DecimateTailSse2(row, 4, length, j);
+}
+
+TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length < kMinAvx2Row) {
+    DecimateRowFrom4Sse2(out, in, length);
+    return;
+  }
+  DecimateHead4FromSse2(out, in);
+  int32_t j = 3;
+  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(out, in, j);
+  DecimateTail4FromSse2(out, in, length, j);
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {

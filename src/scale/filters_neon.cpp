@@ -130,34 +130,37 @@ void SmoothRow422Neon(uint8_t* out, const uint8_t* in, int32_t n) {
   }
 }
 
-// Outputs 0, 1 and 2 of the in-place halving of a row of K-byte samples,
-// stored after all three are computed. The row holds at least 8 samples.
+// Outputs 0, 1 and 2 of the halving of a row of K-byte samples read from
+// in into out, stored after all three of a channel are computed, so that
+// out may be in. The row holds at least 8 samples.
 template <int K>
-void DecimateHead(uint8_t* row) {
+void DecimateHead(uint8_t* out, const uint8_t* in) {
   for (int c = 0; c < K; ++c) {
-    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
+    auto at = [in, c](int32_t i) { return static_cast<int32_t>(in[i * K + c]); };
     const int32_t s1 = at(1);
     const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
     const uint8_t out1 = Tap3(s1, at(2), at(3));
     const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
-    row[c] = out0;
-    row[K + c] = out1;
-    row[2 * K + c] = out2;
+    out[c] = out0;
+    out[K + c] = out1;
+    out[2 * K + c] = out2;
   }
 }
 
-// Outputs j .. (length >> 1) - 1, plain, after outputs 0 .. j-1 (j >= 3).
-// No input read here lies past the last sample, so none is clamped.
+// Outputs j .. (length >> 1) - 1, plain, after outputs 0 .. j-1 (j >= 3),
+// read from in into out (in place when they are the same: no output
+// overwrites a sample a later one reads). No input read here lies past the
+// last sample, so none is clamped.
 template <int K>
-void DecimateTail(uint8_t* row, int32_t length, int32_t j) {
+void DecimateTail(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
   const int32_t h = length >> 1;
   for (int c = 0; c < K; ++c) {
-    auto at = [row, c](int32_t i) { return static_cast<int32_t>(row[i * K + c]); };
+    auto at = [in, c](int32_t i) { return static_cast<int32_t>(in[i * K + c]); };
     for (int32_t i = j; i < h - 1; ++i) {
-      row[i * K + c] = Tap7(at(2 * i - 3), at(2 * i - 1), at(2 * i), at(2 * i + 1), at(2 * i + 3));
+      out[i * K + c] = Tap7(at(2 * i - 3), at(2 * i - 1), at(2 * i), at(2 * i + 1), at(2 * i + 3));
     }
     const int32_t m = 2 * (h - 1);
-    row[(h - 1) * K + c] = Tap3(at(m - 1), at(m), at(m + 1));
+    out[(h - 1) * K + c] = Tap3(at(m - 1), at(m), at(m + 1));
   }
 }
 
@@ -222,11 +225,11 @@ void DecimateRowNeon(uint8_t* row, int32_t length) {
     DecimateRowPlain<K>(row, length);
     return;
   }
-  DecimateHead<K>(row);
+  DecimateHead<K>(row, row);
   const int32_t h = length >> 1;
   int32_t j = 3;
   for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
-  DecimateTail<K>(row, length, j);
+  DecimateTail<K>(row, row, length, j);
 }
 
 // One channel of the plain DecimateChannel (samples Stride bytes apart),
@@ -358,6 +361,18 @@ void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n) {
 
 void DecimateRow4Neon(uint8_t* row, int32_t length) {
   DecimateRowNeon<4, 4, 0, Decimate4Step>(row, length);
+}
+void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length < kMinVectorRow) {
+    DecimateRowFrom4(out, in, length);
+    return;
+  }
+  DecimateHead<4>(out, in);
+  const int32_t h = length >> 1;
+  int32_t j = 3;
+  for (; j + 3 <= h - 2; j += 4)
+    vst1q_u8(out + 4 * static_cast<size_t>(j), Decimate4Outputs(in, j));
+  DecimateTail<4>(out, in, length, j);
 }
 void DecimateRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the

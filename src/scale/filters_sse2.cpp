@@ -168,17 +168,23 @@ void DecimateHead<4>(uint8_t* row, int32_t) {
   StoreHead4(row, ComputeHead4(row));
 }
 
-template <>
-void DecimateTail<4>(uint8_t* row, int32_t length, int32_t j) {
+// Outputs j .. (length >> 1) - 1 of a 4-byte row read from in into out (in
+// place when they are the same: no output overwrites a sample a later one
+// reads).
+inline void DecimateTail4From(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
   const int32_t last = (length >> 1) - 1;
   for (; j < last; ++j) {
-    StorePixel4(row, j,
-                Tap7Bytes(Pixel4(row, 2 * j - 3), Pixel4(row, 2 * j - 1), Pixel4(row, 2 * j),
-                          Pixel4(row, 2 * j + 1), Pixel4(row, 2 * j + 3)));
+    StorePixel4(out, j,
+                Tap7Bytes(Pixel4(in, 2 * j - 3), Pixel4(in, 2 * j - 1), Pixel4(in, 2 * j),
+                          Pixel4(in, 2 * j + 1), Pixel4(in, 2 * j + 3)));
   }
-  StorePixel4(
-      row, last,
-      Tap3Bytes(Pixel4(row, 2 * last - 1), Pixel4(row, 2 * last), Pixel4(row, 2 * last + 1)));
+  StorePixel4(out, last,
+              Tap3Bytes(Pixel4(in, 2 * last - 1), Pixel4(in, 2 * last), Pixel4(in, 2 * last + 1)));
+}
+
+template <>
+void DecimateTail<4>(uint8_t* row, int32_t length, int32_t j) {
+  DecimateTail4From(row, row, length, j);
 }
 
 // Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
@@ -363,6 +369,24 @@ void SmoothRowYUYVSse2(uint8_t* out, const uint8_t* in, int32_t n) {
 }
 void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n) {
   SmoothRow422Sse2<1, 0, 2>(out, in, n);
+}
+
+void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in) { StoreHead4(out, ComputeHead4(in)); }
+
+void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
+  for (; j + 3 <= (length >> 1) - 2; j += 4) {
+    StoreU(out + 4 * static_cast<size_t>(j), Decimate4Outputs(in, j));
+  }
+  DecimateTail4From(out, in, length, j);
+}
+
+void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length < kMinVectorRow) {
+    DecimateRowFrom4(out, in, length);
+    return;
+  }
+  DecimateHead4FromSse2(out, in);
+  DecimateTail4FromSse2(out, in, length, 3);
 }
 
 void DecimateRow4Sse2(uint8_t* row, int32_t length) {

@@ -30,6 +30,13 @@ using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 // 2:1 decimation of a cached row of length intermediate pixels, in place.
 using DecimateRowFn = void (*)(uint8_t* row, int32_t length);
 
+// The first 2:1 decimation of a row of length pixels read from in (a run of
+// the source, in the cached layout) into out: out then holds what copying
+// the row and halving it in place leaves in its first length >> 1 pixels,
+// or the copy itself when halving leaves the row unchanged. The rest of
+// out is not written.
+using DecimateFromFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
+
 // Vertical stage, two rows: count output pixels from the cached rows top and
 // bottom, each channel top + (((bottom - top) * weight + 32768) >> 16).
 using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
@@ -52,9 +59,10 @@ struct KernelOps {
   bool chroma422;    // also builds the half-resolution 4:2:2 chroma table
   ResampleRowFn linear;
   ResampleRowFn nearest;
-  PlannedResampleFn planned;  // null: the kernel has no planned resampling
-  SmoothRowFn smooth;         // null: rows are never smoothed
-  DecimateRowFn decimate;     // null: the working width is never doubled
+  PlannedResampleFn planned;    // null: the kernel has no planned resampling
+  SmoothRowFn smooth;           // null: rows are never smoothed
+  DecimateRowFn decimate;       // null: the working width is never doubled
+  DecimateFromFn decimateFrom;  // null: runs are copied, then halved in place
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

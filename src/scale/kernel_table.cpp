@@ -18,6 +18,7 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.planned = rows.resample.planned[shape.src][shape.mid];
   ops.smooth = prefilters ? rows.filters.smooth[shape.src] : nullptr;
   ops.decimate = prefilters ? rows.filters.decimate[shape.mid] : nullptr;
+  ops.decimateFrom = prefilters ? rows.filters.decimateFrom[shape.mid] : nullptr;
   ops.blend = rows.vertical.blend[mid][out];
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];

@@ -37,14 +37,19 @@ class RowCache {
                            row, out, job_.palette);
       return;
     }
-    if (plan_.copyRun) {
+    int32_t p = 0;
+    if (plan_.copyRun && plan_.passes > 0 && ops_.decimateFrom) {
+      // The run is halved straight out of the source row.
+      ops_.decimateFrom(out, row + plan_.runOffset, plan_.width);
+      p = 1;
+    } else if (plan_.copyRun) {
       std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
     } else if (plan_.planned) {
       ops_.planned(plan_.resample, row, out);
     } else {
       resample(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
     }
-    for (int32_t p = 0; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
+    for (; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
   }
 
   bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }

@@ -1,5 +1,8 @@
 #include "scale/row_filters.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "scale/decimate_channel.h"
 
 namespace travex {
@@ -28,6 +31,11 @@ void SmoothRowK(uint8_t* out, const uint8_t* in, int32_t length) {
 }  // namespace
 
 void DecimateRow4(uint8_t* row, int32_t length) { DecimateRowK<4>(row, length); }
+
+void DecimateRowFrom4(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length > 0) std::memcpy(out, in, static_cast<size_t>(length) * 4);
+  DecimateRowK<4>(out, length);
+}
 void DecimateRow3(uint8_t* row, int32_t length) { DecimateRowK<3>(row, length); }
 void DecimateRow1(uint8_t* row, int32_t length) { DecimateRowK<1>(row, length); }
 

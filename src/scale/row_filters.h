@@ -13,6 +13,11 @@ void DecimateRow4(uint8_t* row, int32_t length);
 void DecimateRow3(uint8_t* row, int32_t length);
 void DecimateRow1(uint8_t* row, int32_t length);
 
+// The first halving of a 4-byte row read from in into out: a copy of the
+// row halved in place (faster versions need only write the outputs, or the
+// copy where the row stays as it is).
+void DecimateRowFrom4(uint8_t* out, const uint8_t* in, int32_t length);
+
 // Writes the [1 2 1]/4 smoothed copy of length samples of in to out (edge
 // samples take their own value for the missing neighbour). Rows of 2
 // samples or fewer are not written.

@@ -36,6 +36,7 @@ void InitRowsPlain(ScaleRows* rows) {
   f.decimate[kRowGray] = DecimateRow1;
   f.decimate[kRowBgr] = DecimateRow3;
   f.decimate[kRowBgra] = DecimateRow4;
+  f.decimateFrom[kRowBgra] = DecimateRowFrom4;
   f.decimate[kRowYuyv] = DecimateRowYUYV;
   f.decimate[kRowUyvy] = DecimateRowUYVY;
 

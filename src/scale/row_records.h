@@ -44,6 +44,7 @@ struct ResampleRows {
 struct FilterRows {
   SmoothRowFn smooth[kRowLayoutCount];
   DecimateRowFn decimate[kRowLayoutCount];
+  DecimateFromFn decimateFrom[kRowLayoutCount];  // 4-byte rows only
 };
 
 // The vertical stage, by [cached pixel bytes][output pixel bytes]: it sees

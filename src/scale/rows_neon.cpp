@@ -622,6 +622,7 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.decimate[kRowGray] = DecimateRow1Neon;
   f.decimate[kRowBgr] = DecimateRow3Neon;
   f.decimate[kRowBgra] = DecimateRow4Neon;
+  f.decimateFrom[kRowBgra] = DecimateRowFrom4Neon;
   f.decimate[kRowYuyv] = DecimateRowYUYVNeon;
   f.decimate[kRowUyvy] = DecimateRowUYVYNeon;
 

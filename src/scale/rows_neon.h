@@ -14,6 +14,7 @@ void SmoothRow1Neon(uint8_t* out, const uint8_t* in, int32_t length);
 void SmoothRowYUYVNeon(uint8_t* out, const uint8_t* in, int32_t n);
 void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n);
 void DecimateRow4Neon(uint8_t* row, int32_t length);
+void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateRow3Neon(uint8_t* row, int32_t length);
 void DecimateRow1Neon(uint8_t* row, int32_t length);
 void DecimateRowYUYVNeon(uint8_t* row, int32_t n);

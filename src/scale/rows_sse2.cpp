@@ -622,6 +622,7 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   f.decimate[kRowGray] = DecimateRow1Sse2;
   f.decimate[kRowBgr] = DecimateRow3Sse2;
   f.decimate[kRowBgra] = DecimateRow4Sse2;
+  f.decimateFrom[kRowBgra] = DecimateRowFrom4Sse2;
   f.decimate[kRowYuyv] = DecimateRowYUYVSse2;
   f.decimate[kRowUyvy] = DecimateRowUYVYSse2;
 

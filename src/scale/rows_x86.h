@@ -63,6 +63,11 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
 // stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
 // (j >= 3).
 void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
+// The same pieces of the first halving of a 4-byte row read from in into
+// out (the row holds at least 8 samples).
+void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in);
+void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
+void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
 
 // SSE2 versions of the row pre-filters of the same names.
@@ -82,6 +87,7 @@ void SmoothRow4Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void SmoothRow3Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void SmoothRow1Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateRow4Avx2(uint8_t* row, int32_t length);
+void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateRow1Avx2(uint8_t* row, int32_t length);
 
 }  // namespace travex

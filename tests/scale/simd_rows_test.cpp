@@ -120,6 +120,37 @@ std::vector<uint32_t> BlendWeights(std::mt19937& rng) {
   return w;
 }
 
+TEST_P(SimdRows, DecimateFromMatchesCopyAndHalve) {
+  // The first halving straight out of a source run: what copying the row
+  // and halving it in place leaves in its outputs (the whole row where it
+  // stays as it is), with nothing written past them.
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (!v.decimateFrom) continue;
+    for (int32_t length : FilterLengths()) {
+      for (int shift = 0; shift < 4; ++shift) {
+        const size_t bytes = static_cast<size_t>(length) * p.midBytes;
+        const size_t kept = length >= 2 ? static_cast<size_t>(length >> 1) * p.midBytes : bytes;
+        // The source ends where its buffer ends, so over-reads are caught.
+        Bytes in(shift + bytes);
+        FillRow(rng_, in.data(), in.size(), shift == 3);
+        Bytes a(bytes + 16, 0x5A), b = a, c = a;
+        if (length > 0) std::copy(in.begin() + shift, in.end(), a.begin());
+        p.decimate(a.data(), length);
+        p.decimateFrom(b.data(), in.data() + shift, length);
+        v.decimateFrom(c.data(), in.data() + shift, length);
+        ASSERT_TRUE(std::equal(a.begin(), a.begin() + kept, b.begin()))
+            << "kernel " << k << " length " << length << " (plain)";
+        ASSERT_TRUE(std::equal(a.begin(), a.begin() + kept, c.begin()))
+            << "kernel " << k << " length " << length;
+        ASSERT_TRUE(std::all_of(c.begin() + bytes, c.end(), [](uint8_t x) { return x == 0x5A; }))
+            << "kernel " << k << " length " << length << " wrote past the row";
+      }
+    }
+  }
+}
+
 TEST_P(SimdRows, BlendMatchesPlainRows) {
   const std::vector<uint32_t> weights = BlendWeights(rng_);
   std::vector<int32_t> counts;

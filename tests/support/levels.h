@@ -64,6 +64,8 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
     slots.push_back({std::string("smooth[") + kNames[s] + "]", Address(rows.filters.smooth[s])});
     slots.push_back(
         {std::string("decimate[") + kNames[s] + "]", Address(rows.filters.decimate[s])});
+    slots.push_back(
+        {std::string("decimateFrom[") + kNames[s] + "]", Address(rows.filters.decimateFrom[s])});
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
     for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {
