@@ -1,7 +1,9 @@
 // NEON versions of the scaling row operations: horizontal resampling and
 // the vertical stage. Each produces exactly the bytes of its plain version
 // and reads and writes no byte the plain version does not: source pixels
-// are fetched with loads of exactly their size, and every operation hands
+// are fetched with loads of exactly their size (planned resampling loads
+// the 16-byte windows its plan places inside the source row), and every
+// operation hands
 // the rest of its row, too short for a whole vector step, to the plain
 // version.
 //
