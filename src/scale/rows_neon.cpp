@@ -3,9 +3,8 @@
 // and reads and writes no byte the plain version does not: source pixels
 // are fetched with loads of exactly their size (planned resampling loads
 // the 16-byte windows its plan places inside the source row), and every
-// operation hands
-// the rest of its row, too short for a whole vector step, to the plain
-// version.
+// operation hands the rest of its row, too short for a whole vector step,
+// to the plain version.
 //
 // Interpolation a + (((b - a) * w + 32768) >> 16) is done in 32-bit lanes
 // as (a * 65536 - a * w + b * w + 32768) >> 16, which never leaves
