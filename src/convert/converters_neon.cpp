@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "convert/colour.h"
 #include "convert/converters.h"
@@ -227,21 +228,19 @@ void UnpackRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-// Pack: 16 pixels per group into 8 pairs. The pair chroma is the widened sum
+// Pack: 16 pixels into 8 pairs. The pair chroma is the widened sum
 // of its two pixels' chroma, halved with the fraction dropped; alpha is
 // ignored.
 template <class Order>
-void PackRow(uint8_t* dst, const uint8_t* src, int32_t done) {
-  for (int32_t i = 0; i < done; i += 16) {
-    const uint8x16x4_t s = vld4q_u8(src + 4 * i);  // V, U, Y, A
-    const uint16x8_t y = vreinterpretq_u16_u8(s.val[2]);
-    uint8x8x4_t d;
-    d.val[Order::kV] = vshrn_n_u16(vpaddlq_u8(s.val[0]), 1);
-    d.val[Order::kU] = vshrn_n_u16(vpaddlq_u8(s.val[1]), 1);
-    d.val[Order::kY0] = vmovn_u16(y);
-    d.val[Order::kY1] = vshrn_n_u16(y, 8);
-    vst4_u8(dst + 2 * i, d);
-  }
+[[gnu::always_inline]] inline void PackGroup(uint8_t* dst, const uint8_t* src) {
+  const uint8x16x4_t s = vld4q_u8(src);  // V, U, Y, A
+  const uint16x8_t y = vreinterpretq_u16_u8(s.val[2]);
+  uint8x8x4_t d;
+  d.val[Order::kV] = vshrn_n_u16(vpaddlq_u8(s.val[0]), 1);
+  d.val[Order::kU] = vshrn_n_u16(vpaddlq_u8(s.val[1]), 1);
+  d.val[Order::kY0] = vmovn_u16(y);
+  d.val[Order::kY1] = vshrn_n_u16(y, 8);
+  vst4_u8(dst, d);
 }
 
 // The bytes of the two halves of a register interleaved: 0, 8, 1, 9, ...
@@ -250,23 +249,38 @@ inline uint8x16_t InterleaveHalves(uint8x16_t v) {
   return vqtbl1q_u8(v, vld1q_u8(kIndex));
 }
 
-// Colour: 16 pixels (8 pairs) per group into B, G, R, 255; the chroma terms
+// Colour: 16 pixels (8 pairs) into B, G, R, 255; the chroma terms
 // are formed once per pair and added to the luma of both its pixels. Each
 // channel is narrowed with the first pixels of the pairs in the low half and
 // the second pixels in the high half, then interleaved into pixel order.
 template <class Order>
-void ColourRow(uint8_t* dst, const uint8_t* src, int32_t done) {
-  const uint8x16_t opaque = vdupq_n_u8(255);
-  for (int32_t i = 0; i < done; i += 16) {
-    const uint8x8x4_t s = vld4_u8(src + 2 * i);
-    const CoarseTerms c = CoarseChroma(s.val[Order::kU], s.val[Order::kV]);
-    const int16x8_t first = CoarseLuma(s.val[Order::kY0]);
-    const int16x8_t second = CoarseLuma(s.val[Order::kY1]);
-    const auto channel = [&](int16x8_t term) {
-      return InterleaveHalves(
-          vqmovun_high_s16(vqmovun_s16(vaddq_s16(first, term)), vaddq_s16(second, term)));
-    };
-    vst4q_u8(dst + 4 * i, (uint8x16x4_t{{channel(c.b), channel(c.g), channel(c.r), opaque}}));
+[[gnu::always_inline]] inline void ColourGroup(uint8_t* dst, const uint8_t* src) {
+  const uint8x8x4_t s = vld4_u8(src);
+  const CoarseTerms c = CoarseChroma(s.val[Order::kU], s.val[Order::kV]);
+  const int16x8_t first = CoarseLuma(s.val[Order::kY0]);
+  const int16x8_t second = CoarseLuma(s.val[Order::kY1]);
+  const auto channel = [&](int16x8_t term) {
+    return InterleaveHalves(
+        vqmovun_high_s16(vqmovun_s16(vaddq_s16(first, term)), vaddq_s16(second, term)));
+  };
+  vst4q_u8(dst, (uint8x16x4_t{{channel(c.b), channel(c.g), channel(c.r), vdupq_n_u8(255)}}));
+}
+
+// A row body from a group of 16 pixels (8 pairs), for done a multiple of 8:
+// the whole groups in place, then a last half group through a whole group on
+// the stack, which reads and writes only the half group's bytes of the rows.
+// (The group is inlined into both places, so that its constants are set up
+// once per row.)
+template <void (*kGroup)(uint8_t*, const uint8_t*), int kSrcBytes, int kDstBytes>
+void GroupsOf16(uint8_t* dst, const uint8_t* src, int32_t done) {
+  int32_t i = 0;
+  for (; i + 16 <= done; i += 16) kGroup(dst + kDstBytes * i, src + kSrcBytes * i);
+  if (i < done) {
+    uint8_t in[16 * kSrcBytes] = {};
+    uint8_t out[16 * kDstBytes];
+    std::memcpy(in, src + kSrcBytes * i, 8 * kSrcBytes);
+    kGroup(out, in);
+    std::memcpy(dst + kDstBytes * i, out, 8 * kDstBytes);
   }
 }
 
@@ -336,12 +350,14 @@ void InitConvertersNeon(ConverterTable* table, CpuLevel level) {
       VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack555>, Convert_VUYA_G555, 4, 2>;
   fn[kConvert_YUYV_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Yuyv>, Convert_YUYV_VUYA, 2, 4>;
   fn[kConvert_UYVY_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Uyvy>, Convert_UYVY_VUYA, 2, 4>;
-  fn[kConvert_VUYA_YUYV] = VectorRow<GroupedPixels<16>, PackRow<Yuyv>, Convert_VUYA_YUYV, 4, 2>;
-  fn[kConvert_VUYA_UYVY] = VectorRow<GroupedPixels<16>, PackRow<Uyvy>, Convert_VUYA_UYVY, 4, 2>;
+  fn[kConvert_VUYA_YUYV] =
+      VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Yuyv>, 4, 2>, Convert_VUYA_YUYV, 4, 2>;
+  fn[kConvert_VUYA_UYVY] =
+      VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Uyvy>, 4, 2>, Convert_VUYA_UYVY, 4, 2>;
   fn[kConvert_YUYV_BGRA] =
-      VectorRow<GroupedPixels422<16>, ColourRow<Yuyv>, Convert_YUYV_BGRA, 2, 4>;
+      VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Yuyv>, 2, 4>, Convert_YUYV_BGRA, 2, 4>;
   fn[kConvert_UYVY_BGRA] =
-      VectorRow<GroupedPixels422<16>, ColourRow<Uyvy>, Convert_UYVY_BGRA, 2, 4>;
+      VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Uyvy>, 2, 4>, Convert_UYVY_BGRA, 2, 4>;
   fn[kBlend_Over] = VectorRow<GroupedPixels<8>, BlendRow<true>, Blend_Over, 4, 4>;
   fn[kBlend_Under] = VectorRow<GroupedPixels<8>, BlendRow<false>, Blend_Under, 4, 4>;
 }

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "scale/rows_x86.h"
 
@@ -104,6 +105,38 @@ TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in
             _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
+// Two 128-bit loads as the two lanes of one vector.
+TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// Outputs j .. j+5 of a 3-byte row, the SSE2 step's three outputs in each
+// lane (j .. j+2 low, j+3 .. j+5 high), closed up and stored as 18 bytes.
+TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 6 * static_cast<size_t>(j);
+  const __m256i m3 = LoadLanes(p - 9, p + 9), m1 = LoadLanes(p - 3, p + 15);
+  const __m256i c = LoadLanes(p, p + 18), p1 = LoadLanes(p + 3, p + 21);
+  const __m256i p3 = LoadLanes(p + 9, p + 27);
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i lo = Tap7Words256(_mm256_unpacklo_epi8(m3, z), _mm256_unpacklo_epi8(m1, z),
+                                  _mm256_unpacklo_epi8(c, z), _mm256_unpacklo_epi8(p1, z),
+                                  _mm256_unpacklo_epi8(p3, z));
+  const __m256i hi = Tap7Words256(_mm256_unpackhi_epi8(m3, z), _mm256_unpackhi_epi8(m1, z),
+                                  _mm256_unpackhi_epi8(c, z), _mm256_unpackhi_epi8(p1, z),
+                                  _mm256_unpackhi_epi8(p3, z));
+  // Bytes 0-2, 6-8 and 12-14 of each lane are its three outputs.
+  const __m256i close = _mm256_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1,
+                                         0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i v = _mm256_shuffle_epi8(_mm256_packus_epi16(lo, hi), close);
+  const __m128i first = _mm256_castsi256_si128(v), second = _mm256_extracti128_si256(v, 1);
+  uint8_t* o = row + 3 * static_cast<size_t>(j);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(first, _mm_slli_si128(second, 9)));
+  const int16_t rest = static_cast<int16_t>(_mm_extract_epi16(_mm_srli_si128(second, 7), 0));
+  std::memcpy(o + 16, &rest, 2);
+}
+
 // Rows of fewer samples than this go to the SSE2 version whole.
 constexpr int32_t kMinAvx2Row = 64;
 
@@ -139,6 +172,19 @@ TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, in
   int32_t j = 3;
   for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(out, in, j);
   DecimateTail4FromSse2(out, in, length, j);
+}
+
+TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {
+  if (length < kMinAvx2Row) {
+    DecimateRow3Sse2(row, length);
+    return;
+  }
+  DecimateHeadSse2(row, 3, length);
+  int32_t j = 3;
+  // The last load reaches one byte into the sample after the step's last
+  // input, hence one output of slack.
+  for (; j + 6 <= (length >> 1) - 2; j += 6) Decimate3StepAvx2(row, j);
+  DecimateTailSse2(row, 3, length, j);
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {

@@ -251,6 +251,7 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   f.smooth[kRowBgra] = SmoothRow4Avx2;
   f.decimate[kRowGray] = DecimateRow1Avx2;
   f.decimate[kRowBgra] = DecimateRow4Avx2;
+  f.decimate[kRowBgr] = DecimateRow3Avx2;
   f.decimateFrom[kRowBgra] = DecimateRowFrom4Avx2;
 
   VerticalRows& v = rows->vertical;

@@ -20,13 +20,13 @@ using travex_test::SlotsOf;
 // the level it builds on; every other slot keeps that level's row.
 bool Installs(CpuLevel level, const std::string& slot) {
   static const std::set<std::string> kAvx2 = {
-      "linear[Bgr][Bgr]",   "linear[Bgra][Bgra]",  "linear[Bgra][Bgr]",  "linear[Lut8][Bgra]",
-      "linear[Lut8][Bgr]",  "planned[Gray][Gray]", "planned[Bgr][Bgr]",  "planned[Bgra][Bgra]",
-      "planned[Bgra][Bgr]", "smooth[Gray]",        "smooth[Bgr]",        "smooth[Bgra]",
-      "decimate[Gray]",     "decimate[Bgra]",      "decimateFrom[Bgra]", "blend[1][1]",
-      "blend[2][2]",        "blend[3][3]",         "blend[4][4]",        "average[1][1]",
-      "average[2][2]",      "average[3][3]",       "average[4][4]",      "widen[1][1]",
-      "widen[2][2]",        "widen[3][3]",         "widen[4][4]"};
+      "linear[Bgr][Bgr]",   "linear[Bgra][Bgra]",  "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
+      "linear[Lut8][Bgr]",  "planned[Gray][Gray]", "planned[Bgr][Bgr]", "planned[Bgra][Bgra]",
+      "planned[Bgra][Bgr]", "smooth[Gray]",        "smooth[Bgr]",       "smooth[Bgra]",
+      "decimate[Gray]",     "decimate[Bgra]",      "decimate[Bgr]",     "decimateFrom[Bgra]",
+      "blend[1][1]",        "blend[2][2]",         "blend[3][3]",       "blend[4][4]",
+      "average[1][1]",      "average[2][2]",       "average[3][3]",     "average[4][4]",
+      "widen[1][1]",        "widen[2][2]",         "widen[3][3]",       "widen[4][4]"};
   switch (level) {
     case travex::kCpuSse2:
       return slot.rfind("planned", 0) != 0;  // every row but the AVX2 shortcut
