@@ -21,24 +21,15 @@
 #if TRAVEX_NEON
 #include <arm_neon.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 
+#include "scale/decimate_channel.h"
 #include "scale/row_filters.h"
 #include "scale/rows_422.h"
 
 namespace travex {
 namespace {
-
-inline uint8_t Tap3(int32_t a, int32_t b, int32_t c) {
-  return static_cast<uint8_t>((a + 2 * b + c + 2) >> 2);
-}
-
-inline uint8_t Tap7(int32_t m3, int32_t m1, int32_t c, int32_t p1, int32_t p3) {
-  const int32_t v = (16 * c + 9 * (m1 + p1) - m3 - p3 + 15) >> 5;
-  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
 
 // [1 2 1]/4 of 16 bytes around b.
 inline uint8x16_t Tap3Bytes(uint8x16_t a, uint8x16_t b, uint8x16_t c) {
@@ -230,60 +221,6 @@ void DecimateRowNeon(uint8_t* row, int32_t length) {
   int32_t j = 3;
   for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
   DecimateTail<K>(row, row, length, j);
-}
-
-// One channel of the plain DecimateChannel (samples Stride bytes apart),
-// split where a vector bulk can go in: Start stores outputs 0, 1 and 2 (as
-// many as there are) and returns how many; From stores outputs j ..
-// outCount - 1 after those, j >= Start's result. Where an input index
-// passes the last sample it reads as the last sample, as in the plain code.
-template <int Stride>
-int32_t DecimateChannelStart(uint8_t* row, int32_t inCount, int32_t outCount) {
-  if (outCount < 1 || inCount < 1) return 0;
-  const int32_t last = inCount - 1;
-  auto at = [row, last](int32_t i) {
-    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
-  };
-  const int32_t s1 = at(1);
-  const uint8_t out0 = static_cast<uint8_t>((3 * at(0) + s1 + 2) >> 2);
-  if (outCount == 1) {
-    row[0] = out0;
-    return 1;
-  }
-  const uint8_t out1 = Tap3(s1, at(2), at(3));
-  if (outCount > 3) {
-    const uint8_t out2 = Tap7(s1, at(3), at(4), at(5), at(7));
-    row[0] = out0;
-    row[Stride] = out1;
-    row[2 * Stride] = out2;
-    return 3;
-  }
-  row[0] = out0;
-  row[Stride] = out1;
-  return 2;
-}
-
-template <int Stride>
-void DecimateChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
-  if (outCount < 1 || inCount < 1) return;
-  const int32_t last = inCount - 1;
-  auto at = [row, last](int32_t i) {
-    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
-  };
-  const int32_t middleEnd = outCount - 1;
-  for (; j < middleEnd; ++j) {
-    row[j * Stride] = Tap7(at(2 * j - 3), at(2 * j - 1), at(2 * j), at(2 * j + 1), at(2 * j + 3));
-  }
-  if (middleEnd >= 2 && j == middleEnd) {
-    const int32_t c = 2 * middleEnd;
-    row[middleEnd * Stride] = Tap3(at(c - 1), at(c), at(c + 1));
-  }
-}
-
-// The end of the outputs whose inputs all lie within inCount samples: the
-// vector steps stay below it.
-inline int32_t UnclampedEnd(int32_t inCount, int32_t outCount) {
-  return std::min(outCount - 1, (inCount - 4) / 2 + 1);
 }
 
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from

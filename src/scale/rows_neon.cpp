@@ -1,9 +1,10 @@
 // NEON versions of the scaling row operations: horizontal resampling and
 // the vertical stage. Each produces exactly the bytes of its plain version
 // and reads and writes no byte the plain version does not: source pixels
-// are fetched with loads of exactly their size, and every operation hands
-// the rest of its row, too short for a whole vector step, to the plain
-// version.
+// are fetched with loads of exactly their size (planned resampling loads
+// the 16-byte windows its plan places inside the source row), and every
+// operation hands the rest of its row, too short for a whole vector step,
+// to the plain version.
 //
 // Interpolation a + (((b - a) * w + 32768) >> 16) is done in 32-bit lanes
 // as (a * 65536 - a * w + b * w + 32768) >> 16, which never leaves
@@ -17,8 +18,8 @@
 #include <arm_neon.h>
 
 #include <cstddef>
-#include <cstring>
 
+#include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/resample_plan.h"
 #include "scale/rows_422.h"
@@ -33,24 +34,6 @@ static_assert(sizeof(SampleEntry) == 8 && offsetof(SampleEntry, weight) == 4,
               "sample entries are two 32-bit words");
 
 namespace {
-
-inline uint32_t Load16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-inline uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-inline uint64_t Load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
 
 // The weights of entries e[0] .. e[3], 65536 saturated to 65535.
 inline uint16x4_t Weights4(const SampleEntry* e) {
@@ -156,39 +139,6 @@ void ResampleNearest1Neon(const SampleEntry* table, const SampleEntry* chroma, i
 }
 
 // ---- Horizontal resampling: four-channel bodies ----
-
-// Pixel fetchers: the a and b bytes of an entry as a 64-bit word, a in the
-// low half (linear), or its 4 bytes (nearest). Channels a kernel drops may
-// hold anything.
-struct Fetch4 {
-  const uint8_t* src;
-  uint64_t Pair(const SampleEntry& e) const { return Load64(src + 4 * size_t{e.offset}); }
-  uint32_t One(const SampleEntry& e) const { return Load32(src + 4 * size_t{e.offset}); }
-};
-
-// The 6 bytes of two 3-byte pixels, read as 4 + 4 overlapping bytes.
-struct Fetch3 {
-  const uint8_t* src;
-  uint64_t Pair(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load32(p) | (uint64_t{Load32(p + 2) >> 8} << 32);
-  }
-  uint32_t One(const SampleEntry& e) const {
-    const uint8_t* p = src + 3 * size_t{e.offset};
-    return Load16(p) | (uint32_t{p[2]} << 16);
-  }
-};
-
-struct FetchPalette {
-  const uint8_t* src;
-  const uint8_t* palette;
-  uint64_t Pair(const SampleEntry& e) const {
-    const uint32_t ij = Load16(src + e.offset);
-    return Load32(palette + 4 * size_t{ij & 0xFF}) |
-           (uint64_t{Load32(palette + 4 * size_t{ij >> 8})} << 32);
-  }
-  uint32_t One(const SampleEntry& e) const { return Load32(palette + 4 * size_t{src[e.offset]}); }
-};
 
 // Four interpolated 4-byte pixels of entries e[0] .. e[3].
 template <class F>
