@@ -22,11 +22,10 @@
 #include <arm_neon.h>
 
 #include <cstddef>
-#include <initializer_list>
 
 #include "scale/decimate_channel.h"
+#include "scale/filter_frames.h"
 #include "scale/row_filters.h"
-#include "scale/rows_422.h"
 
 namespace travex {
 namespace {
@@ -70,55 +69,17 @@ void SmoothBytes(uint8_t* out, const uint8_t* in, size_t stride, size_t from, si
   for (; i < to; ++i) out[i] = Tap3(in[i - stride], in[i], in[i + stride]);
 }
 
-// Interior samples from .. to-1 of one channel whose samples lie stride
-// bytes apart, plain.
-void SmoothChannelSpan(uint8_t* out, const uint8_t* in, ptrdiff_t stride, int32_t from,
-                       int32_t to) {
-  for (int32_t i = from; i < to; ++i) {
-    const ptrdiff_t p = i * stride;
-    out[p] = Tap3(in[p - stride], in[p], in[p + stride]);
-  }
-}
-
-template <int K>
-void SmoothRowNeon(uint8_t* out, const uint8_t* in, int32_t length) {
-  if (length <= 2) return;
-  const size_t n = static_cast<size_t>(length - 1) * K;
-  for (int c = 0; c < K; ++c) {
-    out[c] = static_cast<uint8_t>((3 * in[c] + in[K + c] + 2) >> 2);
-    out[n + c] = static_cast<uint8_t>((in[n - K + c] + 3 * in[n + c] + 2) >> 2);
-  }
-  SmoothBytes(out, in, K, K, n);
-}
-
-// 4:2:2 smoothing: luma bytes take their neighbours 2 bytes away, chroma
-// bytes 4 bytes away. Pairs 1 .. pairs-2 hold no edge sample of any
-// channel and go by whole vectors of four pairs; the rest is plain.
-template <int kY, int kU, int kV>
-void SmoothRow422Neon(uint8_t* out, const uint8_t* in, int32_t n) {
-  if (n <= 2) return;
-  const int32_t pairs = n >> 1;
+// Pairs k .. k+3 of a 4:2:2 row: luma bytes smoothed with the bytes 2
+// away, chroma bytes with those 4 away.
+template <int kY>
+inline void Smooth422Step(uint8_t* out, const uint8_t* in, int32_t k) {
   const uint8x16_t lumaMask =
       vreinterpretq_u8_u16(vdupq_n_u16(kY == 0 ? 0x00FF : static_cast<uint16_t>(0xFF00)));
-  int32_t k = 1;
-  for (; k + 4 <= pairs - 1; k += 4) {
-    const uint8_t* p = in + 4 * static_cast<size_t>(k);
-    const uint8x16_t b = vld1q_u8(p);
-    const uint8x16_t luma = Tap3Bytes(vld1q_u8(p - 2), b, vld1q_u8(p + 2));
-    const uint8x16_t chroma = Tap3Bytes(vld1q_u8(p - 4), b, vld1q_u8(p + 4));
-    vst1q_u8(out + 4 * static_cast<size_t>(k), vbslq_u8(lumaMask, luma, chroma));
-  }
-  // Luma: pixels 2 .. 2k-1 are done.
-  out[kY] = in[kY];
-  SmoothChannelSpan(out + kY, in + kY, 2, 1, 2);
-  SmoothChannelSpan(out + kY, in + kY, 2, 2 * k, n - 1);
-  out[2 * (n - 1) + kY] = in[2 * (n - 1) + kY];
-  // Chroma: samples 1 .. k-1 are done.
-  for (int c : {kU, kV}) {
-    out[c] = in[c];
-    SmoothChannelSpan(out + c, in + c, 4, k, pairs - 1);
-    if (pairs > 1) out[4 * (pairs - 1) + c] = in[4 * (pairs - 1) + c];
-  }
+  const uint8_t* p = in + 4 * static_cast<size_t>(k);
+  const uint8x16_t b = vld1q_u8(p);
+  const uint8x16_t luma = Tap3Bytes(vld1q_u8(p - 2), b, vld1q_u8(p + 2));
+  const uint8x16_t chroma = Tap3Bytes(vld1q_u8(p - 4), b, vld1q_u8(p + 4));
+  vst1q_u8(out + 4 * static_cast<size_t>(k), vbslq_u8(lumaMask, luma, chroma));
 }
 
 // Outputs 0, 1 and 2 of the halving of a row of K-byte samples read from
@@ -198,31 +159,6 @@ inline void Decimate3Step(uint8_t* row, int32_t j) {
   vst3_u8(row + 3 * static_cast<size_t>(j), r);
 }
 
-// Rows of fewer samples than this are halved by the plain filter.
-constexpr int32_t kMinVectorRow = 8;
-
-template <int K>
-void DecimateRowPlain(uint8_t* row, int32_t length) {
-  if (K == 4) DecimateRow4(row, length);
-  if (K == 3) DecimateRow3(row, length);
-  if (K == 1) DecimateRow1(row, length);
-}
-
-// Steps of Step outputs at j while the last of them is a middle output
-// (at most h - 2) and, with Slack, Slack outputs before that.
-template <int K, int Step, int Slack, void (*Fn)(uint8_t*, int32_t)>
-void DecimateRowNeon(uint8_t* row, int32_t length) {
-  if (length < kMinVectorRow) {
-    DecimateRowPlain<K>(row, length);
-    return;
-  }
-  DecimateHead<K>(row, row);
-  const int32_t h = length >> 1;
-  int32_t j = 3;
-  for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
-  DecimateTail<K>(row, row, length, j);
-}
-
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
 // luma samples 2j - 3 .. 2j + 17: loads of 16 pixels split into even and
 // odd pixels, of which byte kY is the luma. The chroma bytes between the
@@ -252,52 +188,26 @@ inline void Chroma422Step(uint8_t* row, int32_t k) {
   vst1q_u8(o, vbslq_u8(luma, vld1q_u8(o), r));
 }
 
-// The plain 4:2:2 halving with vector bulks: luma, then U and V together.
-template <int kY, int kU, int kV>
-void DecimateRow422Neon(uint8_t* row, int32_t n) {
-  if (n <= 1) return;
-  const int32_t half = n >> 1;
-  int32_t j = DecimateChannelStart<2>(row + kY, n, half);
-  if (j == 3) {
-    for (const int32_t end = UnclampedEnd(n, half); j + 7 < end; j += 8) Luma422Step<kY>(row, j);
-  }
-  DecimateChannelFrom<2>(row + kY, n, half, j);
-
-  // The whole pairs' chroma from their 2 * pairs samples, then the half
-  // pair's U.
-  const int32_t pairs = n >> 2;
-  j = DecimateChannelStart<4>(row + kU, 2 * pairs, pairs);
-  DecimateChannelStart<4>(row + kV, 2 * pairs, pairs);
-  if (j == 3) {
-    for (const int32_t end = UnclampedEnd(2 * pairs, pairs); j + 3 < end; j += 4) {
-      Chroma422Step<kY>(row, j);
-    }
-  }
-  DecimateChannelFrom<4>(row + kU, 2 * pairs, pairs, j);
-  DecimateChannelFrom<4>(row + kV, 2 * pairs, pairs, j);
-  DecimateHalfPairU(row + kU, n);
-}
-
 }  // namespace
 
 void SmoothRow4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
-  SmoothRowNeon<4>(out, in, length);
+  SmoothRowWith<4, SmoothBytes>(out, in, length);
 }
 void SmoothRow3Neon(uint8_t* out, const uint8_t* in, int32_t length) {
-  SmoothRowNeon<3>(out, in, length);
+  SmoothRowWith<3, SmoothBytes>(out, in, length);
 }
 void SmoothRow1Neon(uint8_t* out, const uint8_t* in, int32_t length) {
-  SmoothRowNeon<1>(out, in, length);
+  SmoothRowWith<1, SmoothBytes>(out, in, length);
 }
 void SmoothRowYUYVNeon(uint8_t* out, const uint8_t* in, int32_t n) {
-  SmoothRow422Neon<0, 1, 3>(out, in, n);
+  SmoothRow422With<0, 1, 3, 4, Smooth422Step<0>>(out, in, n);
 }
 void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n) {
-  SmoothRow422Neon<1, 0, 2>(out, in, n);
+  SmoothRow422With<1, 0, 2, 4, Smooth422Step<1>>(out, in, n);
 }
 
 void DecimateRow4Neon(uint8_t* row, int32_t length) {
-  DecimateRowNeon<4, 4, 0, Decimate4Step>(row, length);
+  DecimateRowWith<4, 4, 0, Decimate4Step>(row, length);
 }
 void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
@@ -314,13 +224,17 @@ void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
 void DecimateRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the
   // inputs of one more output.
-  DecimateRowNeon<3, 8, 1, Decimate3Step>(row, length);
+  DecimateRowWith<3, 8, 1, Decimate3Step>(row, length);
 }
 void DecimateRow1Neon(uint8_t* row, int32_t length) {
-  DecimateRowNeon<1, 16, 0, Decimate1Step>(row, length);
+  DecimateRowWith<1, 16, 0, Decimate1Step>(row, length);
 }
-void DecimateRowYUYVNeon(uint8_t* row, int32_t n) { DecimateRow422Neon<0, 1, 3>(row, n); }
-void DecimateRowUYVYNeon(uint8_t* row, int32_t n) { DecimateRow422Neon<1, 0, 2>(row, n); }
+void DecimateRowYUYVNeon(uint8_t* row, int32_t n) {
+  DecimateRow422With<0, 1, 3, 8, Luma422Step<0>, 4, Chroma422Step<0>>(row, n);
+}
+void DecimateRowUYVYNeon(uint8_t* row, int32_t n) {
+  DecimateRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
+}
 
 }  // namespace travex
 #endif

@@ -20,14 +20,12 @@
 #if TRAVEX_X86
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 #include "scale/decimate_channel.h"
+#include "scale/filter_frames.h"
 #include "scale/row_filters.h"
-#include "scale/rows_422.h"
 #include "scale/rows_x86.h"
 
 namespace travex {
@@ -66,67 +64,17 @@ inline __m128i Tap7Bytes(__m128i m3, __m128i m1, __m128i c, __m128i p1, __m128i 
   return _mm_packus_epi16(lo, hi);
 }
 
-// Interior samples from .. to-1 of one channel whose samples lie stride
-// bytes apart, plain.
-void SmoothChannelSpan(uint8_t* out, const uint8_t* in, ptrdiff_t stride, int32_t from,
-                       int32_t to) {
-  for (int32_t i = from; i < to; ++i) {
-    const ptrdiff_t p = i * stride;
-    out[p] = Tap3(in[p - stride], in[p], in[p + stride]);
-  }
-}
-
-template <int K>
-void SmoothRowSse2(uint8_t* out, const uint8_t* in, int32_t length) {
-  if (length <= 2) return;
-  const size_t n = static_cast<size_t>(length - 1) * K;
-  for (int c = 0; c < K; ++c) {
-    out[c] = static_cast<uint8_t>((3 * in[c] + in[K + c] + 2) >> 2);
-    out[n + c] = static_cast<uint8_t>((in[n - K + c] + 3 * in[n + c] + 2) >> 2);
-  }
-  SmoothBytesSse2(out, in, K, K, n);
-}
-
-// 4:2:2 smoothing: luma bytes take their neighbours 2 bytes away, chroma
-// bytes 4 bytes away. Pairs 1 .. pairs-2 hold no edge sample of any
-// channel and go by whole vectors of four pairs; the rest is plain.
-template <int kY, int kU, int kV>
-void SmoothRow422Sse2(uint8_t* out, const uint8_t* in, int32_t n) {
-  if (n <= 2) return;
-  const int32_t pairs = n >> 1;
+// Pairs k .. k+3 of a 4:2:2 row: luma bytes smoothed with the bytes 2
+// away, chroma bytes with those 4 away.
+template <int kY>
+inline void Smooth422Step(uint8_t* out, const uint8_t* in, int32_t k) {
   const __m128i lumaMask = _mm_set1_epi16(kY == 0 ? 0x00FF : static_cast<int16_t>(0xFF00));
-  int32_t k = 1;
-  for (; k + 4 <= pairs - 1; k += 4) {
-    const uint8_t* p = in + 4 * static_cast<size_t>(k);
-    const __m128i b = LoadU(p);
-    const __m128i luma = Tap3Bytes(LoadU(p - 2), b, LoadU(p + 2));
-    const __m128i chroma = Tap3Bytes(LoadU(p - 4), b, LoadU(p + 4));
-    StoreU(out + 4 * static_cast<size_t>(k),
-           _mm_or_si128(_mm_and_si128(lumaMask, luma), _mm_andnot_si128(lumaMask, chroma)));
-  }
-  // Luma: pixels 2 .. 2k-1 are done.
-  out[kY] = in[kY];
-  SmoothChannelSpan(out + kY, in + kY, 2, 1, 2);
-  SmoothChannelSpan(out + kY, in + kY, 2, 2 * k, n - 1);
-  out[2 * (n - 1) + kY] = in[2 * (n - 1) + kY];
-  // Chroma: samples 1 .. k-1 are done.
-  for (int c : {kU, kV}) {
-    out[c] = in[c];
-    SmoothChannelSpan(out + c, in + c, 4, k, pairs - 1);
-    if (pairs > 1) out[4 * (pairs - 1) + c] = in[4 * (pairs - 1) + c];
-  }
-}
-
-// Outputs 0, 1 and 2 of each channel of a row of length K-byte samples
-// (at least 8), and outputs j .. (length >> 1) - 1 after those, plain.
-template <int K>
-void DecimateHead(uint8_t* row, int32_t length) {
-  for (int c = 0; c < K; ++c) DecimateChannelStart<K>(row + c, length, length >> 1);
-}
-
-template <int K>
-void DecimateTail(uint8_t* row, int32_t length, int32_t j) {
-  for (int c = 0; c < K; ++c) DecimateChannelFrom<K>(row + c, length, length >> 1, j);
+  const uint8_t* p = in + 4 * static_cast<size_t>(k);
+  const __m128i b = LoadU(p);
+  const __m128i luma = Tap3Bytes(LoadU(p - 2), b, LoadU(p + 2));
+  const __m128i chroma = Tap3Bytes(LoadU(p - 4), b, LoadU(p + 4));
+  StoreU(out + 4 * static_cast<size_t>(k),
+         _mm_or_si128(_mm_and_si128(lumaMask, luma), _mm_andnot_si128(lumaMask, chroma)));
 }
 
 // 4-byte rows do their edges with vectors too, all four channels of an
@@ -163,11 +111,6 @@ inline void StoreHead4(uint8_t* row, const Head4& head) {
   StorePixel4(row, 2, head.third);
 }
 
-template <>
-void DecimateHead<4>(uint8_t* row, int32_t) {
-  StoreHead4(row, ComputeHead4(row));
-}
-
 // Outputs j .. (length >> 1) - 1 of a 4-byte row read from in into out (in
 // place when they are the same: no output overwrites a sample a later one
 // reads).
@@ -180,11 +123,6 @@ inline void DecimateTail4From(uint8_t* out, const uint8_t* in, int32_t length, i
   }
   StorePixel4(out, last,
               Tap3Bytes(Pixel4(in, 2 * last - 1), Pixel4(in, 2 * last), Pixel4(in, 2 * last + 1)));
-}
-
-template <>
-void DecimateTail<4>(uint8_t* row, int32_t length, int32_t j) {
-  DecimateTail4From(row, row, length, j);
 }
 
 // Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
@@ -236,39 +174,6 @@ inline void Decimate3Step(uint8_t* row, int32_t j) {
   o[8] = static_cast<uint8_t>(_mm_extract_epi16(v, 4));
 }
 
-// Rows of fewer samples than this are halved by the plain filter.
-constexpr int32_t kMinVectorRow = 8;
-
-template <int K>
-void DecimateRowPlain(uint8_t* row, int32_t length) {
-  if (K == 4) DecimateRow4(row, length);
-  if (K == 3) DecimateRow3(row, length);
-  if (K == 1) DecimateRow1(row, length);
-}
-
-// Steps of Step outputs at j while the last of them is a middle output
-// (at most h - 2) and, with Slack, Slack outputs before that.
-template <int K, int Step, int Slack, void (*Fn)(uint8_t*, int32_t)>
-void DecimateRowSse2(uint8_t* row, int32_t length) {
-  if (length < kMinVectorRow) {
-    DecimateRowPlain<K>(row, length);
-    return;
-  }
-  const int32_t h = length >> 1;
-  int32_t j = 3;
-  if constexpr (K == 4) {
-    // The steps and the tail read no sample below 3, so the head waits.
-    const Head4 head = ComputeHead4(row);
-    for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
-    DecimateTail<K>(row, length, j);
-    StoreHead4(row, head);
-  } else {
-    DecimateHead<K>(row, length);
-    for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
-    DecimateTail<K>(row, length, j);
-  }
-}
-
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
 // luma samples 2j - 3 .. 2j + 17: each 32-bit lane of a load at pixel 2s
 // holds luma samples 2s and 2s + 1. The chroma bytes between the outputs
@@ -303,32 +208,6 @@ inline void Chroma422Step(uint8_t* row, int32_t k) {
   StoreU(o, _mm_or_si128(_mm_and_si128(LoadU(o), luma), _mm_andnot_si128(luma, r)));
 }
 
-// The plain 4:2:2 halving with vector bulks: luma, then U and V together.
-template <int kY, int kU, int kV>
-void DecimateRow422Sse2(uint8_t* row, int32_t n) {
-  if (n <= 1) return;
-  const int32_t half = n >> 1;
-  int32_t j = DecimateChannelStart<2>(row + kY, n, half);
-  if (j == 3) {
-    for (const int32_t end = UnclampedEnd(n, half); j + 7 < end; j += 8) Luma422Step<kY>(row, j);
-  }
-  DecimateChannelFrom<2>(row + kY, n, half, j);
-
-  // The whole pairs' chroma from their 2 * pairs samples, then the half
-  // pair's U.
-  const int32_t pairs = n >> 2;
-  j = DecimateChannelStart<4>(row + kU, 2 * pairs, pairs);
-  DecimateChannelStart<4>(row + kV, 2 * pairs, pairs);
-  if (j == 3) {
-    for (const int32_t end = UnclampedEnd(2 * pairs, pairs); j + 3 < end; j += 4) {
-      Chroma422Step<kY>(row, j);
-    }
-  }
-  DecimateChannelFrom<4>(row + kU, 2 * pairs, pairs, j);
-  DecimateChannelFrom<4>(row + kV, 2 * pairs, pairs, j);
-  DecimateHalfPairU(row + kU, n);
-}
-
 }  // namespace
 
 void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to) {
@@ -340,41 +219,41 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
 }
 
 void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length) {
-  if (sampleBytes == 4) DecimateHead<4>(row, length);
-  if (sampleBytes == 3) DecimateHead<3>(row, length);
-  if (sampleBytes == 1) DecimateHead<1>(row, length);
+  if (sampleBytes == 4) StoreHead4(row, ComputeHead4(row));
+  if (sampleBytes == 3) DecimateRowStart<3>(row, length);
+  if (sampleBytes == 1) DecimateRowStart<1>(row, length);
 }
 
 void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j) {
   if (sampleBytes == 4) {
     for (; j + 3 <= (length >> 1) - 2; j += 4) Decimate4Step(row, j);
-    DecimateTail<4>(row, length, j);
+    DecimateTail4From(row, row, length, j);
   }
   if (sampleBytes == 3) {
     // One output of slack, as in DecimateRow3Sse2.
     for (; j + 3 <= (length >> 1) - 2; j += 3) Decimate3Step(row, j);
-    DecimateTail<3>(row, length, j);
+    DecimateRowFrom<3>(row, length, j);
   }
   if (sampleBytes == 1) {
     for (; j + 15 <= (length >> 1) - 2; j += 16) Decimate1Step(row, j);
-    DecimateTail<1>(row, length, j);
+    DecimateRowFrom<1>(row, length, j);
   }
 }
 
 void SmoothRow4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
-  SmoothRowSse2<4>(out, in, length);
+  SmoothRowWith<4, SmoothBytesSse2>(out, in, length);
 }
 void SmoothRow3Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
-  SmoothRowSse2<3>(out, in, length);
+  SmoothRowWith<3, SmoothBytesSse2>(out, in, length);
 }
 void SmoothRow1Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
-  SmoothRowSse2<1>(out, in, length);
+  SmoothRowWith<1, SmoothBytesSse2>(out, in, length);
 }
 void SmoothRowYUYVSse2(uint8_t* out, const uint8_t* in, int32_t n) {
-  SmoothRow422Sse2<0, 1, 3>(out, in, n);
+  SmoothRow422With<0, 1, 3, 4, Smooth422Step<0>>(out, in, n);
 }
 void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n) {
-  SmoothRow422Sse2<1, 0, 2>(out, in, n);
+  SmoothRow422With<1, 0, 2, 4, Smooth422Step<1>>(out, in, n);
 }
 
 void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in) { StoreHead4(out, ComputeHead4(in)); }
@@ -396,18 +275,31 @@ void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
 }
 
 void DecimateRow4Sse2(uint8_t* row, int32_t length) {
-  DecimateRowSse2<4, 4, 0, Decimate4Step>(row, length);
+  if (length < kMinVectorRow) {
+    DecimateRow4(row, length);
+    return;
+  }
+  // The steps and the tail read no sample below 3, so the head waits.
+  const Head4 head = ComputeHead4(row);
+  int32_t j = 3;
+  for (; j + 3 <= (length >> 1) - 2; j += 4) Decimate4Step(row, j);
+  DecimateTail4From(row, row, length, j);
+  StoreHead4(row, head);
 }
 void DecimateRow3Sse2(uint8_t* row, int32_t length) {
   // The step's last load reaches one byte into the sample after its last
   // input, hence one output of slack.
-  DecimateRowSse2<3, 3, 1, Decimate3Step>(row, length);
+  DecimateRowWith<3, 3, 1, Decimate3Step>(row, length);
 }
 void DecimateRow1Sse2(uint8_t* row, int32_t length) {
-  DecimateRowSse2<1, 16, 0, Decimate1Step>(row, length);
+  DecimateRowWith<1, 16, 0, Decimate1Step>(row, length);
 }
-void DecimateRowYUYVSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<0, 1, 3>(row, n); }
-void DecimateRowUYVYSse2(uint8_t* row, int32_t n) { DecimateRow422Sse2<1, 0, 2>(row, n); }
+void DecimateRowYUYVSse2(uint8_t* row, int32_t n) {
+  DecimateRow422With<0, 1, 3, 8, Luma422Step<0>, 4, Chroma422Step<0>>(row, n);
+}
+void DecimateRowUYVYSse2(uint8_t* row, int32_t n) {
+  DecimateRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
+}
 
 }  // namespace travex
 #endif
