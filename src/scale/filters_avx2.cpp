@@ -140,6 +140,22 @@ TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
 // Rows of fewer samples than this go to the SSE2 version whole.
 constexpr int32_t kMinAvx2Row = 64;
 
+// Outputs j .. j+3 of a 4-byte row read from in (j >= 2, from samples
+// 2j - 4 .. 2j + 9): the SSE2 step's shuffles, with the tap on all 16
+// bytes at once in the 16-bit lanes of one vector.
+TRAVEX_TARGET_AVX2 inline __m128i Decimate4OutputsWide(const uint8_t* in, int32_t j) {
+  const float* p = reinterpret_cast<const float*>(in + 8 * static_cast<size_t>(j));
+  const __m128 a = _mm_loadu_ps(p - 4), b = _mm_loadu_ps(p - 2), c = _mm_loadu_ps(p);
+  const __m128 d = _mm_loadu_ps(p + 2), e = _mm_loadu_ps(p + 4), f = _mm_loadu_ps(p + 6);
+  const __m256i m3 = _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(a, c, 0xDD)));
+  const __m256i m1 = _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(b, d, 0xDD)));
+  const __m256i centre = _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(c, e, 0x88)));
+  const __m256i p1 = _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(c, e, 0xDD)));
+  const __m256i p3 = _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(d, f, 0xDD)));
+  const __m256i v = Tap7Words256(m3, m1, centre, p1, p3);
+  return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
 }  // namespace
 
 TRAVEX_TARGET_AVX2 void SmoothRow4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
@@ -164,6 +180,24 @@ TRAVEX_TARGET_AVX2 void DecimateRow4Avx2(uint8_t* row, int32_t length) {
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+  const int32_t last = (length >> 1) - 1;
+  if (length < kMinAvx2Row && last >= 6) {
+    // Short rows, as DecimateRowFrom4Sse2 does them: outputs 2 .. last - 1
+    // in steps of four, the last moved back to end at last - 1, then the
+    // edges.
+    const int32_t end = last - 1;
+    int32_t j = 2;
+    for (; j + 3 <= end; j += 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(j)),
+                       Decimate4OutputsWide(in, j));
+    }
+    if (j <= end) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(end - 3)),
+                       Decimate4OutputsWide(in, end - 3));
+    }
+    DecimateEdges4FromSse2(out, in, length);
+    return;
+  }
   if (length < kMinAvx2Row) {
     DecimateRowFrom4Sse2(out, in, length);
     return;

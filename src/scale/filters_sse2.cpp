@@ -265,13 +265,41 @@ void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int3
   DecimateTail4From(out, in, length, j);
 }
 
+void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length) {
+  // Outputs 0, 1 and the last in three lanes of one tap.
+  const int32_t last = (length >> 1) - 1;
+  const __m128i s0 = Pixel4(in, 0), s1 = Pixel4(in, 1);
+  const __m128i a = _mm_unpacklo_epi64(_mm_unpacklo_epi32(s0, s1), Pixel4(in, 2 * last - 1));
+  const __m128i b = _mm_unpacklo_epi64(_mm_unpacklo_epi32(s0, Pixel4(in, 2)), Pixel4(in, 2 * last));
+  const __m128i c =
+      _mm_unpacklo_epi64(_mm_unpacklo_epi32(s1, Pixel4(in, 3)), Pixel4(in, 2 * last + 1));
+  const __m128i edges = Tap3Bytes(a, b, c);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), edges);
+  StorePixel4(out, last, _mm_unpackhi_epi64(edges, edges));
+}
+
 void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
     DecimateRowFrom4(out, in, length);
     return;
   }
-  DecimateHead4FromSse2(out, in);
-  DecimateTail4FromSse2(out, in, length, 3);
+  const int32_t last = (length >> 1) - 1;
+  if (last < 6) {
+    DecimateHead4FromSse2(out, in);
+    DecimateTail4FromSse2(out, in, length, 3);
+    return;
+  }
+  // The row is read from in, so steps may overlap: outputs 2 .. last - 1 go
+  // in steps of four from 2, the last step moved back to end at last - 1,
+  // and the three [1 2 1] outputs follow.
+  const int32_t end = last - 1;
+  int32_t j = 2;
+  for (; j + 3 <= end; j += 4) StoreU(out + 4 * static_cast<size_t>(j), Decimate4Outputs(in, j));
+  if (j <= end) {
+    const int32_t k = end - 3;
+    StoreU(out + 4 * static_cast<size_t>(k), Decimate4Outputs(in, k));
+  }
+  DecimateEdges4FromSse2(out, in, length);
 }
 
 void DecimateRow4Sse2(uint8_t* row, int32_t length) {

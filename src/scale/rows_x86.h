@@ -66,6 +66,9 @@ void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
 // The same pieces of the first halving of a 4-byte row read from in into
 // out (the row holds at least 8 samples).
 void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in);
+// Outputs 0, 1 and (length >> 1) - 1 of a 4-byte row of at least 8 samples
+// read from in, the three outputs of the [1 2 1] tap.
+void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
 void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
