@@ -14,45 +14,9 @@
 #include "api/engine.h"
 #include "cpu/cpu.h"
 #include "travex.h"
+#include "workload_calls.h"
 
 namespace {
-
-struct Side {
-  FourCC code;
-  int32_t width, height;
-  int32_t bytes;  // bytes per pixel of the first plane
-  bool planar;    // three 4:2:0 planes
-  size_t Size() const {
-    const size_t plane = static_cast<size_t>(width) * bytes * height;
-    return planar ? plane + 2 * (static_cast<size_t>(width + 1) / 2) * ((height + 1) / 2) : plane;
-  }
-};
-
-struct Workload {
-  const char* name;
-  Side in, out;
-  uint32_t mode, flags;
-};
-
-constexpr Side Bgra(int32_t w, int32_t h) { return {FOURCC_BGRA, w, h, 4, false}; }
-
-const Workload kWorkloads[] = {
-    {"W1", Bgra(1920, 1080), Bgra(1280, 720), 0, FILTER_LINEAR},
-    {"W2", Bgra(1920, 1080), Bgra(480, 270), 0, FILTER_SMOOTH},
-    {"W3", {FOURCC_I420, 1920, 1080, 1, true}, {FOURCC_I420, 1280, 720, 1, true}, 0, FILTER_LINEAR},
-    {"W4", {FOURCC_BGR3, 720, 576, 3, false}, {FOURCC_YUYV, 352, 288, 2, false}, 0, FILTER_SMOOTH},
-    {"W5", {FOURCC_YUYV, 1920, 1080, 2, false}, Bgra(1920, 1080), 0, FILTER_LINEAR},
-    {"W6", Bgra(1920, 1080), {FOURCC_YUYV, 1920, 1080, 2, false}, 0, FILTER_LINEAR},
-    {"W7",
-     {FOURCC_GRAY, 640, 480, 1, false},
-     {FOURCC_GRAY, 1920, 1440, 1, false},
-     0,
-     FILTER_LINEAR},
-    {"W8", Bgra(1920, 1080), {FOURCC_G565, 1920, 1080, 2, false}, 0, FILTER_LINEAR},
-    {"W9", Bgra(1920, 1080), Bgra(1920, 1080), MODE_BLEND_OVER, FILTER_LINEAR},
-    {"W10", Bgra(3840, 2160), Bgra(1920, 1080), 0, FILTER_LINEAR},
-    {"T1", Bgra(16, 16), Bgra(8, 8), 0, FILTER_LINEAR},
-};
 
 // Bytes that look random to the filters, made cheaply (the program's own
 // instructions count once, in both runs alike).
@@ -97,8 +61,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "this processor does not run %s\n", argv[2]);
     return 2;
   }
-  const Workload* w = nullptr;
-  for (const Workload& k : kWorkloads) {
+  const bench::Workload* w = nullptr;
+  for (const bench::Workload& k : bench::kWorkloads) {
     if (std::strcmp(argv[1], k.name) == 0) w = &k;
   }
   if (!w) {

@@ -62,19 +62,6 @@ struct SeriesSize {
 constexpr SeriesSize kSeries[] = {
     {"S360", 640, 360}, {"S1080", 1920, 1080}, {"S2160", 3840, 2160}, {"S4320", 7680, 4320}};
 
-// Labels: the workload id, then what it does (the same text on both sides).
-constexpr const char* kW1 = "W1";    // BGRA 1920x1080 -> 1280x720 linear
-constexpr const char* kW2 = "W2";    // BGRA 1920x1080 -> 480x270 smooth
-constexpr const char* kW3 = "W3";    // I420 1920x1080 -> 1280x720 linear
-constexpr const char* kW4 = "W4";    // BGR3 720x576 -> YUYV 352x288 smooth
-constexpr const char* kW5 = "W5";    // YUYV -> BGRA 1920x1080
-constexpr const char* kW6 = "W6";    // BGRA -> YUYV 1920x1080
-constexpr const char* kW7 = "W7";    // GRAY 640x480 -> 1920x1440 linear
-constexpr const char* kW8 = "W8";    // BGRA -> G565 1920x1080
-constexpr const char* kW9 = "W9";    // BGRA over BGRA 1920x1080
-constexpr const char* kW10 = "W10";  // BGRA 3840x2160 -> 1920x1080 linear
-constexpr const char* kT1 = "T1";    // BGRA 16x16 -> 8x8 linear, per call
-
 }  // namespace bench
 
 #endif

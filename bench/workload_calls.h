@@ -1,0 +1,66 @@
+// The shared workloads W1..W10 and T1 as travex calls: the frames on each
+// side and the mode and flags words. travex_bench times them and
+// travex_workload_runs runs them for the instruction counter, so both take
+// them from here.
+#ifndef TRAVEX_BENCH_WORKLOAD_CALLS_H
+#define TRAVEX_BENCH_WORKLOAD_CALLS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "travex.h"
+
+namespace bench {
+
+struct Side {
+  FourCC code;
+  int32_t width, height;
+  int32_t bytes;  // bytes per pixel of the first plane
+  bool planar;    // three 4:2:0 planes
+  size_t Size() const {
+    const size_t plane = static_cast<size_t>(width) * bytes * height;
+    return planar ? plane + 2 * (static_cast<size_t>(width + 1) / 2) * ((height + 1) / 2) : plane;
+  }
+};
+
+struct Workload {
+  const char* name;  // the label both benchmarks and compare.py join by
+  Side in, out;
+  uint32_t mode, flags;
+  bool hot;  // a tiny frame called over and over, everything in cache
+};
+
+constexpr Side Bgra(int32_t w, int32_t h) { return {FOURCC_BGRA, w, h, 4, false}; }
+
+constexpr Workload kWorkloads[] = {
+    {"W1", Bgra(1920, 1080), Bgra(1280, 720), 0, FILTER_LINEAR, false},
+    {"W2", Bgra(1920, 1080), Bgra(480, 270), 0, FILTER_SMOOTH, false},
+    {"W3",
+     {FOURCC_I420, 1920, 1080, 1, true},
+     {FOURCC_I420, 1280, 720, 1, true},
+     0,
+     FILTER_LINEAR,
+     false},
+    {"W4",
+     {FOURCC_BGR3, 720, 576, 3, false},
+     {FOURCC_YUYV, 352, 288, 2, false},
+     0,
+     FILTER_SMOOTH,
+     false},
+    {"W5", {FOURCC_YUYV, 1920, 1080, 2, false}, Bgra(1920, 1080), 0, FILTER_LINEAR, false},
+    {"W6", Bgra(1920, 1080), {FOURCC_YUYV, 1920, 1080, 2, false}, 0, FILTER_LINEAR, false},
+    {"W7",
+     {FOURCC_GRAY, 640, 480, 1, false},
+     {FOURCC_GRAY, 1920, 1440, 1, false},
+     0,
+     FILTER_LINEAR,
+     false},
+    {"W8", Bgra(1920, 1080), {FOURCC_G565, 1920, 1080, 2, false}, 0, FILTER_LINEAR, false},
+    {"W9", Bgra(1920, 1080), Bgra(1920, 1080), MODE_BLEND_OVER, FILTER_LINEAR, false},
+    {"W10", Bgra(3840, 2160), Bgra(1920, 1080), 0, FILTER_LINEAR, false},
+    {"T1", Bgra(16, 16), Bgra(8, 8), 0, FILTER_LINEAR, true},
+};
+
+}  // namespace bench
+
+#endif
