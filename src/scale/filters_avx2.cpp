@@ -1,6 +1,7 @@
-// AVX2 versions of the row pre-filters, the same arithmetic as the SSE2 ones
-// (see filters_sse2.cpp) on 32 bytes at a time; row edges and remainders are
-// handed to the SSE2 pieces.
+// AVX2 versions of the row pre-filters: the arithmetic of the SSE2 ones
+// (see filters_sse2.cpp) on 32 bytes at a time, except the bulk of the
+// 4-byte halving, which works on byte pairs (see Decimate4StepAvx2); row
+// edges and remainders are handed to the SSE2 pieces.
 #include "cpu/cpu.h"
 
 #if TRAVEX_X86
@@ -70,39 +71,82 @@ TRAVEX_TARGET_AVX2 inline void Decimate1StepAvx2(uint8_t* row, int32_t j) {
   StoreU256(row + j, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-// Outputs j .. j+7 of a 4-byte row, from samples 2j - 3 .. 2j + 17. Loads at
-// samples a and a + 8 shuffled per 128-bit lane give samples a + 2t (+ 1
-// for the odd ones) in the output order j, j+1, j+4, j+5 | j+2, j+3, j+6,
-// j+7 for t = 0, 1, 4, 5 | 2, 3, 6, 7; the pack keeps that order in 64-bit
-// pieces, which the final permute sorts.
-// Samples 0, 2 (Order 2020) or 1, 3 (Order 3131) of each 128-bit lane of
-// the 4-byte samples at p and p + 8 samples.
-template <int Order>
-TRAVEX_TARGET_AVX2 inline __m256i PickSamples4(const uint8_t* p) {
-  const __m256 a = _mm256_castsi256_ps(LoadU256(p));
-  const __m256 b = _mm256_castsi256_ps(LoadU256(p + 32));
-  return _mm256_castps_si256(_mm256_shuffle_ps(a, b, Order));
+// The bulk of the 4-byte halving works on byte pairs: maddubs multiplies
+// the two bytes of each 16-bit lane by two signed weights and adds them.
+// With E[k] and O[k] samples 2k and 2k + 1, output k of a channel is
+// (16 E[k] + 9 (O[k-1] + O[k]) - O[k-2] - O[k+1] + 15) >> 5, clamped: the
+// pair (E[k], 1) weighted 16, -1, the pair Q[k] = (O[k], O[k+1]) weighted
+// 9, -1 and the pair Q[k-2] weighted -1, 9. mulhrs by 1024 is (x + 16) >> 5,
+// hence the -1 in the first pair; the sums lie in -511 .. 8669.
+//
+// A step makes outputs j .. j+7 from samples 2j .. 2j + 17 (and the pairs
+// Q[j-2], Q[j-1] of the step before), every vector in output order: lane 0
+// of each shuffled vector holds outputs j .. j+3 and lane 1 j+4 .. j+7, so
+// the low unpacks hold outputs j, j+1 | j+4, j+5, the high ones j+2, j+3 |
+// j+6, j+7, and the final pack puts the bytes in order.
+struct Halve4Weights {
+  __m256i next, before, centre, one, scale;
+};
+
+TRAVEX_TARGET_AVX2 inline Halve4Weights MakeHalve4Weights() {
+  return {_mm256_set1_epi16(static_cast<int16_t>(0xFF09)),
+          _mm256_set1_epi16(static_cast<int16_t>(0x09FF)),
+          _mm256_set1_epi16(static_cast<int16_t>(0xFF10)), _mm256_set1_epi8(1),
+          _mm256_set1_epi16(1024)};
+}
+
+// Bytes 0-15 at lo and bytes 0-15 at hi as the two lanes of one vector.
+TRAVEX_TARGET_AVX2 inline __m256 Lanes4(const uint8_t* lo, const uint8_t* hi) {
+  return _mm256_castsi256_ps(_mm256_blend_epi32(LoadU256(lo), LoadU256(hi - 16), 0xF0));
+}
+
+// Pairs Q[j-2] and Q[j-1] in lane 1, as the step before j leaves them (p at
+// sample 2j; reads samples 2j - 3 .. 2j + 2).
+TRAVEX_TARGET_AVX2 inline __m256i PairsBefore4(const uint8_t* p) {
+  const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p - 12));
+  const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(p - 4));
+  const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i pairs = _mm_unpacklo_epi8(odd, _mm_unpackhi_epi64(odd, odd));
+  return _mm256_broadcastsi128_si256(pairs);
 }
 
 // Outputs j .. j+7 of a 4-byte row read from in, stored into out (the same
-// row for the in-place halving).
-TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j) {
+// row for the in-place halving); before carries Q[j-2], Q[j-1] in and
+// Q[j+6], Q[j+7] out.
+TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j,
+                                                 __m256i& before, const Halve4Weights& w) {
   const uint8_t* p = in + 8 * static_cast<size_t>(j);
-  const __m256i centre = PickSamples4<_MM_SHUFFLE(2, 0, 2, 0)>(p);
-  const __m256i m3 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 16);
-  const __m256i m1 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 8);
-  const __m256i p1 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p);
-  const __m256i p3 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p + 8);
-  const __m256i z = _mm256_setzero_si256();
-  const __m256i lo = Tap7Words256(_mm256_unpacklo_epi8(m3, z), _mm256_unpacklo_epi8(m1, z),
-                                  _mm256_unpacklo_epi8(centre, z), _mm256_unpacklo_epi8(p1, z),
-                                  _mm256_unpacklo_epi8(p3, z));
-  const __m256i hi = Tap7Words256(_mm256_unpackhi_epi8(m3, z), _mm256_unpackhi_epi8(m1, z),
-                                  _mm256_unpackhi_epi8(centre, z), _mm256_unpackhi_epi8(p1, z),
-                                  _mm256_unpackhi_epi8(p3, z));
-  const __m256i packed = _mm256_packus_epi16(lo, hi);
-  StoreU256(out + 4 * static_cast<size_t>(j),
-            _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  const __m256 x = Lanes4(p, p + 32), y = Lanes4(p + 16, p + 48);
+  const __m256 x2 = Lanes4(p + 8, p + 40), y2 = Lanes4(p + 24, p + 56);
+  const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i oddNext = _mm256_castps_si256(_mm256_shuffle_ps(x2, y2, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i pairsLo = _mm256_unpacklo_epi8(odd, oddNext);
+  const __m256i pairsHi = _mm256_unpackhi_epi8(odd, oddNext);
+  const __m256i pairsBefore = _mm256_permute2x128_si256(before, pairsHi, 0x21);
+  before = pairsHi;
+  const __m256i lo =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsLo, w.next),
+                                        _mm256_maddubs_epi16(pairsBefore, w.before)),
+                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(even, w.one), w.centre));
+  const __m256i hi =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, w.next),
+                                        _mm256_maddubs_epi16(pairsLo, w.before)),
+                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), w.centre));
+  StoreU256(
+      out + 4 * static_cast<size_t>(j),
+      _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale)));
+}
+
+// Outputs 3 .. while a whole step fits below the last two, of a 4-byte row
+// of at least 64 samples; returns the next output.
+TRAVEX_TARGET_AVX2 inline int32_t Decimate4BulkAvx2(uint8_t* out, const uint8_t* in,
+                                                    int32_t length) {
+  int32_t j = 3;
+  const Halve4Weights w = MakeHalve4Weights();
+  __m256i before = PairsBefore4(in + 8 * static_cast<size_t>(j));
+  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(out, in, j, before, w);
+  return j;
 }
 
 // Two 128-bit loads as the two lanes of one vector.
@@ -174,9 +218,7 @@ TRAVEX_TARGET_AVX2 void DecimateRow4Avx2(uint8_t* row, int32_t length) {
     return;
   }
   DecimateHeadSse2(row, 4, length);
-  int32_t j = 3;
-  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(row, row, j);
-  DecimateTailSse2(row, 4, length, j);
+  DecimateTailSse2(row, 4, length, Decimate4BulkAvx2(row, row, length));
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
@@ -203,9 +245,7 @@ TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, in
     return;
   }
   DecimateHead4FromSse2(out, in);
-  int32_t j = 3;
-  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(out, in, j);
-  DecimateTail4FromSse2(out, in, length, j);
+  DecimateTail4FromSse2(out, in, length, Decimate4BulkAvx2(out, in, length));
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {
