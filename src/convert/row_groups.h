@@ -54,15 +54,16 @@ constexpr int32_t kCacheLine = 64;
 // starts inside a pixel (or a pair, kStep 2), or the row is too short, it
 // is the ordinary vector row.
 template <int32_t (*kGrouped)(int32_t), void (*kBody)(uint8_t*, const uint8_t*, int32_t),
-          void (*kStreamBody)(uint8_t*, const uint8_t*, int32_t), RowSinkFn kPlain,
-          int kSrcBytes, int kDstBytes, int32_t kGroup, int32_t kStep>
+          void (*kStreamBody)(uint8_t*, const uint8_t*, int32_t), RowSinkFn kPlain, int kSrcBytes,
+          int kDstBytes, int32_t kGroup, int32_t kStep>
 void StreamedRow(uintptr_t, void* dstRow, const void* srcRow, int32_t n) {
   uint8_t* dst = static_cast<uint8_t*>(dstRow);
   const uint8_t* src = static_cast<const uint8_t*>(srcRow);
   // Pixels in a whole number of lines and of groups.
   constexpr int32_t kLinePixels = kCacheLine / kDstBytes;
   constexpr int32_t kSpan = kGroup > kLinePixels ? kGroup : kLinePixels;
-  const int32_t gap = static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(dst)) & (kCacheLine - 1));
+  const int32_t gap =
+      static_cast<int32_t>((0 - reinterpret_cast<uintptr_t>(dst)) & (kCacheLine - 1));
   const int32_t head = gap / kDstBytes;
   const int32_t end = kGrouped(n);
   if (gap % (kDstBytes * kStep) != 0 || end - head < kSpan + kGroup) {

@@ -14,7 +14,7 @@ namespace travex {
 
 // Destination bytes from which rows are streamed into it: smaller frames
 // stay in the caches, where the caller is likely to read them soon.
-constexpr int64_t kStreamFromBytes = 0;
+constexpr int64_t kStreamFromBytes = int64_t{2} << 20;
 
 // One kernel run over a frame, a plane or (split by the driver) the two
 // fields of an interlaced frame. Pitches are 64-bit so that doubled field

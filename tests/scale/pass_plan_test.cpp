@@ -163,9 +163,8 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
     p.job.streamSink = c.hasStreamSink ? &streamed : nullptr;
     p.job.streamRowBytes = 8 * 4;
     p.job.streamFrom = c.streamFrom;
-    const PassPlan plan =
-        PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job,
-                 PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
+    const PassPlan plan = PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job,
+                                   PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
     EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
   }
 }
