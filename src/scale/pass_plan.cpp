@@ -65,6 +65,17 @@ void FoldWholeWeights(SampleEntry* table, int32_t count) {
   }
 }
 
+// True when every entry of a linear vertical table blends its two rows by
+// one half and no two neighbouring entries share a row (forwards or
+// mirrored).
+bool DisjointHalves(const SampleEntry* table, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (table[i].weight != 32768) return false;
+    if (i > 0 && std::abs(table[i].offset - table[i - 1].offset) < 2) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
@@ -109,6 +120,9 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   if (job.generalPath) return p;
   p.singleRowFetch = true;
   p.averageHalves = true;
+  // A reduction by two down the frame uses each source row once, averaged
+  // with its neighbour: the rows are built and averaged pair by pair.
+  p.pairedRows = !p.pointV && DisjointHalves(room.vTable, job.dstHeight);
   // A linear table that only takes whole samples (an identity span, say,
   // read up to its clamped last entry) samples like the point table of the
   // same samples, and is read as one.

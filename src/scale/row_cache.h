@@ -52,6 +52,13 @@ class RowCache {
     for (; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
   }
 
+  // Source row r built into slot k (or referred to in place), whatever the
+  // slot held: for plans that never use a row twice.
+  const uint8_t* Take(int32_t k, int32_t r) {
+    Fill(k, r);
+    return row_[k];
+  }
+
   bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }
 
   // The cached rows of source rows need[0 .. count-1] (count 1 or 2, in
