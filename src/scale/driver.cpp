@@ -132,6 +132,20 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
   }
 }
 
+// Rows of a reduction by two down the frame: each destination row is the
+// average of its two source rows, which no other row uses.
+void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+                const RowOutput& output) {
+  for (int32_t y = 0; y < job.dstHeight; ++y) {
+    const int32_t r = plan.vTable[y].offset;
+    const uint8_t* top = cache.Take(0, r);
+    const uint8_t* bottom = cache.Take(1, r + 1);
+    uint8_t* out = output.Target(y);
+    ops.average(out, top, bottom, job.dstWidth);
+    output.Finish(y, out);
+  }
+}
+
 // One pass of the driver over a frame or a single field.
 void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (job.dstWidth < 1 || job.dstHeight < 1) return;
@@ -140,6 +154,8 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   const RowOutput output(job, plan, s.outRow);
   if (plan.pointV) {
     PointRows(ops, job, plan, cache, output);
+  } else if (plan.pairedRows) {
+    PairedRows(ops, job, plan, cache, output);
   } else {
     BlendedRows(ops, job, plan, cache, output);
   }

@@ -42,6 +42,10 @@ const Geometry kGeometries[] = {
     {"quartered smooth", 128, 20, 32, 5, FILTER_SMOOTH, false, {}},
     {"halved interlaced", 64, 34, 32, 18, FILTER_LINEAR | FLAG_INTERLACED, false, {}},
     {"halved odd", 62, 30, 31, 15, FILTER_LINEAR, false, {}},
+    // Rows of 8 to 16 pixels halved whole, pairs of them averaged.
+    {"halved small", 16, 16, 8, 8, FILTER_LINEAR, false, {}},
+    {"halved small odd", 13, 10, 6, 5, FILTER_LINEAR, false, {}},
+    {"halved small, mirrored down", 10, 12, 5, 6, FILTER_LINEAR, true, {0, 11 * 256, 9 * 256, 0}},
     // Vertical weights start near 0 and wrap past 65536 - 128 further down:
     // 32, 98, 163, ... and 65392, 65457, 65523 near the bottom.
     {"near-whole weights", 8, 1000, 8, 999, FILTER_LINEAR, false, {}, true},

@@ -140,6 +140,25 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   EXPECT_TRUE(smoothed.plan.copyRun);
   const Planned blended(kKernel_BGRA_BGRA, 9, 3, 4, 3, FILTER_LINEAR, Whole(9, 3));
   EXPECT_FALSE(blended.plan.wholeH || blended.plan.copyRun);
+
+  // A reduction by two down the frame, forwards or mirrored, averages each
+  // pair of source rows as it builds them; other vertical tables cache.
+  struct Paired {
+    const char* what;
+    Planned p;
+    bool paired;
+  } paired[] = {
+      {"16x16 to 8x8", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)}, true},
+      {"mirrored down",
+       {kKernel_GRAY_GRAY, 5, 12, 5, 6, FILTER_LINEAR, {0, 11 * 256, 4 * 256, 0}},
+       true},
+      {"smoothed, 4:2:2", {kKernel_YUYV_YUYV, 40, 10, 10, 5, FILTER_SMOOTH, Whole(40, 10)}, true},
+      {"16 rows to 7: other weights",
+       {kKernel_BGRA_BGRA, 16, 16, 8, 7, FILTER_LINEAR, Whole(16, 16)},
+       false},
+      {"point sampled", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_POINT, Whole(16, 16)}, false},
+  };
+  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairedRows, c.paired) << c.what;
 }
 
 // Rows go to the streamed sink where the job has one and its destination
@@ -215,7 +234,7 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       }
     }
     EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch ||
-                 b.streamWrites);
+                 b.pairedRows || b.streamWrites);
   }
 }
 
