@@ -54,20 +54,28 @@ TRAVEX_TARGET_AVX2 void SmoothRowAvx2(uint8_t* out, const uint8_t* in, int32_t l
   SmoothBytesSse2(out, in, K, i, n);
 }
 
-// Outputs j .. j+31 of a 1-byte row, from bytes 2j - 3 .. 2j + 65; as the
-// SSE2 step, on two 32-byte halves whose packing interleaves 8-output
-// groups (put back in order by the final permute).
+// Outputs j .. j+15 of a 1-byte row, p at byte 2j, in 16-bit lanes: each
+// lane of a load at p pairs output k's centre with its right neighbour
+// (weights 16, 9), of a load at p - 1 its left neighbour with the centre
+// (9, 0), and the low bytes of a load at p - 3 with the high bytes of one
+// at p + 2 its outer neighbours (-1, -1). mulhrs by 1024 is (x + 16) >> 5,
+// hence the -1 (sums in -511 .. 8669).
+TRAVEX_TARGET_AVX2 inline __m256i Decimate1Half(const uint8_t* p) {
+  const __m256i outer = _mm256_blendv_epi8(LoadU256(p - 3), LoadU256(p + 2),
+                                           _mm256_set1_epi16(static_cast<int16_t>(0xFF00)));
+  const __m256i v = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_maddubs_epi16(LoadU256(p), _mm256_set1_epi16(0x0910)),
+                       _mm256_maddubs_epi16(LoadU256(p - 1), _mm256_set1_epi16(0x0009))),
+      _mm256_add_epi16(_mm256_maddubs_epi16(outer, _mm256_set1_epi16(-1)), _mm256_set1_epi16(-1)));
+  return _mm256_mulhrs_epi16(v, _mm256_set1_epi16(1024));
+}
+
+// Outputs j .. j+31 of a 1-byte row, from bytes 2j - 3 .. 2j + 65: two
+// halves whose packing interleaves 8-output groups (put back in order by
+// the final permute).
 TRAVEX_TARGET_AVX2 inline void Decimate1StepAvx2(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 2 * static_cast<size_t>(j);
-  const __m256i even = _mm256_set1_epi16(0x00FF);
-  __m256i half[2];
-  for (int h = 0; h < 2; ++h, p += 32) {
-    const __m256i x = LoadU256(p);
-    half[h] = Tap7Words256(_mm256_srli_epi16(LoadU256(p - 4), 8),
-                           _mm256_srli_epi16(LoadU256(p - 2), 8), _mm256_and_si256(x, even),
-                           _mm256_srli_epi16(x, 8), _mm256_srli_epi16(LoadU256(p + 2), 8));
-  }
-  const __m256i packed = _mm256_packus_epi16(half[0], half[1]);
+  const __m256i packed = _mm256_packus_epi16(Decimate1Half(p), Decimate1Half(p + 32));
   StoreU256(row + j, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
