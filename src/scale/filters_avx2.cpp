@@ -164,6 +164,26 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* h
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
 }
 
+// The half-band tap of 32 bytes of each input, clamped to bytes, on byte
+// pairs: (m1, p1) weighted 9, 9, (m3, p3) -1, -1 and (c, 1) 16, -1, summed
+// and taken through mulhrs by 1024, (x + 16) >> 5.
+TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m256i c, __m256i p1,
+                                                    __m256i p3) {
+  const __m256i one = _mm256_set1_epi8(1), inner = _mm256_set1_epi16(0x0909);
+  const __m256i outer = _mm256_set1_epi16(-1);
+  const __m256i centre = _mm256_set1_epi16(static_cast<int16_t>(0xFF10));
+  const __m256i scale = _mm256_set1_epi16(1024);
+  const __m256i lo =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(m1, p1), inner),
+                                        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(m3, p3), outer)),
+                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(c, one), centre));
+  const __m256i hi =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(m1, p1), inner),
+                                        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(m3, p3), outer)),
+                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(c, one), centre));
+  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, scale), _mm256_mulhrs_epi16(hi, scale));
+}
+
 // Outputs j .. j+5 of a 3-byte row, the SSE2 step's three outputs in each
 // lane (j .. j+2 low, j+3 .. j+5 high), closed up and stored as 18 bytes.
 TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
@@ -171,17 +191,10 @@ TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
   const __m256i m3 = LoadLanes(p - 9, p + 9), m1 = LoadLanes(p - 3, p + 15);
   const __m256i c = LoadLanes(p, p + 18), p1 = LoadLanes(p + 3, p + 21);
   const __m256i p3 = LoadLanes(p + 9, p + 27);
-  const __m256i z = _mm256_setzero_si256();
-  const __m256i lo = Tap7Words256(_mm256_unpacklo_epi8(m3, z), _mm256_unpacklo_epi8(m1, z),
-                                  _mm256_unpacklo_epi8(c, z), _mm256_unpacklo_epi8(p1, z),
-                                  _mm256_unpacklo_epi8(p3, z));
-  const __m256i hi = Tap7Words256(_mm256_unpackhi_epi8(m3, z), _mm256_unpackhi_epi8(m1, z),
-                                  _mm256_unpackhi_epi8(c, z), _mm256_unpackhi_epi8(p1, z),
-                                  _mm256_unpackhi_epi8(p3, z));
   // Bytes 0-2, 6-8 and 12-14 of each lane are its three outputs.
   const __m256i close = _mm256_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1,
                                          0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i v = _mm256_shuffle_epi8(_mm256_packus_epi16(lo, hi), close);
+  const __m256i v = _mm256_shuffle_epi8(Tap7PairsBytes256(m3, m1, c, p1, p3), close);
   const __m128i first = _mm256_castsi256_si128(v), second = _mm256_extracti128_si256(v, 1);
   uint8_t* o = row + 3 * static_cast<size_t>(j);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(first, _mm_slli_si128(second, 9)));
