@@ -160,6 +160,12 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.directWrites =
       p.pointV && !toSink && !p.inPlace && p.passes == 0 && ops.midBytes == ops.outBytes;
   p.handOver = toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
+  // A large destination that the call only writes would be read in, line
+  // by line, before each is overwritten; the sink that stores past the
+  // caches writes it instead. (Small ones stay in the caches, where the
+  // caller is likely to read them soon.)
+  p.streamWrites = toSink && job.streamSink != nullptr && job.streamSink->fn != nullptr &&
+                   int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
   return p;
 }
 

@@ -59,6 +59,8 @@ struct PassPlan {
   EdgeRuns edgeRuns;  // rows that begin and end in long runs of an edge
                       // sample: only their covered part is resampled and
                       // halved
+  bool streamWrites;  // rows go to the job's streamed sink, which stores
+                      // them past the caches
 };
 
 // Storage for the tables of a plan.

@@ -78,6 +78,10 @@ const Geometry kGeometries[] = {
      FILTER_LINEAR,
      true,
      {3 * 256 + 77, 0, 42 * 256 + 77, 15 * 256}},
+    // Rows long enough for the streamed converters to store whole cache
+    // lines past the caches (every shipped engine here streams).
+    {"unscaled wide", 300, 4, 300, 4, FILTER_LINEAR, false, {}},
+    {"halved wide", 602, 6, 301, 3, FILTER_LINEAR, false, {}},
     {"corners",
      50,
      12,
@@ -93,7 +97,9 @@ TEST(Shortcuts, MatchTheGeneralPathOnEveryRoute) {
   std::vector<uint8_t> palette(1024);
   for (auto& b : palette) b = static_cast<uint8_t>(rng());
   for (travex::CpuLevel level : travex_test::MachineLevels()) {
-    const Engine fast = MakeEngine(level);
+    // Destinations of any size stream where the call only writes them.
+    Engine fast = MakeEngine(level);
+    fast.streamFrom = 0;
     const Engine general = MakeEngine(level, true);
     for (size_t r = 0; r < travex::kRouteCount; ++r) {
       const travex::Route& route = travex::kRoutes[r];

@@ -273,7 +273,12 @@ class GeneralPath : public ::testing::Test {
  protected:
   GeneralPath() : general_(travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true)) {
     levels_ = travex_test::MachineLevels();
-    for (CpuLevel level : levels_) shipped_.push_back(travex::MakeEngine(level));
+    for (CpuLevel level : levels_) {
+      shipped_.push_back(travex::MakeEngine(level));
+      // Destinations from a few rows up stream where the call only writes
+      // them; smaller ones do not.
+      shipped_.back().streamFrom = 4096;
+    }
   }
 
   // Runs c through every engine; true when it is served. Stops the test at

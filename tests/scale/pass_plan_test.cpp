@@ -161,6 +161,33 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairedRows, c.paired) << c.what;
 }
 
+// Rows go to the streamed sink where the job has one and its destination
+// reaches streamFrom bytes; never on the general path.
+TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  const RowSink streamed{[](uintptr_t, void*, const void*, int32_t) {}, 1};
+  struct Case {
+    const char* what;
+    bool hasStreamSink, general;
+    int64_t streamFrom;
+    bool streams;
+  } cases[] = {
+      {"destination of streamFrom bytes", true, false, 8 * 4 * 5, true},
+      {"destination smaller than streamFrom", true, false, 8 * 4 * 5 + 1, false},
+      {"no streamed sink", false, false, 0, false},
+      {"general path", true, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    Planned p(kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5), &sink, c.general);
+    p.job.streamSink = c.hasStreamSink ? &streamed : nullptr;
+    p.job.streamRowBytes = 8 * 4;
+    p.job.streamFrom = c.streamFrom;
+    const PassPlan plan = PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job,
+                                   PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
+    EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
+  }
+}
+
 // The general path changes no decision but the shortcuts: the same widths,
 // passes, sampling, smoothing and tables, with every shortcut off.
 TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
@@ -207,7 +234,7 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       }
     }
     EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch ||
-                 b.pairedRows);
+                 b.pairedRows || b.streamWrites);
   }
 }
 
