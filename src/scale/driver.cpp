@@ -155,8 +155,9 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
                 const RowOutput& output) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
-    const uint8_t* top = cache.Take(0, r);
-    const uint8_t* bottom = cache.Take(1, r + 1);
+    const uint8_t* top;
+    const uint8_t* bottom;
+    cache.TakePair(r, &top, &bottom);
     uint8_t* out = output.Target(y);
     ops.average(out, top, bottom, job.dstWidth);
     output.Finish(y, out);
