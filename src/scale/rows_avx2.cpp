@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_plan.h"
@@ -196,38 +197,69 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
       _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
 }
 
-// Two chunks of a plan, one per lane: the window of each loaded once, its a
-// and b bytes shuffled out as 16-bit lanes, blended with a weight per lane.
-TRAVEX_TARGET_AVX2 inline __m256i PlannedChunks(const ResampleChunk* c, const uint8_t* src,
-                                                __m256i step) {
-  const __m256i window = LoadLanes(src + c[0].base, src + c[1].base);
-  const __m256i w = LoadLanes(c[0].weight, c[1].weight);
-  const __m256i index = LoadLanes(c[0].index, c[1].index);
-  const __m256i takeA = _mm256_unpacklo_epi8(index, _mm256_set1_epi8(static_cast<char>(0x80)));
-  const __m256i a = _mm256_shuffle_epi8(window, takeA);
-  const __m256i b = _mm256_shuffle_epi8(window, _mm256_add_epi16(takeA, step));
-  const __m256i d = _mm256_sub_epi16(b, a);
+// Runs 0 and 2 (half 0) or 1 and 3 (half 1) of chunk k, one per lane: the
+// window of each loaded once, its L and H bytes shuffled out as the low and
+// high bytes of 16-bit lanes, their scaled difference taken by a multiply-add
+// of bytes, and blended with a weight per lane. The high half of d * w plus
+// the top bit of its low half is (d * w + 32768) >> 16 for the plan's
+// weights, all below 32768. Unit factors are the constant (-1, 1), so their
+// plane is not read.
+template <bool kUnitFactors>
+TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ResamplePlan& plan, int32_t k, int half,
+                                              const uint8_t* src) {
+  const ResampleChunk& c = plan.chunks[k];
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
+  const __m256i window = LoadLanes(src + base[half], src + base[half + 2]);
+  const __m256i take = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weight) + half);
+  const __m256i f = kUnitFactors
+                        ? _mm256_set1_epi16(0x01FF)
+                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                 plan.factors + 64 * static_cast<size_t>(k)) +
+                                             half);
+  const __m256i x = _mm256_shuffle_epi8(window, take);
+  const __m256i d = _mm256_maddubs_epi16(x, f);
+  const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
   const __m256i q =
       _mm256_add_epi16(_mm256_mulhi_epi16(d, w), _mm256_srli_epi16(_mm256_mullo_epi16(d, w), 15));
-  return _mm256_add_epi16(_mm256_add_epi16(a, q), _mm256_and_si256(d, _mm256_srai_epi16(w, 15)));
+  return _mm256_add_epi16(l, q);
 }
 
-// Planned resampling: four chunks (32 output bytes) per step over the chunks
-// whose windows lie inside the row; the rest byte by byte.
+// The 32 output bytes of chunk k (the pack puts runs 0, 2 | 1, 3 in order).
+template <bool kUnitFactors>
+TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t k,
+                                               const uint8_t* src) {
+  return _mm256_packus_epi16(PlannedHalf<kUnitFactors>(plan, k, 0, src),
+                             PlannedHalf<kUnitFactors>(plan, k, 1, src));
+}
+
+template <bool kUnitFactors>
+TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
+  const int32_t whole = plan.bytes / kChunkBytes;
+  for (int32_t k = 0; k < whole; ++k) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
+                        PlannedChunk<kUnitFactors>(plan, k, src));
+  }
+  const int32_t rest = plan.bytes - whole * kChunkBytes;
+  if (rest > 0) {
+    alignas(32) uint8_t last[kChunkBytes];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(last),
+                       PlannedChunk<kUnitFactors>(plan, whole, src));
+    std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
+  }
+}
+
+// Planned resampling, a chunk per step; the last, partial chunk through a
+// buffer. Rows too short for a window go byte by byte.
 TRAVEX_TARGET_AVX2 void ResamplePlannedAvx2(const ResamplePlan& plan, const uint8_t* src,
                                             uint8_t* out) {
-  const __m256i step = _mm256_set1_epi16(static_cast<int16_t>(plan.step));
-  int32_t k = plan.vectorBegin;
-  ResamplePlannedSse2(ResamplePlan{plan.chunks, 8 * k, plan.step, 0, 0}, src, out);
-  for (; k + 4 <= plan.vectorEnd; k += 4) {
-    const __m256i r01 = PlannedChunks(plan.chunks + k, src, step);
-    const __m256i r23 = PlannedChunks(plan.chunks + k + 2, src, step);
-    // Lanes hold chunks 0, 2 | 1, 3 after the pack.
-    const __m256i p = _mm256_permute4x64_epi64(_mm256_packus_epi16(r01, r23), 0xD8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * static_cast<size_t>(k)), p);
+  if (!plan.windowsInRow) {
+    ResamplePlanned(plan, src, out);
+  } else if (plan.unitFactors) {
+    PlannedChunks<true>(plan, src, out);
+  } else {
+    PlannedChunks<false>(plan, src, out);
   }
-  ResamplePlannedSse2(ResamplePlan{plan.chunks + k, plan.bytes - 8 * k, plan.step, 0, 0}, src,
-                      out + 8 * k);
 }
 
 }  // namespace
