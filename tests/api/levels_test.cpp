@@ -25,8 +25,9 @@ bool Installs(CpuLevel level, const std::string& slot) {
       "planned[Bgra][Bgr]", "smooth[Gray]",        "smooth[Bgr]",       "smooth[Bgra]",
       "decimate[Gray]",     "decimate[Bgra]",      "decimate[Bgr]",     "decimateFrom[Bgra]",
       "blend[1][1]",        "blend[2][2]",         "blend[3][3]",       "blend[4][4]",
-      "average[1][1]",      "average[2][2]",       "average[3][3]",     "average[4][4]",
-      "widen[1][1]",        "widen[2][2]",         "widen[3][3]",       "widen[4][4]"};
+      "blend[3][4]",        "average[3][4]",       "average[1][1]",     "average[2][2]",
+      "average[3][3]",      "average[4][4]",       "widen[1][1]",       "widen[2][2]",
+      "widen[3][3]",        "widen[4][4]"};
   switch (level) {
     case travex::kCpuSse2:
       return slot.rfind("planned", 0) != 0;  // every row but the AVX2 shortcut
