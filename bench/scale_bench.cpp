@@ -202,4 +202,52 @@ const int kResampleAtRegistered = [] {
   return 0;
 }();
 
+// The 2:1 halving of one 3840-sample row through the kernel table of each
+// processor level, in cache: HalveAt/<row>/<plain|sse2|avx2>. BGRA_from
+// halves straight out of a source row, the others in place.
+struct HalveShape {
+  travex::KernelId id;
+  const char* name;
+  bool from;
+};
+
+constexpr HalveShape kHalveShapes[] = {
+    {travex::kKernel_BGRA_BGRA, "BGRA_from", true},
+    {travex::kKernel_BGRA_BGRA, "BGRA", false},
+    {travex::kKernel_BGR3_BGR3, "BGR3", false},
+    {travex::kKernel_GRAY_GRAY, "GRAY", false},
+};
+
+void HalveAt(benchmark::State& state, HalveShape shape, travex::CpuLevel level) {
+  if (!travex::CpuRunsLevel(level)) {
+    state.SkipWithError("processor lacks this level");
+    return;
+  }
+  const travex::KernelOps ops = travex::MakeKernelTable(level).ops[shape.id];
+  const int32_t n = 3840;
+  const std::vector<uint8_t> src = Noise(static_cast<size_t>(n) * ops.midBytes);
+  std::vector<uint8_t> row = src;
+  for (auto _ : state) {
+    if (shape.from) {
+      ops.decimateFrom(row.data(), src.data(), n);
+    } else {
+      ops.decimate(row.data(), n);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(src.size()));
+}
+
+const int kHalveAtRegistered = [] {
+  const std::pair<travex::CpuLevel, const char*> levels[] = {
+      {travex::kCpuScalar, "plain"}, {travex::kCpuSse2, "sse2"}, {travex::kCpuAvx2, "avx2"}};
+  for (const HalveShape& shape : kHalveShapes) {
+    for (const auto& level : levels) {
+      const std::string name = std::string("HalveAt/") + shape.name + "/" + level.second;
+      benchmark::RegisterBenchmark(name.c_str(), HalveAt, shape, level.first);
+    }
+  }
+  return 0;
+}();
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "convert/converter_table.h"
 #include "cpu/cpu.h"
+#include "scale/driver.h"
 #include "scale/kernel_table.h"
 #include "scale/scratch.h"
 #include "travex.h"
@@ -26,6 +27,10 @@ struct Engine {
   // engine must give the same bytes.
   bool generalPath;
   ScratchAllocator allocator;
+  // Destination bytes from which a call that only writes the destination
+  // streams its rows into it (tests lower it to reach that path with small
+  // frames).
+  int64_t streamFrom = kStreamFromBytes;
 };
 
 // The tables of level (a level above the processor's must not be run), with

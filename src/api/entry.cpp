@@ -92,12 +92,30 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   // three-stage chain, which uses it as its second scratch row; the caller's
   // sink is handed a row of its own.
   job.sinkOnlyReads = record.fn != ChainSink3 && !(userSink && c1 == nullptr);
+  // Without a sink of the mode word (the caller's, or compositing, which
+  // reads the destination) the destination rows are only written: the
+  // same chain with its last converter storing past the caches can write
+  // them.
+  SinkChain streamChain{};
+  RowSink streamRecord{nullptr, 0};
+  if (modeSink.fn == nullptr && c1 != nullptr) {
+    const RowSinkFn last = converters.stream[c2 ? route->c2 : route->c1];
+    if (last != nullptr) {
+      streamRecord = c2 ? MakeRowSink(c1, last, modeSink, &streamChain)
+                        : MakeRowSink(last, nullptr, modeSink, &streamChain);
+      job.streamSink = &streamRecord;
+      job.streamFence = converters.fence;
+      job.streamRowBytes = dstWidth * dstFormat.bytesPerPixel;
+      job.streamFrom = engine.streamFrom;
+    }
+  }
   if (!JobIsSound(ops, job)) return 0;
   const size_t kernelBytes = JobScratchBytes(ops, job);
   const size_t chainBytes = c1 ? 4 * static_cast<size_t>(dstWidth) : 0;
   ScratchBuffer scratch(engine.allocator);
   if (!scratch.Reserve(kernelBytes + chainBytes, kScratchAlign)) return 0;
   chain.scratchRow = scratch.data() + kernelBytes;
+  streamChain.scratchRow = chain.scratchRow;
   RunScaleJob(ops, job, scratch.data());
   return 1;
 }

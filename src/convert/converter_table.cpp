@@ -4,8 +4,14 @@
 
 namespace travex {
 
+namespace {
+
+void NoFence() {}
+
+}  // namespace
+
 ConverterTable MakeConverterTable(CpuLevel level) {
-  ConverterTable t;
+  ConverterTable t{};
   t.fn[kConvert_BGRA_VUYA] = Convert_BGRA_VUYA;
   t.fn[kConvert_VUYA_BGRA] = Convert_VUYA_BGRA;
   t.fn[kConvert_VUYA_BGR3] = Convert_VUYA_BGR3;
@@ -21,6 +27,7 @@ ConverterTable MakeConverterTable(CpuLevel level) {
   t.fn[kConvert_UYVY_BGRA] = Convert_UYVY_BGRA;
   t.fn[kBlend_Over] = Blend_Over;
   t.fn[kBlend_Under] = Blend_Under;
+  t.fence = NoFence;
 #if TRAVEX_X86
   InitConvertersSse2(&t, level);
   InitConvertersAvx2(&t, level);

@@ -31,6 +31,13 @@ enum ConverterId : int {
 
 struct ConverterTable {
   RowSinkFn fn[kConverterCount];
+  // The converters again, their stores past the caches: for the last stage
+  // of a call that only writes a large destination. A shortcut of the
+  // vector levels, empty where a level has none (and for the rows that
+  // also read the destination).
+  RowSinkFn stream[kConverterCount];
+  // Orders a call's streamed stores before its return.
+  void (*fence)();
 };
 
 // The rows for level (a level the processor does not run must not be used).

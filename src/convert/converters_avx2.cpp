@@ -31,6 +31,9 @@ TRAVEX_VECTOR inline Vec Load(const uint8_t* p) {
 TRAVEX_VECTOR inline void Store(uint8_t* p, Vec v) {
   _mm256_storeu_si256(reinterpret_cast<Vec*>(p), v);
 }
+TRAVEX_VECTOR inline void StoreStream(uint8_t* p, Vec v) {
+  _mm256_stream_si256(reinterpret_cast<Vec*>(p), v);
+}
 TRAVEX_VECTOR inline Vec Zero() { return _mm256_setzero_si256(); }
 TRAVEX_VECTOR inline Vec Splat8(int8_t v) { return _mm256_set1_epi8(v); }
 TRAVEX_VECTOR inline Vec Splat16(int16_t v) { return _mm256_set1_epi16(v); }

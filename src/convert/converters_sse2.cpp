@@ -22,6 +22,7 @@ constexpr int32_t kLanes = 4;
 
 inline Vec Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const Vec*>(p)); }
 inline void Store(uint8_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<Vec*>(p), v); }
+inline void StoreStream(uint8_t* p, Vec v) { _mm_stream_si128(reinterpret_cast<Vec*>(p), v); }
 inline Vec Zero() { return _mm_setzero_si128(); }
 inline Vec Splat8(int8_t v) { return _mm_set1_epi8(v); }
 inline Vec Splat16(int16_t v) { return _mm_set1_epi16(v); }
@@ -99,12 +100,15 @@ inline void StoreBgr16(uint8_t* d, const Vec* pixels) {
 
 #undef TRAVEX_VECTOR
 
+void FenceStreamedStores() { _mm_sfence(); }
+
 }  // namespace sse2
 }  // namespace
 
 void InitConvertersSse2(ConverterTable* table, CpuLevel level) {
   if (!LevelIncludes(level, kCpuSse2)) return;
   sse2::FillConverters(table);
+  table->fence = sse2::FenceStreamedStores;
 }
 
 }  // namespace travex

@@ -62,18 +62,20 @@ struct Scratch {
 // output row, which is then handed to the sink with the destination row.
 class RowOutput {
  public:
-  RowOutput(const ScaleJob& job, uint8_t* outRow)
-      : job_(job), outRow_(outRow), toSink_(job.sink != nullptr && job.sink->fn != nullptr) {}
-  uint8_t* Target(int32_t y) const { return toSink_ ? outRow_ : Row(y); }
+  RowOutput(const ScaleJob& job, const PassPlan& plan, uint8_t* outRow)
+      : job_(job), outRow_(outRow), sink_(plan.streamWrites ? job.streamSink : job.sink) {
+    if (sink_ != nullptr && sink_->fn == nullptr) sink_ = nullptr;
+  }
+  uint8_t* Target(int32_t y) const { return sink_ ? outRow_ : Row(y); }
   uint8_t* Row(int32_t y) const { return RowAt(job_.dst, job_.dstPitch, y); }
   void Finish(int32_t y, const uint8_t* out) const {
-    if (toSink_) job_.sink->fn(job_.sink->context, Row(y), out, job_.dstWidth);
+    if (sink_) sink_->fn(sink_->context, Row(y), out, job_.dstWidth);
   }
 
  private:
   const ScaleJob& job_;
   uint8_t* outRow_;
-  bool toSink_;
+  const RowSink* sink_;
 };
 
 // Point-sampled rows: each destination row is one cached row, widened.
@@ -130,17 +132,34 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
   }
 }
 
+// Rows of a reduction by two down the frame: each destination row is the
+// average of its two source rows, which no other row uses.
+void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+                const RowOutput& output) {
+  for (int32_t y = 0; y < job.dstHeight; ++y) {
+    const int32_t r = plan.vTable[y].offset;
+    const uint8_t* top = cache.Take(0, r);
+    const uint8_t* bottom = cache.Take(1, r + 1);
+    uint8_t* out = output.Target(y);
+    ops.average(out, top, bottom, job.dstWidth);
+    output.Finish(y, out);
+  }
+}
+
 // One pass of the driver over a frame or a single field.
 void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (job.dstWidth < 1 || job.dstHeight < 1) return;
   const PassPlan plan = PlanPass(ops, job, s.tables);
   RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
-  const RowOutput output(job, s.outRow);
+  const RowOutput output(job, plan, s.outRow);
   if (plan.pointV) {
     PointRows(ops, job, plan, cache, output);
+  } else if (plan.pairedRows) {
+    PairedRows(ops, job, plan, cache, output);
   } else {
     BlendedRows(ops, job, plan, cache, output);
   }
+  if (plan.streamWrites) job.streamFence();
 }
 
 }  // namespace

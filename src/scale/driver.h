@@ -12,6 +12,10 @@
 
 namespace travex {
 
+// Destination bytes from which rows are streamed into it: smaller frames
+// stay in the caches, where the caller is likely to read them soon.
+constexpr int64_t kStreamFromBytes = int64_t{2} << 20;
+
 // One kernel run over a frame, a plane or (split by the driver) the two
 // fields of an interlaced frame. Pitches are 64-bit so that doubled field
 // pitches and far plane offsets cannot overflow.
@@ -34,6 +38,14 @@ struct ScaleJob {
   // The sink only reads the rows it is handed, so a cached row that already
   // is the finished output row may be handed over as it is.
   bool sinkOnlyReads = false;
+  // Where the call only writes the destination rows: the sink again with
+  // its last stage storing past the caches (null: there is none), the fence
+  // that ends such stores, the bytes of a destination row, and the
+  // destination bytes from which the streamed sink is used.
+  const RowSink* streamSink = nullptr;
+  void (*streamFence)() = nullptr;
+  int32_t streamRowBytes = 0;
+  int64_t streamFrom = kStreamFromBytes;
 };
 
 // True when the job has something to write (a destination of at least one

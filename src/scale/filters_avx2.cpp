@@ -1,6 +1,7 @@
-// AVX2 versions of the row pre-filters, the same arithmetic as the SSE2 ones
-// (see filters_sse2.cpp) on 32 bytes at a time; row edges and remainders are
-// handed to the SSE2 pieces.
+// AVX2 versions of the row pre-filters: the arithmetic of the SSE2 ones
+// (see filters_sse2.cpp) on 32 bytes at a time, except the bulk of the
+// 4-byte halving, which works on byte pairs (see Decimate4StepAvx2); row
+// edges and remainders are handed to the SSE2 pieces.
 #include "cpu/cpu.h"
 
 #if TRAVEX_X86
@@ -53,56 +54,107 @@ TRAVEX_TARGET_AVX2 void SmoothRowAvx2(uint8_t* out, const uint8_t* in, int32_t l
   SmoothBytesSse2(out, in, K, i, n);
 }
 
-// Outputs j .. j+31 of a 1-byte row, from bytes 2j - 3 .. 2j + 65; as the
-// SSE2 step, on two 32-byte halves whose packing interleaves 8-output
-// groups (put back in order by the final permute).
+// Outputs j .. j+15 of a 1-byte row, p at byte 2j, in 16-bit lanes: each
+// lane of a load at p pairs output k's centre with its right neighbour
+// (weights 16, 9), of a load at p - 1 its left neighbour with the centre
+// (9, 0), and the low bytes of a load at p - 3 with the high bytes of one
+// at p + 2 its outer neighbours (-1, -1). mulhrs by 1024 is (x + 16) >> 5,
+// hence the -1 (sums in -511 .. 8669).
+TRAVEX_TARGET_AVX2 inline __m256i Decimate1Half(const uint8_t* p) {
+  const __m256i outer = _mm256_blendv_epi8(LoadU256(p - 3), LoadU256(p + 2),
+                                           _mm256_set1_epi16(static_cast<int16_t>(0xFF00)));
+  const __m256i v = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_maddubs_epi16(LoadU256(p), _mm256_set1_epi16(0x0910)),
+                       _mm256_maddubs_epi16(LoadU256(p - 1), _mm256_set1_epi16(0x0009))),
+      _mm256_add_epi16(_mm256_maddubs_epi16(outer, _mm256_set1_epi16(-1)), _mm256_set1_epi16(-1)));
+  return _mm256_mulhrs_epi16(v, _mm256_set1_epi16(1024));
+}
+
+// Outputs j .. j+31 of a 1-byte row, from bytes 2j - 3 .. 2j + 65: two
+// halves whose packing interleaves 8-output groups (put back in order by
+// the final permute).
 TRAVEX_TARGET_AVX2 inline void Decimate1StepAvx2(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 2 * static_cast<size_t>(j);
-  const __m256i even = _mm256_set1_epi16(0x00FF);
-  __m256i half[2];
-  for (int h = 0; h < 2; ++h, p += 32) {
-    const __m256i x = LoadU256(p);
-    half[h] = Tap7Words256(_mm256_srli_epi16(LoadU256(p - 4), 8),
-                           _mm256_srli_epi16(LoadU256(p - 2), 8), _mm256_and_si256(x, even),
-                           _mm256_srli_epi16(x, 8), _mm256_srli_epi16(LoadU256(p + 2), 8));
-  }
-  const __m256i packed = _mm256_packus_epi16(half[0], half[1]);
+  const __m256i packed = _mm256_packus_epi16(Decimate1Half(p), Decimate1Half(p + 32));
   StoreU256(row + j, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-// Outputs j .. j+7 of a 4-byte row, from samples 2j - 3 .. 2j + 17. Loads at
-// samples a and a + 8 shuffled per 128-bit lane give samples a + 2t (+ 1
-// for the odd ones) in the output order j, j+1, j+4, j+5 | j+2, j+3, j+6,
-// j+7 for t = 0, 1, 4, 5 | 2, 3, 6, 7; the pack keeps that order in 64-bit
-// pieces, which the final permute sorts.
-// Samples 0, 2 (Order 2020) or 1, 3 (Order 3131) of each 128-bit lane of
-// the 4-byte samples at p and p + 8 samples.
-template <int Order>
-TRAVEX_TARGET_AVX2 inline __m256i PickSamples4(const uint8_t* p) {
-  const __m256 a = _mm256_castsi256_ps(LoadU256(p));
-  const __m256 b = _mm256_castsi256_ps(LoadU256(p + 32));
-  return _mm256_castps_si256(_mm256_shuffle_ps(a, b, Order));
+// The bulk of the 4-byte halving works on byte pairs: maddubs multiplies
+// the two bytes of each 16-bit lane by two signed weights and adds them.
+// With E[k] and O[k] samples 2k and 2k + 1, output k of a channel is
+// (16 E[k] + 9 (O[k-1] + O[k]) - O[k-2] - O[k+1] + 15) >> 5, clamped: the
+// pair (E[k], 1) weighted 16, -1, the pair Q[k] = (O[k], O[k+1]) weighted
+// 9, -1 and the pair Q[k-2] weighted -1, 9. mulhrs by 1024 is (x + 16) >> 5,
+// hence the -1 in the first pair; the sums lie in -511 .. 8669.
+//
+// A step makes outputs j .. j+7 from samples 2j .. 2j + 17 (and the pairs
+// Q[j-2], Q[j-1] of the step before), every vector in output order: lane 0
+// of each shuffled vector holds outputs j .. j+3 and lane 1 j+4 .. j+7, so
+// the low unpacks hold outputs j, j+1 | j+4, j+5, the high ones j+2, j+3 |
+// j+6, j+7, and the final pack puts the bytes in order.
+struct Halve4Weights {
+  __m256i next, before, centre, one, scale;
+};
+
+TRAVEX_TARGET_AVX2 inline Halve4Weights MakeHalve4Weights() {
+  return {_mm256_set1_epi16(static_cast<int16_t>(0xFF09)),
+          _mm256_set1_epi16(static_cast<int16_t>(0x09FF)),
+          _mm256_set1_epi16(static_cast<int16_t>(0xFF10)), _mm256_set1_epi8(1),
+          _mm256_set1_epi16(1024)};
+}
+
+// Bytes 0-15 at lo and bytes 0-15 at hi as the two lanes of one vector.
+TRAVEX_TARGET_AVX2 inline __m256 Lanes4(const uint8_t* lo, const uint8_t* hi) {
+  return _mm256_castsi256_ps(_mm256_blend_epi32(LoadU256(lo), LoadU256(hi - 16), 0xF0));
+}
+
+// Pairs Q[j-2] and Q[j-1] in lane 1, as the step before j leaves them (p at
+// sample 2j; reads samples 2j - 3 .. 2j + 2).
+TRAVEX_TARGET_AVX2 inline __m256i PairsBefore4(const uint8_t* p) {
+  const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p - 12));
+  const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(p - 4));
+  const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m128i pairs = _mm_unpacklo_epi8(odd, _mm_unpackhi_epi64(odd, odd));
+  return _mm256_broadcastsi128_si256(pairs);
 }
 
 // Outputs j .. j+7 of a 4-byte row read from in, stored into out (the same
-// row for the in-place halving).
-TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j) {
+// row for the in-place halving); before carries Q[j-2], Q[j-1] in and
+// Q[j+6], Q[j+7] out.
+TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j,
+                                                 __m256i& before, const Halve4Weights& w) {
   const uint8_t* p = in + 8 * static_cast<size_t>(j);
-  const __m256i centre = PickSamples4<_MM_SHUFFLE(2, 0, 2, 0)>(p);
-  const __m256i m3 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 16);
-  const __m256i m1 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p - 8);
-  const __m256i p1 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p);
-  const __m256i p3 = PickSamples4<_MM_SHUFFLE(3, 1, 3, 1)>(p + 8);
-  const __m256i z = _mm256_setzero_si256();
-  const __m256i lo = Tap7Words256(_mm256_unpacklo_epi8(m3, z), _mm256_unpacklo_epi8(m1, z),
-                                  _mm256_unpacklo_epi8(centre, z), _mm256_unpacklo_epi8(p1, z),
-                                  _mm256_unpacklo_epi8(p3, z));
-  const __m256i hi = Tap7Words256(_mm256_unpackhi_epi8(m3, z), _mm256_unpackhi_epi8(m1, z),
-                                  _mm256_unpackhi_epi8(centre, z), _mm256_unpackhi_epi8(p1, z),
-                                  _mm256_unpackhi_epi8(p3, z));
-  const __m256i packed = _mm256_packus_epi16(lo, hi);
-  StoreU256(out + 4 * static_cast<size_t>(j),
-            _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  const __m256 x = Lanes4(p, p + 32), y = Lanes4(p + 16, p + 48);
+  const __m256 x2 = Lanes4(p + 8, p + 40), y2 = Lanes4(p + 24, p + 56);
+  const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i oddNext = _mm256_castps_si256(_mm256_shuffle_ps(x2, y2, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i pairsLo = _mm256_unpacklo_epi8(odd, oddNext);
+  const __m256i pairsHi = _mm256_unpackhi_epi8(odd, oddNext);
+  const __m256i pairsBefore = _mm256_permute2x128_si256(before, pairsHi, 0x21);
+  before = pairsHi;
+  const __m256i lo =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsLo, w.next),
+                                        _mm256_maddubs_epi16(pairsBefore, w.before)),
+                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(even, w.one), w.centre));
+  const __m256i hi =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, w.next),
+                                        _mm256_maddubs_epi16(pairsLo, w.before)),
+                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), w.centre));
+  StoreU256(
+      out + 4 * static_cast<size_t>(j),
+      _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale)));
+}
+
+// Outputs 3 .. while a whole step fits below the last two, of a 4-byte row
+// of at least 64 samples; returns the next output.
+TRAVEX_TARGET_AVX2 inline int32_t Decimate4BulkAvx2(uint8_t* out, const uint8_t* in,
+                                                    int32_t length) {
+  int32_t j = 3;
+  const Halve4Weights w = MakeHalve4Weights();
+  __m256i before = PairsBefore4(in + 8 * static_cast<size_t>(j));
+  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(out, in, j, before, w);
+  return j;
 }
 
 // Two 128-bit loads as the two lanes of one vector.
@@ -112,6 +164,26 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* h
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
 }
 
+// The half-band tap of 32 bytes of each input, clamped to bytes, on byte
+// pairs: (m1, p1) weighted 9, 9, (m3, p3) -1, -1 and (c, 1) 16, -1, summed
+// and taken through mulhrs by 1024, (x + 16) >> 5.
+TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m256i c, __m256i p1,
+                                                    __m256i p3) {
+  const __m256i one = _mm256_set1_epi8(1), inner = _mm256_set1_epi16(0x0909);
+  const __m256i outer = _mm256_set1_epi16(-1);
+  const __m256i centre = _mm256_set1_epi16(static_cast<int16_t>(0xFF10));
+  const __m256i scale = _mm256_set1_epi16(1024);
+  const __m256i lo =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(m1, p1), inner),
+                                        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(m3, p3), outer)),
+                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(c, one), centre));
+  const __m256i hi =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(m1, p1), inner),
+                                        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(m3, p3), outer)),
+                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(c, one), centre));
+  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, scale), _mm256_mulhrs_epi16(hi, scale));
+}
+
 // Outputs j .. j+5 of a 3-byte row, the SSE2 step's three outputs in each
 // lane (j .. j+2 low, j+3 .. j+5 high), closed up and stored as 18 bytes.
 TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
@@ -119,17 +191,10 @@ TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
   const __m256i m3 = LoadLanes(p - 9, p + 9), m1 = LoadLanes(p - 3, p + 15);
   const __m256i c = LoadLanes(p, p + 18), p1 = LoadLanes(p + 3, p + 21);
   const __m256i p3 = LoadLanes(p + 9, p + 27);
-  const __m256i z = _mm256_setzero_si256();
-  const __m256i lo = Tap7Words256(_mm256_unpacklo_epi8(m3, z), _mm256_unpacklo_epi8(m1, z),
-                                  _mm256_unpacklo_epi8(c, z), _mm256_unpacklo_epi8(p1, z),
-                                  _mm256_unpacklo_epi8(p3, z));
-  const __m256i hi = Tap7Words256(_mm256_unpackhi_epi8(m3, z), _mm256_unpackhi_epi8(m1, z),
-                                  _mm256_unpackhi_epi8(c, z), _mm256_unpackhi_epi8(p1, z),
-                                  _mm256_unpackhi_epi8(p3, z));
   // Bytes 0-2, 6-8 and 12-14 of each lane are its three outputs.
   const __m256i close = _mm256_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1,
                                          0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i v = _mm256_shuffle_epi8(_mm256_packus_epi16(lo, hi), close);
+  const __m256i v = _mm256_shuffle_epi8(Tap7PairsBytes256(m3, m1, c, p1, p3), close);
   const __m128i first = _mm256_castsi256_si128(v), second = _mm256_extracti128_si256(v, 1);
   uint8_t* o = row + 3 * static_cast<size_t>(j);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(first, _mm_slli_si128(second, 9)));
@@ -156,6 +221,88 @@ TRAVEX_TARGET_AVX2 inline __m128i Decimate4OutputsWide(const uint8_t* in, int32_
   return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
 
+// The 16-bit sums 32 * tap of the byte pairs (c, m1), (p1, m3) and (p3, 1)
+// of a, b and d, by the weights (16, 9), (9, -1) and (-1, 15): -510 ..
+// 6375, no saturation. Shifted right by 5 they are the plain tap before
+// its clamp.
+TRAVEX_TARGET_AVX2 inline __m256i Tap7PairSums256(__m256i a, __m256i b, __m256i d) {
+  const __m256i k0 = _mm256_set1_epi16(9 << 8 | 16);
+  const __m256i k1 = _mm256_set1_epi16(static_cast<int16_t>(0xFF09));
+  const __m256i k2 = _mm256_set1_epi16(15 << 8 | 0xFF);
+  const __m256i v =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(a, k0), _mm256_maddubs_epi16(b, k1)),
+                       _mm256_maddubs_epi16(d, k2));
+  return _mm256_srai_epi16(v, 5);
+}
+
+// The half-band tap of five vectors of bytes, clamped to bytes.
+TRAVEX_TARGET_AVX2 inline __m256i Tap7Pairs256(__m256i m3, __m256i m1, __m256i c, __m256i p1,
+                                               __m256i p3) {
+  const __m256i one = _mm256_set1_epi8(1);
+  const __m256i lo = Tap7PairSums256(_mm256_unpacklo_epi8(c, m1), _mm256_unpacklo_epi8(p1, m3),
+                                     _mm256_unpacklo_epi8(p3, one));
+  const __m256i hi = Tap7PairSums256(_mm256_unpackhi_epi8(c, m1), _mm256_unpackhi_epi8(p1, m3),
+                                     _mm256_unpackhi_epi8(p3, one));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Samples 8 .. length - 1 of a 4-byte row of 9 .. 16 samples in lanes
+// 0 .. length - 9, read as the 8 samples that end the row and moved down
+// (the other lanes hold samples already in the first vector).
+TRAVEX_TARGET_AVX2 inline __m256i LoadRowEnd4(const uint8_t* in, int32_t length) {
+  const __m256i end = LoadU256(in + 4 * static_cast<size_t>(length - 8));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  return _mm256_permutevar8x32_epi32(end, _mm256_add_epi32(lanes, _mm256_set1_epi32(16 - length)));
+}
+
+// A 4-byte row of 8 .. 16 samples halved from in into out, the whole row in
+// two vectors: the even samples are the centres, the odd ones moved by
+// whole lanes the neighbours. The seven-tap outputs are right where they
+// read no sample outside the row (outputs 2 .. last - 1), the [1 2 1]
+// outputs at 0, 1 and last; lanes past last are not stored.
+// (Neither this nor the row for other lengths is inlined into the row
+// that chooses between them, which then needs no stack frame.)
+TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t* out,
+                                                                         const uint8_t* in,
+                                                                         int32_t length) {
+  const __m256 a = _mm256_castsi256_ps(LoadU256(in));
+  const __m256 b = _mm256_castsi256_ps(length == 16 ? LoadU256(in + 32)
+                                       : length > 8 ? LoadRowEnd4(in, length)
+                                                    : LoadU256(in));
+  // Per 128-bit lane the picks give samples 0, 2, 8, 10 | 4, 6, 12, 14 (and
+  // the odd ones after them); the permute puts them in order.
+  const __m256i even = _mm256_permute4x64_epi64(
+      _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+      _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i odd = _mm256_permute4x64_epi64(
+      _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))),
+      _MM_SHUFFLE(3, 1, 2, 0));
+  // Lane j of m1, m3 and p3: odd samples j - 1, j - 2 and j + 1 (sample
+  // numbers 2j - 1, 2j - 3 and 2j + 3).
+  const __m256i m1 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
+  const __m256i m3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5));
+  const __m256i p3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+  const __m256i taps7 = Tap7Pairs256(m3, m1, even, odd, p3);
+  // Output 0 is the [1 2 1] tap over samples 0, 0, 1; outputs 1 and last
+  // over 2j - 1, 2j, 2j + 1.
+  const __m256i taps3 = Tap3Bytes256(_mm256_blend_epi32(m1, even, 1), even, odd);
+  const int32_t last = (length >> 1) - 1;
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i edge = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(2), lanes),
+                                       _mm256_cmpeq_epi32(_mm256_set1_epi32(last), lanes));
+  const __m256i v = _mm256_blendv_epi8(taps7, taps3, edge);
+  if (last == 7) {
+    StoreU256(out, v);
+    return;
+  }
+  // Outputs 0 .. 3, then the four that end at last (overlapping).
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(v));
+  const __m256i tail =
+      _mm256_permutevar8x32_epi32(v, _mm256_add_epi32(lanes, _mm256_set1_epi32(last - 3)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(last - 3)),
+                   _mm256_castsi256_si128(tail));
+}
+
 }  // namespace
 
 TRAVEX_TARGET_AVX2 void SmoothRow4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
@@ -174,12 +321,15 @@ TRAVEX_TARGET_AVX2 void DecimateRow4Avx2(uint8_t* row, int32_t length) {
     return;
   }
   DecimateHeadSse2(row, 4, length);
-  int32_t j = 3;
-  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(row, row, j);
-  DecimateTailSse2(row, 4, length, j);
+  DecimateTailSse2(row, 4, length, Decimate4BulkAvx2(row, row, length));
 }
 
-TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+namespace {
+
+// The rows DecimateShortFrom4Avx2 does not take.
+TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateOtherFrom4Avx2(uint8_t* out,
+                                                                         const uint8_t* in,
+                                                                         int32_t length) {
   const int32_t last = (length >> 1) - 1;
   if (length < kMinAvx2Row && last >= 6) {
     // Short rows, as DecimateRowFrom4Sse2 does them: outputs 2 .. last - 1
@@ -203,9 +353,17 @@ TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, in
     return;
   }
   DecimateHead4FromSse2(out, in);
-  int32_t j = 3;
-  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(out, in, j);
-  DecimateTail4FromSse2(out, in, length, j);
+  DecimateTail4FromSse2(out, in, length, Decimate4BulkAvx2(out, in, length));
+}
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+  if (length >= 8 && length <= 16) {
+    DecimateShortFrom4Avx2(out, in, length);
+  } else {
+    DecimateOtherFrom4Avx2(out, in, length);
+  }
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {

@@ -48,21 +48,38 @@ bool IsRun(const SampleEntry* table, int32_t count, int32_t first) {
 }
 
 // True when every weight of a linear table is 0 or kWeightScale, so that
-// each entry takes one whole sample.
+// each entry takes one whole sample. (Weights are at most kWeightScale.)
 bool WeightsWhole(const SampleEntry* table, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    if (table[i].weight != 0 && table[i].weight != kWeightScale) return false;
-  }
-  return true;
+  uint32_t fractions = 0;
+  for (int32_t i = 0; i < count; ++i) fractions |= table[i].weight & (kWeightScale - 1);
+  return fractions == 0;
 }
 
 // Turns such a table into the point table of the same samples: an entry of
-// weight kWeightScale stands for the sample after its offset.
-void FoldWholeWeights(SampleEntry* table, int32_t count) {
+// weight kWeightScale stands for the sample after its offset. True when
+// the samples are a run (IsRun from the first).
+bool FoldWholeWeights(SampleEntry* table, int32_t count) {
+  const int32_t first = table[0].offset + static_cast<int32_t>(table[0].weight >> 16);
+  bool run = true;
   for (int32_t i = 0; i < count; ++i) {
-    if (table[i].weight == kWeightScale) ++table[i].offset;
+    const int32_t offset = table[i].offset + static_cast<int32_t>(table[i].weight >> 16);
+    table[i].offset = static_cast<uint16_t>(offset);
     table[i].weight = 0;
+    run &= offset == first + i;
   }
+  return run;
+}
+
+// True when every entry of a linear vertical table blends its two rows by
+// one half and no two neighbouring entries share a row (forwards or
+// mirrored).
+bool DisjointHalves(const SampleEntry* table, int32_t count) {
+  bool halves = table[0].weight == 32768;
+  for (int32_t i = 1; i < count; ++i) {
+    const int32_t apart = table[i].offset - table[i - 1].offset;
+    halves &= table[i].weight == 32768 && (apart >= 2 || apart <= -2);
+  }
+  return halves;
 }
 
 }  // namespace
@@ -109,13 +126,17 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   if (job.generalPath) return p;
   p.singleRowFetch = true;
   p.averageHalves = true;
+  // A reduction by two down the frame uses each source row once, averaged
+  // with its neighbour: the rows are built and averaged pair by pair.
+  p.pairedRows = !p.pointV && DisjointHalves(room.vTable, job.dstHeight);
   // A linear table that only takes whole samples (an identity span, say,
   // read up to its clamped last entry) samples like the point table of the
   // same samples, and is read as one.
   p.wholeH = !p.pointH && WeightsWhole(room.hTable, p.width) &&
              (!ops.chroma422 || WeightsWhole(room.cTable, p.chromaCount));
+  bool foldedRun = false;
   if (p.wholeH) {
-    FoldWholeWeights(room.hTable, p.width);
+    foldedRun = FoldWholeWeights(room.hTable, p.width);
     if (ops.chroma422) FoldWholeWeights(room.cTable, p.chromaCount);
   }
   // Point sampling through tables that are the identity over the span, in
@@ -126,7 +147,8 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // by pair from there.)
   const int32_t first = p.hTable[0].offset;
   const bool run =
-      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes && IsRun(p.hTable, p.width, first) &&
+      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
+      (p.wholeH ? foldedRun : IsRun(p.hTable, p.width, first)) &&
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;
@@ -146,6 +168,12 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.directWrites =
       p.pointV && !toSink && !p.inPlace && p.passes == 0 && ops.midBytes == ops.outBytes;
   p.handOver = toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
+  // A large destination that the call only writes would be read in, line
+  // by line, before each is overwritten; the sink that stores past the
+  // caches writes it instead. (Small ones stay in the caches, where the
+  // caller is likely to read them soon.)
+  p.streamWrites = toSink && job.streamSink != nullptr && job.streamSink->fn != nullptr &&
+                   int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
   return p;
 }
 

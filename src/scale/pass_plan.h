@@ -47,6 +47,10 @@ struct PassPlan {
   bool singleRowFetch;  // vertical weights that give one row exactly
                         // (kBlendTopOnly, kBlendBottomOnly) fetch that row
   bool averageHalves;   // rows of vertical weight 32768 are averaged
+  bool pairedRows;      // every vertical weight is 32768 and each source row
+                        // is used by one destination row only: each
+                        // destination row builds its two rows and averages
+                        // them, with nothing cached between rows
   bool planned;         // linear rows are resampled through resample
   ResamplePlan resample;
   bool handOver;      // cached rows of the output layout go to a sink that
@@ -55,6 +59,8 @@ struct PassPlan {
   EdgeRuns edgeRuns;  // rows that begin and end in long runs of an edge
                       // sample: only their covered part is resampled and
                       // halved
+  bool streamWrites;  // rows go to the job's streamed sink, which stores
+                      // them past the caches
 };
 
 // Storage for the tables of a plan.

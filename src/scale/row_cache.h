@@ -20,12 +20,24 @@ class RowCache {
   // smoothRow a source row, used when the plan smooths.
   RowCache(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, uint8_t* slot0,
            uint8_t* slot1, uint8_t* smoothRow)
-      : ops_(ops), job_(job), plan_(plan), slot_{slot0, slot1}, smoothRow_(smoothRow) {}
+      : ops_(ops),
+        job_(job),
+        plan_(plan),
+        slot_{slot0, slot1},
+        smoothRow_(smoothRow),
+        halveRun_(plan.copyRun && plan.passes > 0 && !plan.smooth ? ops.decimateFrom : nullptr) {}
 
   // Builds source row r into out, a row of the working width in the cached
   // layout (a slot, or a destination row whose layout is the cached one).
   void Build(uint8_t* out, int32_t r) const {
     const uint8_t* row = SourceRow(r);
+    if (halveRun_) {
+      // The run is halved straight out of the source row (the common case
+      // of a reduction by two or more, taken first).
+      halveRun_(out, row + plan_.runOffset, plan_.width);
+      for (int32_t p = 1; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
+      return;
+    }
     if (plan_.smooth) {
       ops_.smooth(smoothRow_, row, job_.srcWidth);
       row = smoothRow_;
@@ -50,6 +62,13 @@ class RowCache {
       resample(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
     }
     for (; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
+  }
+
+  // Source row r built into slot k (or referred to in place), whatever the
+  // slot held: for plans that never use a row twice.
+  const uint8_t* Take(int32_t k, int32_t r) {
+    Fill(k, r);
+    return row_[k];
   }
 
   bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }
@@ -99,6 +118,7 @@ class RowCache {
   const PassPlan& plan_;
   uint8_t* slot_[2];
   uint8_t* smoothRow_;
+  DecimateFromFn halveRun_;  // the first halving of an unsmoothed run, or null
   int32_t tag_[2] = {-1, -1};
   const uint8_t* row_[2] = {nullptr, nullptr};
 };

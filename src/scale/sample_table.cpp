@@ -35,18 +35,11 @@ void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCou
     if (align == Align::kEnd) s = n0 / n;
   }
 
+  // Positions run one way, so the entries clamped below lower and those
+  // clamped at upper are a run at either end; the ones between go without
+  // the clamps.
   const bool point = (mode & SAMPLE_POINT) != 0;
-  for (int32_t i = 0; i < emitCount; ++i, s += step) {
-    int64_t index;
-    uint32_t weight;
-    if (forwards) {
-      index = g + (s >> 16);
-      weight = static_cast<uint32_t>(s & 0xFFFF);
-    } else {
-      index = g - ((s + 65535) >> 16);
-      weight = static_cast<uint32_t>(65535 - ((s + 65535) & 0xFFFF));
-    }
-    index *= unit;
+  auto clamped = [&](int64_t index, uint32_t weight) {
     if (index < lower) {
       index = lower;
       weight = 0;
@@ -60,8 +53,28 @@ void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCou
         weight = kWeightScale;
       }
     }
-    table[i].offset = static_cast<uint16_t>(index);
-    table[i].weight = weight;
+    return SampleEntry{static_cast<uint16_t>(index), weight};
+  };
+  int32_t i = 0;
+  if (forwards) {
+    auto index = [&] { return (g + (s >> 16)) * unit; };
+    for (; i < emitCount && index() < lower; ++i, s += step) {
+      table[i] = clamped(index(), static_cast<uint32_t>(s & 0xFFFF));
+    }
+    for (int64_t at = index(); i < emitCount && at < upper; ++i, s += step, at = index()) {
+      table[i] = SampleEntry{static_cast<uint16_t>(at), static_cast<uint32_t>(s & 0xFFFF)};
+    }
+    for (; i < emitCount; ++i, s += step) {
+      table[i] = clamped(index(), static_cast<uint32_t>(s & 0xFFFF));
+    }
+  } else {
+    auto index = [&] { return (g - ((s + 65535) >> 16)) * unit; };
+    auto weight = [&] { return static_cast<uint32_t>(65535 - ((s + 65535) & 0xFFFF)); };
+    for (; i < emitCount && index() >= upper; ++i, s += step) table[i] = clamped(index(), weight());
+    for (int64_t at = index(); i < emitCount && at >= lower; ++i, s += step, at = index()) {
+      table[i] = SampleEntry{static_cast<uint16_t>(at), weight()};
+    }
+    for (; i < emitCount; ++i, s += step) table[i] = clamped(index(), weight());
   }
 }
 

@@ -28,14 +28,24 @@ bool Installs(CpuLevel level, const std::string& slot) {
       "blend[3][4]",        "average[3][4]",       "average[1][1]",     "average[2][2]",
       "average[3][3]",      "average[4][4]",       "widen[1][1]",       "widen[2][2]",
       "widen[3][3]",        "widen[4][4]"};
+  // Streamed converters: those whose vector rows store whole vectors only
+  // (not the 3-byte rows, nor the compositing rows, which read the
+  // destination).
+  const bool streamed = slot.rfind("stream ", 0) == 0 &&
+                        slot != "stream " + std::to_string(travex::kConvert_VUYA_BGR3) &&
+                        slot != "stream " + std::to_string(travex::kBlend_Over) &&
+                        slot != "stream " + std::to_string(travex::kBlend_Under);
+  const bool store = slot.rfind("stream ", 0) == 0 || slot == "fence";
   switch (level) {
     case travex::kCpuSse2:
-      return slot.rfind("planned", 0) != 0;  // every row but the AVX2 shortcut
+      // Every row but the AVX2 shortcut; the fence of the streamed rows.
+      return store ? streamed || slot == "fence" : slot.rfind("planned", 0) != 0;
     case travex::kCpuAvx2:
-      return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0;
+      return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0 || streamed;
     case travex::kCpuNeon:
-      // Every row, and planned resampling where the AVX2 level has it.
-      return slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0;
+      // Every row, and planned resampling where the AVX2 level has it; no
+      // streamed rows.
+      return !store && (slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0);
     default:
       return false;
   }
@@ -46,8 +56,9 @@ void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::v
   ASSERT_EQ(rows.size(), below.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string& name = rows[i].name;
-    // Planned resampling is a vector shortcut only, empty at the plain level.
-    const bool vectorOnly = name.rfind("planned", 0) == 0;
+    // Planned resampling and the streamed converters are vector shortcuts
+    // only, empty at the plain level.
+    const bool vectorOnly = name.rfind("planned", 0) == 0 || name.rfind("stream ", 0) == 0;
     if (plain[i].fn == 0 && !vectorOnly) {
       EXPECT_EQ(rows[i].fn, 0u) << name << ": a vector row without a plain one";
     } else if (Installs(level, name)) {

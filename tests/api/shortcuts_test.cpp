@@ -42,6 +42,10 @@ const Geometry kGeometries[] = {
     {"quartered smooth", 128, 20, 32, 5, FILTER_SMOOTH, false, {}},
     {"halved interlaced", 64, 34, 32, 18, FILTER_LINEAR | FLAG_INTERLACED, false, {}},
     {"halved odd", 62, 30, 31, 15, FILTER_LINEAR, false, {}},
+    // Rows of 8 to 16 pixels halved whole, pairs of them averaged.
+    {"halved small", 16, 16, 8, 8, FILTER_LINEAR, false, {}},
+    {"halved small odd", 13, 10, 6, 5, FILTER_LINEAR, false, {}},
+    {"halved small, mirrored down", 10, 12, 5, 6, FILTER_LINEAR, true, {0, 11 * 256, 9 * 256, 0}},
     // Vertical weights start near 0 and wrap past 65536 - 128 further down:
     // 32, 98, 163, ... and 65392, 65457, 65523 near the bottom.
     {"near-whole weights", 8, 1000, 8, 999, FILTER_LINEAR, false, {}, true},
@@ -74,6 +78,10 @@ const Geometry kGeometries[] = {
      FILTER_LINEAR,
      true,
      {3 * 256 + 77, 0, 42 * 256 + 77, 15 * 256}},
+    // Rows long enough for the streamed converters to store whole cache
+    // lines past the caches (every shipped engine here streams).
+    {"unscaled wide", 300, 4, 300, 4, FILTER_LINEAR, false, {}},
+    {"halved wide", 602, 6, 301, 3, FILTER_LINEAR, false, {}},
     {"corners",
      50,
      12,
@@ -89,7 +97,9 @@ TEST(Shortcuts, MatchTheGeneralPathOnEveryRoute) {
   std::vector<uint8_t> palette(1024);
   for (auto& b : palette) b = static_cast<uint8_t>(rng());
   for (travex::CpuLevel level : travex_test::MachineLevels()) {
-    const Engine fast = MakeEngine(level);
+    // Destinations of any size stream where the call only writes them.
+    Engine fast = MakeEngine(level);
+    fast.streamFrom = 0;
     const Engine general = MakeEngine(level, true);
     for (size_t r = 0; r < travex::kRouteCount; ++r) {
       const travex::Route& route = travex::kRoutes[r];

@@ -110,7 +110,10 @@ class SimdRows : public ::testing::TestWithParam<std::tuple<CpuLevel, ConverterI
     level_ = std::get<0>(GetParam());
     id_ = std::get<1>(GetParam());
     if (!travex::CpuRunsLevel(level_)) GTEST_SKIP() << "processor lacks " << LevelName(level_);
-    vector_ = travex::MakeConverterTable(level_).fn[id_];
+    const travex::ConverterTable table = travex::MakeConverterTable(level_);
+    vector_ = table.fn[id_];
+    stream_ = table.stream[id_];
+    fence_ = table.fence;
     plain_ = travex::MakeConverterTable(travex::kCpuScalar).fn[id_];
     shape_ = kShapes[id_];
   }
@@ -118,12 +121,14 @@ class SimdRows : public ::testing::TestWithParam<std::tuple<CpuLevel, ConverterI
   // Runs both rows on the same source and destination contents, the rows
   // starting src_offset and dst_offset bytes into their buffers.
   ::testing::AssertionResult Compare(const Bytes& src_bytes, const Bytes& dst_bytes, int32_t n,
-                                     size_t src_offset, size_t dst_offset) const {
+                                     size_t src_offset, size_t dst_offset,
+                                     RowSinkFn row = nullptr) const {
     const SourceRow src(src_bytes, src_offset);
     DestRow want(dst_bytes, dst_offset);
     DestRow got(dst_bytes, dst_offset);
     plain_(0, want.data(), src.data(), n);
-    vector_(~uintptr_t{0}, got.data(), src.data(), n);
+    (row ? row : vector_)(~uintptr_t{0}, got.data(), src.data(), n);
+    fence_();
     if (!got.GuardsIntact()) return ::testing::AssertionFailure() << "wrote outside the row";
     return SameBytes(got.Row(), want.Row(), shape_.dst_bytes);
   }
@@ -131,6 +136,8 @@ class SimdRows : public ::testing::TestWithParam<std::tuple<CpuLevel, ConverterI
   CpuLevel level_ = travex::kCpuScalar;
   ConverterId id_ = travex::kConvert_None;
   RowSinkFn vector_ = nullptr;
+  RowSinkFn stream_ = nullptr;
+  void (*fence_)() = nullptr;
   RowSinkFn plain_ = nullptr;
   RowShape shape_{};
 };
@@ -148,6 +155,27 @@ TEST_P(SimdRows, MatchesPlainRowAtEveryLengthAndOffset) {
           ASSERT_TRUE(Compare(src, dst, n, src_offset, dst_offset))
               << FillName(fill) << ", n " << n << ", offsets " << src_offset << "/" << dst_offset;
         }
+      }
+    }
+  }
+}
+
+// The streamed rows: whole cache lines of the destination past the caches,
+// the rest with ordinary stores, so every start of the row within a line
+// (and within a pixel) takes its own course through them.
+TEST_P(SimdRows, StreamedRowMatchesPlainRowAtEveryLineOffset) {
+  if (stream_ == nullptr) GTEST_SKIP() << "no streamed row";
+  for (Fill fill : {Fill::kRandom, Fill::kExtremes}) {
+    for (int32_t n : Lengths()) {
+      const auto seed = static_cast<uint32_t>(n);
+      const Bytes src = MakeRow(fill, static_cast<size_t>(n) * shape_.src_bytes, seed);
+      const Bytes dst = MakeRow(fill, static_cast<size_t>(n) * shape_.dst_bytes, seed + 7777);
+      // The offsets run through every byte of a cache line whatever the
+      // allocation's own alignment.
+      for (size_t dst_offset = 0; dst_offset < 64; ++dst_offset) {
+        const size_t src_offset = dst_offset % 3;
+        ASSERT_TRUE(Compare(src, dst, n, src_offset, dst_offset, stream_))
+            << FillName(fill) << ", n " << n << ", offsets " << src_offset << "/" << dst_offset;
       }
     }
   }
@@ -189,9 +217,12 @@ TEST_P(SimdRows, MatchesPlainRowForEveryColour) {
 TEST_P(SimdRows, NonPositiveCountReadsAndWritesNothing) {
   for (int32_t n : {0, -1, -2, -17, INT32_MIN + 1, INT32_MIN}) {
     DestRow dst(64, 1, travex_test::kGuardByte);
-    vector_(0, dst.data(), nullptr, n);  // a read would fault on the null source
-    EXPECT_EQ(dst.Row(), Bytes(64, travex_test::kGuardByte)) << "n " << n;
-    EXPECT_TRUE(dst.GuardsIntact()) << "n " << n;
+    for (RowSinkFn row : {vector_, stream_}) {
+      if (row == nullptr) continue;
+      row(0, dst.data(), nullptr, n);  // a read would fault on the null source
+      EXPECT_EQ(dst.Row(), Bytes(64, travex_test::kGuardByte)) << "n " << n;
+      EXPECT_TRUE(dst.GuardsIntact()) << "n " << n;
+    }
   }
 }
 

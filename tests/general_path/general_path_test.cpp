@@ -273,7 +273,12 @@ class GeneralPath : public ::testing::Test {
  protected:
   GeneralPath() : general_(travex::MakeEngine(travex::kCpuScalar, /*generalPath=*/true)) {
     levels_ = travex_test::MachineLevels();
-    for (CpuLevel level : levels_) shipped_.push_back(travex::MakeEngine(level));
+    for (CpuLevel level : levels_) {
+      shipped_.push_back(travex::MakeEngine(level));
+      // Destinations from a few rows up stream where the call only writes
+      // them; smaller ones do not.
+      shipped_.back().streamFrom = 4096;
+    }
   }
 
   // Runs c through every engine; true when it is served. Stops the test at
@@ -319,6 +324,38 @@ TEST_F(GeneralPath, RandomCallsAtEveryLevel) {
   known[0].hasCrop = true;
   known[0].crop = {567, 0, 1134, 0};
   known[0].contentSeed = 1376058411;
+  // Reductions by two on both axes (the rows of each pair averaged as
+  // they are built), with rows of 8 to 16 pixels and longer ones.
+  const struct {
+    FourCC src, dst;
+    int32_t sw, sh, dw, dh;
+    uint32_t mode, flags;
+  } halved[] = {
+      {FOURCC_BGRA, FOURCC_BGRA, 16, 16, 8, 8, 0, FILTER_LINEAR},
+      {FOURCC_BGRA, FOURCC_YUYV, 13, 11, 6, 5, MODE_USER_SINK, FILTER_LINEAR},
+      {FOURCC_BGRA, FOURCC_BGRA, 18, 14, 9, 7, MODE_BLEND_OVER, FILTER_SMOOTH},
+      {FOURCC_BGR3, FOURCC_BGRA, 40, 8, 20, 4, 0, FILTER_LINEAR},
+      {FOURCC_YUYV, FOURCC_YUYV, 36, 12, 9, 6, 0, FILTER_LINEAR | FLAG_INTERLACED},
+      {FOURCC_GRAY, FOURCC_BGRA, 300, 20, 75, 10, 0, FILTER_SMOOTH},
+  };
+  for (const auto& h : halved) {
+    Call c;
+    c.src = h.src;
+    c.dst = h.dst;
+    c.sw = h.sw;
+    c.sh = h.sh;
+    c.dw = h.dw;
+    c.dh = h.dh;
+    c.mode = h.mode;
+    c.flags = h.flags;
+    c.contentSeed = static_cast<uint32_t>(known.size());
+    known.push_back(c);
+  }
+  // The same, mirrored down the frame.
+  known.push_back(known[1]);
+  known.back().mode = MODE_CROP;
+  known.back().hasCrop = true;
+  known.back().crop = {0, 15 * 256, 15 * 256, 0};
   CallMaker maker(g_seed);
   long served = 0;
   const long total = static_cast<long>(known.size()) + g_calls;

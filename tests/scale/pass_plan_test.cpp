@@ -140,6 +140,52 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   EXPECT_TRUE(smoothed.plan.copyRun);
   const Planned blended(kKernel_BGRA_BGRA, 9, 3, 4, 3, FILTER_LINEAR, Whole(9, 3));
   EXPECT_FALSE(blended.plan.wholeH || blended.plan.copyRun);
+
+  // A reduction by two down the frame, forwards or mirrored, averages each
+  // pair of source rows as it builds them; other vertical tables cache.
+  struct Paired {
+    const char* what;
+    Planned p;
+    bool paired;
+  } paired[] = {
+      {"16x16 to 8x8", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)}, true},
+      {"mirrored down",
+       {kKernel_GRAY_GRAY, 5, 12, 5, 6, FILTER_LINEAR, {0, 11 * 256, 4 * 256, 0}},
+       true},
+      {"smoothed, 4:2:2", {kKernel_YUYV_YUYV, 40, 10, 10, 5, FILTER_SMOOTH, Whole(40, 10)}, true},
+      {"16 rows to 7: other weights",
+       {kKernel_BGRA_BGRA, 16, 16, 8, 7, FILTER_LINEAR, Whole(16, 16)},
+       false},
+      {"point sampled", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_POINT, Whole(16, 16)}, false},
+  };
+  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairedRows, c.paired) << c.what;
+}
+
+// Rows go to the streamed sink where the job has one and its destination
+// reaches streamFrom bytes; never on the general path.
+TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  const RowSink streamed{[](uintptr_t, void*, const void*, int32_t) {}, 1};
+  struct Case {
+    const char* what;
+    bool hasStreamSink, general;
+    int64_t streamFrom;
+    bool streams;
+  } cases[] = {
+      {"destination of streamFrom bytes", true, false, 8 * 4 * 5, true},
+      {"destination smaller than streamFrom", true, false, 8 * 4 * 5 + 1, false},
+      {"no streamed sink", false, false, 0, false},
+      {"general path", true, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    Planned p(kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5), &sink, c.general);
+    p.job.streamSink = c.hasStreamSink ? &streamed : nullptr;
+    p.job.streamRowBytes = 8 * 4;
+    p.job.streamFrom = c.streamFrom;
+    const PassPlan plan = PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job,
+                                   PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
+    EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
+  }
 }
 
 // The general path changes no decision but the shortcuts: the same widths,
@@ -187,7 +233,8 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
         ASSERT_EQ(shipped.h[i].weight, g.weight);
       }
     }
-    EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch);
+    EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch ||
+                 b.pairedRows || b.streamWrites);
   }
 }
 

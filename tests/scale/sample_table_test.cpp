@@ -140,5 +140,55 @@ TEST(SampleTable, InvariantsOverRandomSpans) {
   }
 }
 
+// The table as its definition reads, entry by entry: position i is
+// s0 + i * step (in 1/65536, from the start pixel), clamped to the axis.
+Entries ReferenceTable(int32_t count, int32_t emit, int32_t start, int32_t end, uint32_t mode,
+                       int32_t upper) {
+  const bool forwards = start < end;
+  const int64_t d = forwards ? int64_t{end} - start : int64_t{start} - end;
+  const int64_t g = int64_t{start} >> 8, n = count;
+  int64_t step = 0, s = 0;
+  if ((mode & 3) == ALIGN_CORNERS) {
+    step = count > 1 ? (d * 256 + n - 2) / (n - 1) : 0;
+  } else {
+    step = (n + d * 256 + 65535) / n;
+    const int64_t n0 = (n >> 1) + 65536 + (d - n * 256) * 256;
+    if ((mode & 3) == ALIGN_CENTER) s = n0 / (2 * n);
+    if ((mode & 3) == ALIGN_END) s = n0 / n;
+  }
+  Entries out;
+  for (int32_t i = 0; i < emit; ++i, s += step) {
+    int64_t index = forwards ? g + (s >> 16) : g - ((s + 65535) >> 16);
+    uint32_t weight = static_cast<uint32_t>(forwards ? s & 0xFFFF : 65535 - ((s + 65535) & 0xFFFF));
+    if (index < 0) index = 0, weight = 0;
+    if (index >= upper) {
+      const bool point = (mode & SAMPLE_POINT) != 0;
+      index = point ? upper : upper - 1;
+      weight = point ? 0 : 65536;
+    }
+    out.emplace_back(static_cast<uint16_t>(index), weight);
+  }
+  return out;
+}
+
+TEST(SampleTable, MatchesTheDefinitionEntryByEntry) {
+  // Spans inside, across and far outside the axis, both ways, with the
+  // extended entries too.
+  std::mt19937 rng(3);
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int32_t upper = static_cast<int32_t>(rng() % 70);
+    const int32_t count = 1 + static_cast<int32_t>(rng() % 90);
+    const int32_t emit = count + static_cast<int32_t>(rng() % 2);
+    const int32_t reach = trial % 4 == 0 ? INT32_MAX / 2 : 120 * 256;
+    const int32_t start = static_cast<int32_t>(rng() % reach) - reach / 4;
+    const int32_t end = static_cast<int32_t>(rng() % reach) - reach / 4;
+    const uint32_t mode = (rng() % 4) | ((rng() & 1) ? SAMPLE_POINT : 0);
+    ASSERT_EQ(Build(count, start, end, mode, upper, emit),
+              ReferenceTable(count, emit, start, end, mode, upper))
+        << "count " << count << " start " << start << " end " << end << " mode " << mode
+        << " upper " << upper;
+  }
+}
+
 }  // namespace
 }  // namespace travex

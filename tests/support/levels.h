@@ -83,6 +83,10 @@ inline std::vector<Slot> SlotsOf(const travex::ConverterTable& table) {
   for (int id = 0; id < travex::kConverterCount; ++id) {
     slots.push_back({"converter " + std::to_string(id), Address(table.fn[id])});
   }
+  for (int id = 0; id < travex::kConverterCount; ++id) {
+    slots.push_back({"stream " + std::to_string(id), Address(table.stream[id])});
+  }
+  slots.push_back({"fence", Address(table.fence)});
   return slots;
 }
 
