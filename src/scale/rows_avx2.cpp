@@ -372,6 +372,23 @@ TRAVEX_TARGET_AVX2 void ResamplePlannedAvx2(const ResamplePlan& plan, const uint
 
 }  // namespace
 
+namespace {
+
+TRAVEX_TARGET_AVX2 void StreamRowAvx2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  size_t i = LineHead(dst, n);
+  CopyBytesSse2(dst, src, i);
+  for (; i + kStreamLine <= n; i += kStreamLine) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 32));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), a);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i + 32), b);
+  }
+  CopyBytesSse2(dst + i, src + i, n - i);
+}
+
+}  // namespace
+
 void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   if (!LevelIncludes(level, kCpuAvx2)) return;
   ResampleRows& h = rows->resample;
@@ -409,6 +426,7 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   v.widen[2][2] = WidenSameLayoutAvx2<2>;
   v.widen[3][3] = WidenSameLayoutAvx2<3>;
   v.widen[4][4] = WidenSameLayoutAvx2<4>;
+  v.stream = StreamRowAvx2;
 }
 
 }  // namespace travex

@@ -551,6 +551,24 @@ void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n) {
   for (; i < n; ++i) out[i] = in[i];
 }
 
+namespace {
+
+// Ordinary copies before the first and after the last whole cache line of
+// dst, so that no line takes both kinds of store.
+void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  size_t i = LineHead(dst, n);
+  CopyBytesSse2(dst, src, i);
+  for (; i + kStreamLine <= n; i += kStreamLine) {
+    for (size_t k = 0; k < kStreamLine; k += 16) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + k), LoadU(src + i + k));
+    }
+  }
+  CopyBytesSse2(dst + i, src + i, n - i);
+}
+
+}  // namespace
+
 void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   if (!LevelIncludes(level, kCpuSse2)) return;
   ResampleRows& h = rows->resample;
@@ -606,6 +624,7 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   v.widen[3][3] = WidenSameLayoutSse2<3>;
   v.widen[3][4] = WidenRow3To4Sse2;
   v.widen[4][4] = WidenSameLayoutSse2<4>;
+  v.stream = StreamRowSse2;
 }
 
 }  // namespace travex
