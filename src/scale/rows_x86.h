@@ -31,11 +31,6 @@ inline size_t LineHead(const uint8_t* dst, size_t n) {
   return head < n ? head : n;
 }
 
-// SSE2 planned resampling (scale/resample_plan.h), for the chunks the AVX2
-// row leaves.
-struct ResamplePlan;
-void ResamplePlannedSse2(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
-
 // SSE2 horizontal resampling: 1, 3 and 4 are the bytes of a source and a
 // cached pixel, 4To3 drops the source's fourth byte, Pal4 and Pal3 expand
 // palette indices into whole entries or their first three bytes, and the

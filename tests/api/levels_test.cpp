@@ -39,6 +39,8 @@ bool Installs(CpuLevel level, const std::string& slot) {
                                               "blend[2][2]",
                                               "blend[3][3]",
                                               "blend[4][4]",
+                                              "blend[3][4]",
+                                              "average[3][4]",
                                               "average[1][1]",
                                               "average[2][2]",
                                               "average[3][3]",
