@@ -98,16 +98,16 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   // them.
   SinkChain streamChain{};
   RowSink streamRecord{nullptr, 0};
-  if (modeSink.fn == nullptr && c1 != nullptr) {
-    const RowSinkFn last = converters.stream[c2 ? route->c2 : route->c1];
+  if (modeSink.fn == nullptr) {
+    const RowSinkFn last = c1 ? converters.stream[c2 ? route->c2 : route->c1] : nullptr;
     if (last != nullptr) {
       streamRecord = c2 ? MakeRowSink(c1, last, modeSink, &streamChain)
                         : MakeRowSink(last, nullptr, modeSink, &streamChain);
       job.streamSink = &streamRecord;
-      job.streamFence = converters.fence;
-      job.streamRowBytes = dstWidth * dstFormat.bytesPerPixel;
-      job.streamFrom = engine.streamFrom;
     }
+    job.streamFence = converters.fence;
+    job.streamRowBytes = dstWidth * dstFormat.bytesPerPixel;
+    job.streamFrom = engine.streamFrom;
   }
   if (!JobIsSound(ops, job)) return 0;
   const size_t kernelBytes = JobScratchBytes(ops, job);

@@ -60,26 +60,45 @@ struct Scratch {
 
 // Where finished rows go: straight into the destination rows, or into the
 // output row, which is then handed to the sink with the destination row.
+// With streamed writes the sink is the streamed one, and without a sink
+// rows that are copies of cached rows go through the stream row.
 class RowOutput {
  public:
-  RowOutput(const ScaleJob& job, const PassPlan& plan, uint8_t* outRow)
-      : job_(job), outRow_(outRow), sink_(plan.streamWrites ? job.streamSink : job.sink) {
+  RowOutput(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, uint8_t* outRow)
+      : ops_(ops),
+        job_(job),
+        outRow_(outRow),
+        sink_(plan.streamWrites ? job.streamSink : job.sink),
+        copyStream_(false) {
     if (sink_ != nullptr && sink_->fn == nullptr) sink_ = nullptr;
+    copyStream_ = plan.streamWrites && sink_ == nullptr;
   }
   uint8_t* Target(int32_t y) const { return sink_ ? outRow_ : Row(y); }
   uint8_t* Row(int32_t y) const { return RowAt(job_.dst, job_.dstPitch, y); }
   void Finish(int32_t y, const uint8_t* out) const {
     if (sink_) sink_->fn(sink_->context, Row(y), out, job_.dstWidth);
   }
+  // Destination row y from one cached row.
+  void Widen(int32_t y, const uint8_t* row) const {
+    if (copyStream_) {
+      ops_.stream(Row(y), row, job_.streamRowBytes);
+      return;
+    }
+    uint8_t* out = Target(y);
+    ops_.widen(out, row, job_.dstWidth);
+    Finish(y, out);
+  }
 
  private:
+  const KernelOps& ops_;
   const ScaleJob& job_;
   uint8_t* outRow_;
   const RowSink* sink_;
+  bool copyStream_;
 };
 
 // Point-sampled rows: each destination row is one cached row, widened.
-void PointRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+void PointRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                const RowOutput& output) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
@@ -94,9 +113,7 @@ void PointRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, 
       output.Finish(y, row);
       continue;
     }
-    uint8_t* out = output.Target(y);
-    ops.widen(out, row, job.dstWidth);
-    output.Finish(y, out);
+    output.Widen(y, row);
   }
 }
 
@@ -107,7 +124,6 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
     const uint32_t weight = plan.vTable[y].weight;
-    uint8_t* out = output.Target(y);
     if (plan.singleRowFetch && (weight <= kBlendTopOnly || weight >= kBlendBottomOnly)) {
       // The weight gives one row exactly; only that row is needed.
       const int32_t need = weight <= kBlendTopOnly ? r : r + 1;
@@ -115,18 +131,19 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
       cache.Fetch(&need, 1, &row);
       if (plan.handOver) {
         output.Finish(y, row);
-        continue;
-      }
-      ops.widen(out, row, job.dstWidth);
-    } else {
-      const int32_t need[2] = {r, r + 1};
-      const uint8_t* rows[2];
-      cache.Fetch(need, 2, rows);
-      if (plan.averageHalves && weight == 32768) {
-        ops.average(out, rows[0], rows[1], job.dstWidth);
       } else {
-        ops.blend(out, rows[0], rows[1], weight, job.dstWidth);
+        output.Widen(y, row);
       }
+      continue;
+    }
+    const int32_t need[2] = {r, r + 1};
+    const uint8_t* rows[2];
+    cache.Fetch(need, 2, rows);
+    uint8_t* out = output.Target(y);
+    if (plan.averageHalves && weight == 32768) {
+      ops.average(out, rows[0], rows[1], job.dstWidth);
+    } else {
+      ops.blend(out, rows[0], rows[1], weight, job.dstWidth);
     }
     output.Finish(y, out);
   }
@@ -138,8 +155,9 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
                 const RowOutput& output) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
-    const uint8_t* top = cache.Take(0, r);
-    const uint8_t* bottom = cache.Take(1, r + 1);
+    const uint8_t* top;
+    const uint8_t* bottom;
+    cache.TakePair(r, &top, &bottom);
     uint8_t* out = output.Target(y);
     ops.average(out, top, bottom, job.dstWidth);
     output.Finish(y, out);
@@ -151,9 +169,9 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (job.dstWidth < 1 || job.dstHeight < 1) return;
   const PassPlan plan = PlanPass(ops, job, s.tables);
   RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
-  const RowOutput output(job, plan, s.outRow);
+  const RowOutput output(ops, job, plan, s.outRow);
   if (plan.pointV) {
-    PointRows(ops, job, plan, cache, output);
+    PointRows(job, plan, cache, output);
   } else if (plan.pairedRows) {
     PairedRows(ops, job, plan, cache, output);
   } else {

@@ -40,8 +40,9 @@ struct ScaleJob {
   bool sinkOnlyReads = false;
   // Where the call only writes the destination rows: the sink again with
   // its last stage storing past the caches (null: there is none), the fence
-  // that ends such stores, the bytes of a destination row, and the
-  // destination bytes from which the streamed sink is used.
+  // that ends such stores, the bytes of a destination row (0: the rows are
+  // not only written), and the destination bytes from which rows are
+  // streamed.
   const RowSink* streamSink = nullptr;
   void (*streamFence)() = nullptr;
   int32_t streamRowBytes = 0;

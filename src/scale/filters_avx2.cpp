@@ -229,31 +229,6 @@ TRAVEX_TARGET_AVX2 inline __m128i Decimate4OutputsWide(const uint8_t* in, int32_
   return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
 
-// The 16-bit sums 32 * tap of the byte pairs (c, m1), (p1, m3) and (p3, 1)
-// of a, b and d, by the weights (16, 9), (9, -1) and (-1, 15): -510 ..
-// 6375, no saturation. Shifted right by 5 they are the plain tap before
-// its clamp.
-TRAVEX_TARGET_AVX2 inline __m256i Tap7PairSums256(__m256i a, __m256i b, __m256i d) {
-  const __m256i k0 = _mm256_set1_epi16(9 << 8 | 16);
-  const __m256i k1 = _mm256_set1_epi16(static_cast<int16_t>(0xFF09));
-  const __m256i k2 = _mm256_set1_epi16(15 << 8 | 0xFF);
-  const __m256i v =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(a, k0), _mm256_maddubs_epi16(b, k1)),
-                       _mm256_maddubs_epi16(d, k2));
-  return _mm256_srai_epi16(v, 5);
-}
-
-// The half-band tap of five vectors of bytes, clamped to bytes.
-TRAVEX_TARGET_AVX2 inline __m256i Tap7Pairs256(__m256i m3, __m256i m1, __m256i c, __m256i p1,
-                                               __m256i p3) {
-  const __m256i one = _mm256_set1_epi8(1);
-  const __m256i lo = Tap7PairSums256(_mm256_unpacklo_epi8(c, m1), _mm256_unpacklo_epi8(p1, m3),
-                                     _mm256_unpacklo_epi8(p3, one));
-  const __m256i hi = Tap7PairSums256(_mm256_unpackhi_epi8(c, m1), _mm256_unpackhi_epi8(p1, m3),
-                                     _mm256_unpackhi_epi8(p3, one));
-  return _mm256_packus_epi16(lo, hi);
-}
-
 // Samples 8 .. length - 1 of a 4-byte row of 9 .. 16 samples in lanes
 // 0 .. length - 9, read as the 8 samples that end the row and moved down
 // (the other lanes hold samples already in the first vector).
@@ -263,11 +238,54 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadRowEnd4(const uint8_t* in, int32_t length)
   return _mm256_permutevar8x32_epi32(end, _mm256_add_epi32(lanes, _mm256_set1_epi32(16 - length)));
 }
 
+// The weights of the byte pairs (c, m1), (p1, m3) and (p3, 1) per output
+// of a short 4-byte row, for its last output 3 .. 7: (16, 9), (9, -1) and
+// (-1, 15) give 32 times the seven-tap value, and (16, 8), (8, 0) and (0,
+// 16) 32 times the [1 2 1] one, for outputs 0, 1 and last. The 16-bit
+// lane e of 128-bit lane L holds a byte of output 4L + e / 4 in the low
+// halves (unpacklo) and of output 4L + 2 + e / 4 in the high ones.
+struct ShortRowWeights {
+  alignas(32) int8_t w[5][2][3][32];  // [last - 3][low, high][pair][byte]
+};
+
+constexpr ShortRowWeights MakeShortRowWeights() {
+  ShortRowWeights t{};
+  const int8_t tap7[3][2] = {{16, 9}, {9, -1}, {-1, 15}};
+  const int8_t tap3[3][2] = {{16, 8}, {8, 0}, {0, 16}};
+  for (int last = 3; last <= 7; ++last) {
+    for (int half = 0; half < 2; ++half) {
+      for (int pair = 0; pair < 3; ++pair) {
+        for (int byte = 0; byte < 32; ++byte) {
+          const int output = 4 * (byte / 16) + 2 * half + (byte % 16) / 8;
+          const bool edge = output < 2 || output == last;
+          t.w[last - 3][half][pair][byte] = (edge ? tap3 : tap7)[pair][byte & 1];
+        }
+      }
+    }
+  }
+  return t;
+}
+
+constexpr ShortRowWeights kShortRowWeights = MakeShortRowWeights();
+
+// The 16-bit sums of the byte pairs of a, b and d by weights w (three
+// vectors), shifted right by 5: the taps before their clamp. (The sums lie
+// in -510 .. 8685: no saturation.)
+TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i d,
+                                                   const int8_t (*w)[32]) {
+  const __m256i* k = reinterpret_cast<const __m256i*>(w);
+  const __m256i v =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(a, _mm256_load_si256(k)),
+                                        _mm256_maddubs_epi16(b, _mm256_load_si256(k + 1))),
+                       _mm256_maddubs_epi16(d, _mm256_load_si256(k + 2)));
+  return _mm256_srai_epi16(v, 5);
+}
+
 // A 4-byte row of 8 .. 16 samples halved from in into out, the whole row in
 // two vectors: the even samples are the centres, the odd ones moved by
-// whole lanes the neighbours. The seven-tap outputs are right where they
-// read no sample outside the row (outputs 2 .. last - 1), the [1 2 1]
-// outputs at 0, 1 and last; lanes past last are not stored.
+// whole lanes the neighbours, each output weighted as a seven-tap output
+// (2 .. last - 1, which read no sample outside the row) or a [1 2 1] one
+// (0, 1 and last); lanes past last are not stored.
 // (Neither this nor the row for other lengths is inlined into the row
 // that chooses between them, which then needs no stack frame.)
 TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t* out,
@@ -286,27 +304,28 @@ TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t
       _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))),
       _MM_SHUFFLE(3, 1, 2, 0));
   // Lane j of m1, m3 and p3: odd samples j - 1, j - 2 and j + 1 (sample
-  // numbers 2j - 1, 2j - 3 and 2j + 3).
-  const __m256i m1 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6));
+  // numbers 2j - 1, 2j - 3 and 2j + 3); output 0 takes sample 0 for its
+  // m1.
+  const __m256i m1 = _mm256_blend_epi32(
+      _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), even, 1);
   const __m256i m3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5));
   const __m256i p3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
-  const __m256i taps7 = Tap7Pairs256(m3, m1, even, odd, p3);
-  // Output 0 is the [1 2 1] tap over samples 0, 0, 1; outputs 1 and last
-  // over 2j - 1, 2j, 2j + 1.
-  const __m256i taps3 = Tap3Bytes256(_mm256_blend_epi32(m1, even, 1), even, odd);
   const int32_t last = (length >> 1) - 1;
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i edge = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(2), lanes),
-                                       _mm256_cmpeq_epi32(_mm256_set1_epi32(last), lanes));
-  const __m256i v = _mm256_blendv_epi8(taps7, taps3, edge);
+  const int8_t(*const w)[3][32] = kShortRowWeights.w[last - 3];
+  const __m256i one = _mm256_set1_epi8(1);
+  const __m256i lo = WeightedPairs256(_mm256_unpacklo_epi8(even, m1), _mm256_unpacklo_epi8(odd, m3),
+                                      _mm256_unpacklo_epi8(p3, one), w[0]);
+  const __m256i hi = WeightedPairs256(_mm256_unpackhi_epi8(even, m1), _mm256_unpackhi_epi8(odd, m3),
+                                      _mm256_unpackhi_epi8(p3, one), w[1]);
+  const __m256i v = _mm256_packus_epi16(lo, hi);
   if (last == 7) {
     StoreU256(out, v);
     return;
   }
   // Outputs 0 .. 3, then the four that end at last (overlapping).
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(v));
-  const __m256i tail =
-      _mm256_permutevar8x32_epi32(v, _mm256_add_epi32(lanes, _mm256_set1_epi32(last - 3)));
+  const __m256i tail = _mm256_permutevar8x32_epi32(
+      v, _mm256_add_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(last - 3)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(last - 3)),
                    _mm256_castsi256_si128(tail));
 }

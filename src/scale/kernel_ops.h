@@ -50,6 +50,12 @@ using AverageRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* 
 // Vertical stage, one row: count output pixels from one cached row.
 using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);
 
+// A row of bytes bytes copied into the destination with every whole cache
+// line of it stored past the caches (and the bytes around them with
+// ordinary stores): for output rows that are copies of cached rows, in a
+// destination too large to stay in the caches.
+using StreamRowFn = void (*)(uint8_t* dst, const uint8_t* src, int32_t bytes);
+
 struct KernelOps {
   // When the two sizes are equal the cached layout is the source layout, so
   // a row that maps one to one can be read from the source in place.
@@ -66,6 +72,7 @@ struct KernelOps {
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;
+  StreamRowFn stream;  // null: the level has none, or rows are widened
 };
 
 }  // namespace travex

@@ -22,6 +22,7 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.blend = rows.vertical.blend[mid][out];
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];
+  ops.stream = mid == out ? rows.vertical.stream : nullptr;
   return ops;
 }
 

@@ -56,30 +56,24 @@ bool WeightsWhole(const SampleEntry* table, int32_t count) {
 }
 
 // Turns such a table into the point table of the same samples: an entry of
-// weight kWeightScale stands for the sample after its offset. True when
-// the samples are a run (IsRun from the first).
-bool FoldWholeWeights(SampleEntry* table, int32_t count) {
-  const int32_t first = table[0].offset + static_cast<int32_t>(table[0].weight >> 16);
-  bool run = true;
+// weight kWeightScale stands for the sample after its offset.
+void FoldWholeWeights(SampleEntry* table, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t offset = table[i].offset + static_cast<int32_t>(table[i].weight >> 16);
-    table[i].offset = static_cast<uint16_t>(offset);
+    table[i].offset = static_cast<uint16_t>(table[i].offset + (table[i].weight >> 16));
     table[i].weight = 0;
-    run &= offset == first + i;
   }
-  return run;
 }
 
 // True when every entry of a linear vertical table blends its two rows by
 // one half and no two neighbouring entries share a row (forwards or
 // mirrored).
 bool DisjointHalves(const SampleEntry* table, int32_t count) {
-  bool halves = table[0].weight == 32768;
+  if (table[0].weight != 32768) return false;
   for (int32_t i = 1; i < count; ++i) {
     const int32_t apart = table[i].offset - table[i - 1].offset;
-    halves &= table[i].weight == 32768 && (apart >= 2 || apart <= -2);
+    if (table[i].weight != 32768 || static_cast<uint32_t>(apart + 1) <= 2u) return false;
   }
-  return halves;
+  return true;
 }
 
 }  // namespace
@@ -134,9 +128,8 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // same samples, and is read as one.
   p.wholeH = !p.pointH && WeightsWhole(room.hTable, p.width) &&
              (!ops.chroma422 || WeightsWhole(room.cTable, p.chromaCount));
-  bool foldedRun = false;
   if (p.wholeH) {
-    foldedRun = FoldWholeWeights(room.hTable, p.width);
+    FoldWholeWeights(room.hTable, p.width);
     if (ops.chroma422) FoldWholeWeights(room.cTable, p.chromaCount);
   }
   // Point sampling through tables that are the identity over the span, in
@@ -147,8 +140,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // by pair from there.)
   const int32_t first = p.hTable[0].offset;
   const bool run =
-      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
-      (p.wholeH ? foldedRun : IsRun(p.hTable, p.width, first)) &&
+      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes && IsRun(p.hTable, p.width, first) &&
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;
@@ -170,10 +162,13 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.handOver = toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
   // A large destination that the call only writes would be read in, line
   // by line, before each is overwritten; the sink that stores past the
-  // caches writes it instead. (Small ones stay in the caches, where the
-  // caller is likely to read them soon.)
-  p.streamWrites = toSink && job.streamSink != nullptr && job.streamSink->fn != nullptr &&
-                   int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
+  // caches writes it instead, or, without a sink, the stream row copies the
+  // rows that are copies of cached rows. (Small ones stay in the caches,
+  // where the caller is likely to read them soon.)
+  const bool large =
+      job.streamRowBytes > 0 && int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
+  p.streamWrites = large && (toSink ? job.streamSink != nullptr && job.streamSink->fn != nullptr
+                                    : ops.stream != nullptr);
   return p;
 }
 

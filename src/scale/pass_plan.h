@@ -60,7 +60,9 @@ struct PassPlan {
                       // sample: only their covered part is resampled and
                       // halved
   bool streamWrites;  // rows go to the job's streamed sink, which stores
-                      // them past the caches
+                      // them past the caches; without a sink, output rows
+                      // that are copies of cached rows go through the
+                      // stream row
 };
 
 // Storage for the tables of a plan.

@@ -1,8 +1,9 @@
 // Linear resampling of packed rows through a per-call plan: the output row
-// in chunks of 8 bytes, each chunk reading its samples from one window of 16
-// source bytes. The plan is built once per call from the horizontal table;
-// vector rows then gather each chunk with byte shuffles of one load instead
-// of a load per sample.
+// in chunks of 32 bytes, each made of four runs of 8 bytes, and each run
+// reading its samples from one window of 16 source bytes. The plan is built
+// once per call from the horizontal table, already in the form the vector
+// rows use: byte shuffles of the windows, 16-bit weights and byte factors,
+// so that a vector row loads them and never rearranges them.
 #ifndef TRAVEX_SCALE_RESAMPLE_PLAN_H
 #define TRAVEX_SCALE_RESAMPLE_PLAN_H
 
@@ -13,53 +14,80 @@
 
 namespace travex {
 
-// Eight output bytes: byte j is the blend of source bytes base + index[j]
-// and base + index[j] + step by weight[j] (a table weight, 65536 stored as
-// 65535, which blends bytes alike). index[j] + step is at most 15.
+// Thirty-two output bytes, runs 0 to 3 of 8 bytes each. Run r reads the
+// window of 16 source bytes at the plan's base 4k + r (k the chunk); its
+// lanes are stored in slot RunSlot(r), so that slots 0 and 1 (runs 0 and
+// 2) and slots 2 and 3 (runs 1 and 3) each fill one 32-byte vector, and a
+// pack of the two vectors puts the runs back in order.
+//
+// Lane j of slot s (s * 8 + j, output byte j of its run) is
+//   L + ((d * weight + 32768) >> 16),  d = f0 * L + f1 * H,
+// L and H being window bytes take[2 * lane] and take[2 * lane + 1], and f0,
+// f1 the plan's factors 2 * lane and 2 * lane + 1 of the chunk. A table
+// entry (a, b, w) becomes, with every weight below 32768 so that it reads
+// as a positive 16-bit number:
+//   w <  32768: L = a, H = b, weight w,          factors (-1, 1)
+//   w == 32768: L = a, H = b, weight 16384,      factors (-2, 2)
+//   w >  32768: L = b, H = a, weight 65536 - w,  factors (-1, 1)
+// which are the same bytes: a + ((d * w + 32768) >> 16) equals
+// b + ((-d * (65536 - w) + 32768) >> 16) for every d, and 2d * 16384 is
+// d * 32768. Lanes past the row's end take byte 0 of their window by
+// weight 0 and factors (0, 0).
 struct ResampleChunk {
-  uint16_t weight[8];
-  uint8_t index[8];
-  int32_t base;
-  int32_t unused;
+  uint8_t take[64];
+  int16_t weight[32];
 };
-static_assert(sizeof(ResampleChunk) == 32, "chunks are 32 bytes");
+static_assert(sizeof(ResampleChunk) == 128, "chunks keep the 32-byte grid");
+
+constexpr int32_t kChunkBytes = 32;
+
+// Slot of run r (0 .. 3) in a chunk: runs 0, 2, 1, 3 in that order.
+constexpr int32_t RunSlot(int32_t r) { return ((r & 1) << 1) | (r >> 1); }
 
 struct ResamplePlan {
-  const ResampleChunk* chunks;  // (bytes + 7) / 8 of them
+  const ResampleChunk* chunks;  // one per 32 output bytes
+  const int8_t* factors;        // 64 per chunk
+  const int32_t* bases;         // 4 per chunk: the source byte of each window
   int32_t bytes;                // output bytes: working width times cached pixel bytes
-  int32_t step;                 // source bytes from a sample to the next
-  // Whole chunks whose 16-byte windows lie inside the source row, so that a
-  // vector row may load them: chunks vectorBegin .. vectorEnd - 1.
-  int32_t vectorBegin;
-  int32_t vectorEnd;
+  // Every window lies inside the source row (a row of at least 16 bytes),
+  // so vector rows may load them all.
+  bool windowsInRow;
+  // No weight is 32768, so that every factor pair of a lane in the row is
+  // (-1, 1).
+  bool unitFactors;
 };
 
-// Chunks of a plan for count table entries.
+// Room for the plan of count table entries, in ResampleChunk records: the
+// chunks, then their factors and bases.
 inline size_t ResampleChunkCount(int32_t count, int32_t midBytes) {
-  return (static_cast<size_t>(count) * midBytes + 7) / 8;
+  const size_t chunks = (static_cast<size_t>(count) * midBytes + kChunkBytes - 1) / kChunkBytes;
+  return chunks + (chunks + 1) / 2 + (chunks + 7) / 8;
 }
 
 // Builds the plan of a linear table for rows of srcWidth pixels of srcBytes
 // bytes into pixels of the first midBytes bytes, into ResampleChunkCount
-// chunks at room. False when some chunk's samples do not fit one window
+// chunks at room. False when some run's samples do not fit one window
 // (then the table is read as it is).
 bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, int32_t midBytes,
                        int32_t srcWidth, ResampleChunk* room, ResamplePlan* plan);
 
-// Output bytes from .. to - 1 of the planned row, byte by byte: the plain
-// row, and the part vector rows leave.
-inline void ResamplePlannedBytes(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
-                                 int32_t from, int32_t to) {
-  for (int32_t o = from; o < to; ++o) {
-    const ResampleChunk& c = plan.chunks[o >> 3];
-    const uint8_t* a = src + c.base + c.index[o & 7];
-    const int32_t d = static_cast<int32_t>(a[plan.step]) - static_cast<int32_t>(a[0]);
-    out[o] = static_cast<uint8_t>(a[0] + ((d * c.weight[o & 7] + 32768) >> 16));
-  }
+// Output byte o of a planned row.
+inline uint8_t PlannedByte(const ResamplePlan& plan, const uint8_t* src, int32_t o) {
+  const int32_t k = o / kChunkBytes;
+  const ResampleChunk& c = plan.chunks[k];
+  const int8_t* f = plan.factors + 64 * static_cast<size_t>(k);
+  const int32_t run = (o >> 3) & 3;
+  const int32_t lane = RunSlot(run) * 8 + (o & 7);
+  const uint8_t* window = src + plan.bases[4 * static_cast<size_t>(k) + run];
+  const int32_t l = window[c.take[2 * lane]];
+  const int32_t h = window[c.take[2 * lane + 1]];
+  const int32_t d = f[2 * lane] * l + f[2 * lane + 1] * h;
+  return static_cast<uint8_t>(l + ((d * c.weight[lane] + 32768) >> 16));
 }
 
+// The plain row.
 inline void ResamplePlanned(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
-  ResamplePlannedBytes(plan, src, out, 0, plan.bytes);
+  for (int32_t o = 0; o < plan.bytes; ++o) out[o] = PlannedByte(plan, src, o);
 }
 
 }  // namespace travex

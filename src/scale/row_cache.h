@@ -64,11 +64,24 @@ class RowCache {
     for (; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
   }
 
-  // Source row r built into slot k (or referred to in place), whatever the
-  // slot held: for plans that never use a row twice.
-  const uint8_t* Take(int32_t k, int32_t r) {
-    Fill(k, r);
-    return row_[k];
+  // Source rows r and r + 1 built into the two slots (or referred to in
+  // place), whatever the slots held: for plans that never use a row twice.
+  void TakePair(int32_t r, const uint8_t** top, const uint8_t** bottom) {
+    if (halveRun_ && plan_.passes == 1) {
+      // A single halving of the run: straight from the source rows.
+      const uint8_t* row = job_.src + job_.srcPitch * r + plan_.runOffset;
+      halveRun_(slot_[0], row, plan_.width);
+      halveRun_(slot_[1], row + job_.srcPitch, plan_.width);
+      tag_[0] = r;
+      tag_[1] = r + 1;
+      row_[0] = slot_[0];
+      row_[1] = slot_[1];
+    } else {
+      Fill(0, r);
+      Fill(1, r + 1);
+    }
+    *top = row_[0];
+    *bottom = row_[1];
   }
 
   bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }

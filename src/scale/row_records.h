@@ -53,6 +53,10 @@ struct VerticalRows {
   BlendRowsFn blend[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
   AverageRowsFn average[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
   WidenRowFn widen[kMaxPixelBytes + 1][kMaxPixelBytes + 1];
+  // The widening of equal layouts, a copy, storing past the caches: a
+  // shortcut of the vector levels, empty at the plain level, whose ordinary
+  // copy is the widening.
+  StreamRowFn stream;
 };
 
 struct ScaleRows {

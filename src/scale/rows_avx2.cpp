@@ -7,10 +7,12 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_plan.h"
 #include "scale/rows_x86.h"
+#include "scale/vertical_rows.h"
 
 namespace travex {
 namespace {
@@ -118,32 +120,150 @@ TRAVEX_LINEAR_AVX2(ResampleLinearPal3, 3, (FetchPalette{src, palette}))
 
 #undef TRAVEX_LINEAR_AVX2
 
-// The 16-bit form of the vertical blend, as in the SSE2 Blend16: the high
-// half of d * s plus the top bit of the low half, from the bottom row when s
-// stands for w - 65536.
-TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
-                                       uint32_t weight, size_t bytes) {
-  const __m256i w16 = _mm256_set1_epi16(static_cast<int16_t>(weight & 0xFFFF));
-  const bool fromBottom = weight >= 32768;
+// The vertical blend of a row, set up once from its weight w. Weight 32768
+// is the rounding average. Above it the rows trade places, blending from
+// the bottom one by 65536 - w (the same bytes: a + ((d * w + 32768) >> 16)
+// equals b + ((-d * (65536 - w) + 32768) >> 16) for every d), so that the
+// weight u is below 32768 and reads as a positive 16-bit number. Then
+// (d * u + 32768) >> 16 is the high half of d * u plus the top bit of its
+// low half, or for an even u, in one rounding multiply, the high half of
+// 2 * d * (u / 2) rounded: _mm256_mulhrs_epi16(d, u / 2).
+struct VerticalBlend {
+  const uint8_t* from;  // the row blended from, and the row blended to
+  const uint8_t* to;
+  uint32_t u;
+  bool average, even;
+};
+
+inline VerticalBlend MakeVerticalBlend(const uint8_t* top, const uint8_t* bottom, uint32_t weight) {
+  const bool flip = weight > 32768;
+  const uint32_t u = flip ? 65536 - weight : weight;
+  return {flip ? bottom : top, flip ? top : bottom, u, weight == 32768, (u & 1) == 0};
+}
+
+// (d * u + 32768) >> 16 of 16-bit lanes d; factor is u / 2 for an even u.
+template <bool kEven>
+TRAVEX_TARGET_AVX2 inline __m256i ScaleByWeight(__m256i d, __m256i factor) {
+  if constexpr (kEven) {
+    return _mm256_mulhrs_epi16(d, factor);
+  } else {
+    return _mm256_add_epi16(_mm256_mulhi_epi16(d, factor),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d, factor), 15));
+  }
+}
+
+// Thirty-two blended bytes of rows t (blended from) and b. The unpacks work
+// within 128-bit lanes and the pack undoes them in the same lanes, so bytes
+// stay in place.
+template <bool kEven>
+TRAVEX_TARGET_AVX2 inline __m256i Blend32(__m256i t, __m256i b, __m256i factor) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i tl = _mm256_unpacklo_epi8(t, zero), th = _mm256_unpackhi_epi8(t, zero);
+  const __m256i bl = _mm256_unpacklo_epi8(b, zero), bh = _mm256_unpackhi_epi8(b, zero);
+  const __m256i rl = _mm256_add_epi16(tl, ScaleByWeight<kEven>(_mm256_sub_epi16(bl, tl), factor));
+  const __m256i rh = _mm256_add_epi16(th, ScaleByWeight<kEven>(_mm256_sub_epi16(bh, th), factor));
+  return _mm256_packus_epi16(rl, rh);
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i Load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Whole 32-byte steps of a blend of bytes; returns the bytes done.
+template <bool kEven>
+TRAVEX_TARGET_AVX2 size_t BlendSteps(uint8_t* out, const VerticalBlend& v, size_t bytes) {
+  const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(kEven ? v.u >> 1 : v.u));
   size_t i = 0;
-  // The unpacks work within 128-bit lanes and the pack undoes them in the
-  // same lanes, so bytes stay in place.
+  for (; i + 32 <= bytes; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        Blend32<kEven>(Load32(v.from + i), Load32(v.to + i), factor));
+  }
+  return i;
+}
+
+TRAVEX_TARGET_AVX2 void AverageBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                         size_t bytes) {
+  size_t i = 0;
   for (; i + 32 <= bytes; i += 32) {
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-    const __m256i tl = _mm256_unpacklo_epi8(t, zero), th = _mm256_unpackhi_epi8(t, zero);
-    const __m256i bl = _mm256_unpacklo_epi8(b, zero), bh = _mm256_unpackhi_epi8(b, zero);
-    const __m256i dl = _mm256_sub_epi16(bl, tl), dh = _mm256_sub_epi16(bh, th);
-    const __m256i ql = _mm256_add_epi16(_mm256_mulhi_epi16(dl, w16),
-                                        _mm256_srli_epi16(_mm256_mullo_epi16(dl, w16), 15));
-    const __m256i qh = _mm256_add_epi16(_mm256_mulhi_epi16(dh, w16),
-                                        _mm256_srli_epi16(_mm256_mullo_epi16(dh, w16), 15));
-    const __m256i rl = _mm256_add_epi16(fromBottom ? bl : tl, ql);
-    const __m256i rh = _mm256_add_epi16(fromBottom ? bh : th, qh);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(rl, rh));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_avg_epu8(t, b));
   }
+  if (i < bytes) AverageBytesSse2(out + i, top + i, bottom + i, bytes - i);
+}
+
+TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                       uint32_t weight, size_t bytes) {
+  const VerticalBlend v = MakeVerticalBlend(top, bottom, weight);
+  if (v.average) {
+    AverageBytesAvx2(out, top, bottom, bytes);
+    return;
+  }
+  const size_t i = v.even ? BlendSteps<true>(out, v, bytes) : BlendSteps<false>(out, v, bytes);
   if (i < bytes) BlendBytesSse2(out + i, top + i, bottom + i, weight, bytes - i);
+}
+
+// Eight 3-byte pixels (24 of the 32 bytes of x) as 4-byte pixels, byte 3
+// 255: pixels 0-3 and 4-7 moved into one lane each, then spread.
+TRAVEX_TARGET_AVX2 inline __m256i Expand8Pixels3(__m256i x) {
+  const __m256i lanes = _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 1, 2, 2, 3, 4, 5, 5));
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                          1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  return _mm256_or_si256(_mm256_shuffle_epi8(lanes, spread),
+                         _mm256_set1_epi32(static_cast<int32_t>(0xFF000000)));
+}
+
+// Steps of eight pixels of a 3-byte row into 4-byte pixels, each reading
+// 32 bytes (8 past the step's own 24) of both rows; returns the pixels
+// done. Alpha is 255 in every output pixel, as blending 255 with 255 keeps.
+template <class F>
+TRAVEX_TARGET_AVX2 int32_t Steps3To4(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                     int32_t count, const F& f) {
+  int32_t i = 0;
+  for (; 3 * (i + 8) + 8 <= 3 * count; i += 8) {
+    const size_t at = 3 * static_cast<size_t>(i);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)),
+                        Expand8Pixels3(f(Load32(top + at), Load32(bottom + at))));
+  }
+  return i;
+}
+
+struct Average32 {
+  TRAVEX_TARGET_AVX2 __m256i operator()(__m256i t, __m256i b) const {
+    return _mm256_avg_epu8(t, b);
+  }
+};
+
+template <bool kEven>
+struct BlendBy {
+  __m256i factor;
+  TRAVEX_TARGET_AVX2 __m256i operator()(__m256i t, __m256i b) const {
+    return Blend32<kEven>(t, b, factor);
+  }
+};
+
+TRAVEX_TARGET_AVX2 void AverageRows3To4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                            int32_t count) {
+  const int32_t i = Steps3To4(out, top, bottom, count, Average32{});
+  if (i < count) AverageRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, count - i);
+}
+
+template <bool kEven>
+TRAVEX_TARGET_AVX2 int32_t BlendSteps3To4(uint8_t* out, const VerticalBlend& v, int32_t count) {
+  const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(kEven ? v.u >> 1 : v.u));
+  return Steps3To4(out, v.from, v.to, count, BlendBy<kEven>{factor});
+}
+
+TRAVEX_TARGET_AVX2 void BlendRows3To4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                          uint32_t weight, int32_t count) {
+  const VerticalBlend v = MakeVerticalBlend(top, bottom, weight);
+  if (v.average) {
+    AverageRows3To4Avx2(out, top, bottom, count);
+    return;
+  }
+  const int32_t i =
+      v.even ? BlendSteps3To4<true>(out, v, count) : BlendSteps3To4<false>(out, v, count);
+  if (i < count) BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight, count - i);
 }
 
 TRAVEX_TARGET_AVX2 void CopyBytesAvx2(uint8_t* out, const uint8_t* in, size_t n) {
@@ -160,17 +280,6 @@ TRAVEX_TARGET_AVX2 void CopyBytesAvx2(uint8_t* out, const uint8_t* in, size_t n)
 template <int K>
 TRAVEX_TARGET_AVX2 void WidenSameLayoutAvx2(uint8_t* out, const uint8_t* row, int32_t count) {
   if (count > 0) CopyBytesAvx2(out, row, static_cast<size_t>(count) * K);
-}
-
-TRAVEX_TARGET_AVX2 void AverageBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
-                                         size_t bytes) {
-  size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) {
-    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_avg_epu8(t, b));
-  }
-  if (i < bytes) AverageBytesSse2(out + i, top + i, bottom + i, bytes - i);
 }
 
 template <int K>
@@ -196,38 +305,86 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
       _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
 }
 
-// Two chunks of a plan, one per lane: the window of each loaded once, its a
-// and b bytes shuffled out as 16-bit lanes, blended with a weight per lane.
-TRAVEX_TARGET_AVX2 inline __m256i PlannedChunks(const ResampleChunk* c, const uint8_t* src,
-                                                __m256i step) {
-  const __m256i window = LoadLanes(src + c[0].base, src + c[1].base);
-  const __m256i w = LoadLanes(c[0].weight, c[1].weight);
-  const __m256i index = LoadLanes(c[0].index, c[1].index);
-  const __m256i takeA = _mm256_unpacklo_epi8(index, _mm256_set1_epi8(static_cast<char>(0x80)));
-  const __m256i a = _mm256_shuffle_epi8(window, takeA);
-  const __m256i b = _mm256_shuffle_epi8(window, _mm256_add_epi16(takeA, step));
-  const __m256i d = _mm256_sub_epi16(b, a);
+// Runs 0 and 2 (half 0) or 1 and 3 (half 1) of chunk k, one per lane: the
+// window of each loaded once, its L and H bytes shuffled out as the low and
+// high bytes of 16-bit lanes, their scaled difference taken by a multiply-add
+// of bytes, and blended with a weight per lane. The high half of d * w plus
+// the top bit of its low half is (d * w + 32768) >> 16 for the plan's
+// weights, all below 32768. Unit factors are the constant (-1, 1), so their
+// plane is not read.
+template <bool kUnitFactors>
+TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ResamplePlan& plan, int32_t k, int half,
+                                              const uint8_t* src) {
+  const ResampleChunk& c = plan.chunks[k];
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
+  const __m256i window = LoadLanes(src + base[half], src + base[half + 2]);
+  const __m256i take = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weight) + half);
+  const __m256i f = kUnitFactors
+                        ? _mm256_set1_epi16(0x01FF)
+                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                 plan.factors + 64 * static_cast<size_t>(k)) +
+                                             half);
+  const __m256i x = _mm256_shuffle_epi8(window, take);
+  const __m256i d = _mm256_maddubs_epi16(x, f);
+  const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
   const __m256i q =
       _mm256_add_epi16(_mm256_mulhi_epi16(d, w), _mm256_srli_epi16(_mm256_mullo_epi16(d, w), 15));
-  return _mm256_add_epi16(_mm256_add_epi16(a, q), _mm256_and_si256(d, _mm256_srai_epi16(w, 15)));
+  return _mm256_add_epi16(l, q);
 }
 
-// Planned resampling: four chunks (32 output bytes) per step over the chunks
-// whose windows lie inside the row; the rest byte by byte.
+// The 32 output bytes of chunk k (the pack puts runs 0, 2 | 1, 3 in order).
+template <bool kUnitFactors>
+TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t k,
+                                               const uint8_t* src) {
+  return _mm256_packus_epi16(PlannedHalf<kUnitFactors>(plan, k, 0, src),
+                             PlannedHalf<kUnitFactors>(plan, k, 1, src));
+}
+
+template <bool kUnitFactors>
+TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
+  const int32_t whole = plan.bytes / kChunkBytes;
+  for (int32_t k = 0; k < whole; ++k) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
+                        PlannedChunk<kUnitFactors>(plan, k, src));
+  }
+  const int32_t rest = plan.bytes - whole * kChunkBytes;
+  if (rest > 0) {
+    alignas(32) uint8_t last[kChunkBytes];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(last),
+                       PlannedChunk<kUnitFactors>(plan, whole, src));
+    std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
+  }
+}
+
+// Planned resampling, a chunk per step; the last, partial chunk through a
+// buffer. Rows too short for a window go byte by byte.
 TRAVEX_TARGET_AVX2 void ResamplePlannedAvx2(const ResamplePlan& plan, const uint8_t* src,
                                             uint8_t* out) {
-  const __m256i step = _mm256_set1_epi16(static_cast<int16_t>(plan.step));
-  int32_t k = plan.vectorBegin;
-  ResamplePlannedSse2(ResamplePlan{plan.chunks, 8 * k, plan.step, 0, 0}, src, out);
-  for (; k + 4 <= plan.vectorEnd; k += 4) {
-    const __m256i r01 = PlannedChunks(plan.chunks + k, src, step);
-    const __m256i r23 = PlannedChunks(plan.chunks + k + 2, src, step);
-    // Lanes hold chunks 0, 2 | 1, 3 after the pack.
-    const __m256i p = _mm256_permute4x64_epi64(_mm256_packus_epi16(r01, r23), 0xD8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * static_cast<size_t>(k)), p);
+  if (!plan.windowsInRow) {
+    ResamplePlanned(plan, src, out);
+  } else if (plan.unitFactors) {
+    PlannedChunks<true>(plan, src, out);
+  } else {
+    PlannedChunks<false>(plan, src, out);
   }
-  ResamplePlannedSse2(ResamplePlan{plan.chunks + k, plan.bytes - 8 * k, plan.step, 0, 0}, src,
-                      out + 8 * k);
+}
+
+}  // namespace
+
+namespace {
+
+TRAVEX_TARGET_AVX2 void StreamRowAvx2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  size_t i = LineHead(dst, n);
+  CopyBytesSse2(dst, src, i);
+  for (; i + kStreamLine <= n; i += kStreamLine) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 32));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), a);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i + 32), b);
+  }
+  CopyBytesSse2(dst + i, src + i, n - i);
 }
 
 }  // namespace
@@ -263,10 +420,13 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   v.average[2][2] = AverageSameLayoutAvx2<2>;
   v.average[3][3] = AverageSameLayoutAvx2<3>;
   v.average[4][4] = AverageSameLayoutAvx2<4>;
+  v.blend[3][4] = BlendRows3To4Avx2;
+  v.average[3][4] = AverageRows3To4Avx2;
   v.widen[1][1] = WidenSameLayoutAvx2<1>;
   v.widen[2][2] = WidenSameLayoutAvx2<2>;
   v.widen[3][3] = WidenSameLayoutAvx2<3>;
   v.widen[4][4] = WidenSameLayoutAvx2<4>;
+  v.stream = StreamRowAvx2;
 }
 
 }  // namespace travex

@@ -18,6 +18,7 @@
 #include <arm_neon.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
@@ -213,31 +214,41 @@ TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 
 // ---- Horizontal resampling through a per-call plan ----
 
-// Eight output bytes of one chunk: both source bytes of each output picked
-// from the chunk's 16-byte window by a table lookup.
-inline uint8x8_t PlannedChunk(const ResampleChunk& c, const uint8_t* src, uint8x8_t step) {
-  const uint8x16_t window = vld1q_u8(src + c.base);
-  const uint8x8_t index = vld1_u8(c.index);
-  const uint16x8_t a = vmovl_u8(vqtbl1_u8(window, index));
-  const uint16x8_t b = vmovl_u8(vqtbl1_u8(window, vadd_u8(index, step)));
-  return vmovn_u16(Lerp8(a, b, vld1q_u16(c.weight)));
+// Eight output bytes of run r of a chunk: its L and H bytes picked from the
+// window by one table lookup (as the low and high bytes of 16-bit lanes),
+// blended by the weight times the factor of H (1, or 2 for weight 32768),
+// which is at most 65534.
+inline uint8x8_t PlannedRun(const ResamplePlan& plan, int32_t k, int32_t run, const uint8_t* src) {
+  const int32_t slot = RunSlot(run);
+  const ResampleChunk& c = plan.chunks[k];
+  const uint8x16_t window = vld1q_u8(src + plan.bases[4 * static_cast<size_t>(k) + run]);
+  const uint16x8_t x = vreinterpretq_u16_u8(vqtbl1q_u8(window, vld1q_u8(c.take + 16 * slot)));
+  const uint16x8_t f =
+      vreinterpretq_u16_s8(vld1q_s8(plan.factors + 64 * static_cast<size_t>(k) + 16 * slot));
+  const uint16x8_t w =
+      vmulq_u16(vreinterpretq_u16_s16(vld1q_s16(c.weight + 8 * slot)), vshrq_n_u16(f, 8));
+  return vmovn_u16(Lerp8(vandq_u16(x, vdupq_n_u16(0xFF)), vshrq_n_u16(x, 8), w));
 }
 
-// The chunks whose windows lie inside the source row go by table lookups,
-// the others byte by byte.
+// Planned resampling, a chunk per step; the last, partial chunk through a
+// buffer. Rows too short for a window go byte by byte.
 void ResamplePlannedNeon(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
-  const uint8x8_t step = vdup_n_u8(static_cast<uint8_t>(plan.step));
-  int32_t k = plan.vectorBegin;
-  ResamplePlannedBytes(plan, src, out, 0, 8 * k);
-  for (; k + 2 <= plan.vectorEnd; k += 2) {
-    vst1q_u8(out + 8 * static_cast<size_t>(k),
-             vcombine_u8(PlannedChunk(plan.chunks[k], src, step),
-                         PlannedChunk(plan.chunks[k + 1], src, step)));
+  if (!plan.windowsInRow) {
+    ResamplePlanned(plan, src, out);
+    return;
   }
-  for (; k < plan.vectorEnd; ++k) {
-    vst1_u8(out + 8 * static_cast<size_t>(k), PlannedChunk(plan.chunks[k], src, step));
+  const int32_t whole = plan.bytes / kChunkBytes;
+  auto chunk = [&plan, src](int32_t k, uint8_t* to) {
+    vst1q_u8(to, vcombine_u8(PlannedRun(plan, k, 0, src), PlannedRun(plan, k, 1, src)));
+    vst1q_u8(to + 16, vcombine_u8(PlannedRun(plan, k, 2, src), PlannedRun(plan, k, 3, src)));
+  };
+  for (int32_t k = 0; k < whole; ++k) chunk(k, out + kChunkBytes * static_cast<size_t>(k));
+  const int32_t rest = plan.bytes - whole * kChunkBytes;
+  if (rest > 0) {
+    uint8_t last[kChunkBytes];
+    chunk(whole, last);
+    std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
   }
-  ResamplePlannedBytes(plan, src, out, 8 * k, plan.bytes);
 }
 
 // ---- Horizontal resampling: packed 4:2:2 ----

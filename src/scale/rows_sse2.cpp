@@ -18,7 +18,6 @@
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
-#include "scale/resample_plan.h"
 #include "scale/rows_422.h"
 #include "scale/rows_x86.h"
 #include "scale/vertical_rows.h"
@@ -93,15 +92,6 @@ inline __m128i Blend16(__m128i t, __m128i b, const BlendFactor& f) {
   const __m128i rl = _mm_add_epi16(f.fromBottom ? bl : tl, ql);
   const __m128i rh = _mm_add_epi16(f.fromBottom ? bh : th, qh);
   return _mm_packus_epi16(rl, rh);
-}
-
-// a + ((d * w + 32768) >> 16), d = b - a, in 16-bit lanes with a weight per
-// lane (65536 as 65535): the high half of d * w plus the top bit of its low
-// half, plus d where w reads as negative (w >= 32768).
-inline __m128i BlendLanes16(__m128i a, __m128i b, __m128i w) {
-  const __m128i d = _mm_sub_epi16(b, a);
-  const __m128i q = _mm_add_epi16(_mm_mulhi_epi16(d, w), _mm_srli_epi16(_mm_mullo_epi16(d, w), 15));
-  return _mm_add_epi16(_mm_add_epi16(a, q), _mm_and_si128(d, _mm_srai_epi16(w, 15)));
 }
 
 // Four interpolations of 1-byte samples: each 32-bit lane holds a in its low
@@ -198,38 +188,6 @@ inline __m128i GatherPairs8(const SampleEntry* e, const uint8_t* src) {
 }
 
 }  // namespace
-
-// Planned resampling, a chunk of 8 output bytes per step: each output's two
-// source bytes gathered as one 16-bit word a | b << 8, then blended in
-// 16-bit lanes with a weight per lane (the 16-bit form of Blend16). Not a
-// row of its own at this level, where the table rows are faster: the AVX2
-// row finishes with it.
-void ResamplePlannedSse2(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
-  const int32_t whole = plan.bytes >> 3;
-  const int32_t step = plan.step;
-  const __m128i low = _mm_set1_epi16(0xFF);
-  for (int32_t k = 0; k < whole; ++k) {
-    const ResampleChunk& c = plan.chunks[k];
-    const uint8_t* p = src + c.base;
-    auto pair = [p, step, &c](int j) {
-      return static_cast<int>(p[c.index[j]] | (p[c.index[j] + step] << 8));
-    };
-    __m128i x = _mm_cvtsi32_si128(pair(0));
-    x = _mm_insert_epi16(x, pair(1), 1);
-    x = _mm_insert_epi16(x, pair(2), 2);
-    x = _mm_insert_epi16(x, pair(3), 3);
-    x = _mm_insert_epi16(x, pair(4), 4);
-    x = _mm_insert_epi16(x, pair(5), 5);
-    x = _mm_insert_epi16(x, pair(6), 6);
-    x = _mm_insert_epi16(x, pair(7), 7);
-    const __m128i a = _mm_and_si128(x, low), b = _mm_srli_epi16(x, 8);
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.weight));
-    const __m128i r = BlendLanes16(a, b, w);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8 * static_cast<size_t>(k)),
-                     _mm_packus_epi16(r, r));
-  }
-  ResamplePlannedBytes(plan, src, out, whole * 8, plan.bytes);
-}
 
 void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
                          const uint8_t* src, uint8_t* out, const uint8_t* palette) {
@@ -593,6 +551,24 @@ void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n) {
   for (; i < n; ++i) out[i] = in[i];
 }
 
+namespace {
+
+// Ordinary copies before the first and after the last whole cache line of
+// dst, so that no line takes both kinds of store.
+void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  size_t i = LineHead(dst, n);
+  CopyBytesSse2(dst, src, i);
+  for (; i + kStreamLine <= n; i += kStreamLine) {
+    for (size_t k = 0; k < kStreamLine; k += 16) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + k), LoadU(src + i + k));
+    }
+  }
+  CopyBytesSse2(dst + i, src + i, n - i);
+}
+
+}  // namespace
+
 void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   if (!LevelIncludes(level, kCpuSse2)) return;
   ResampleRows& h = rows->resample;
@@ -648,6 +624,7 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   v.widen[3][3] = WidenSameLayoutSse2<3>;
   v.widen[3][4] = WidenRow3To4Sse2;
   v.widen[4][4] = WidenSameLayoutSse2<4>;
+  v.stream = StreamRowSse2;
 }
 
 }  // namespace travex

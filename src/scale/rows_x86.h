@@ -22,10 +22,14 @@ void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uin
 // Copies n bytes from in to out.
 void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n);
 
-// SSE2 planned resampling (scale/resample_plan.h), for the chunks the AVX2
-// row leaves.
-struct ResamplePlan;
-void ResamplePlannedSse2(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
+// Bytes in one cache line, the unit the stream rows store past the caches.
+constexpr size_t kStreamLine = 64;
+
+// Bytes from dst to the next cache-line boundary, at most n.
+inline size_t LineHead(const uint8_t* dst, size_t n) {
+  const size_t head = (0 - reinterpret_cast<uintptr_t>(dst)) & (kStreamLine - 1);
+  return head < n ? head : n;
+}
 
 // SSE2 horizontal resampling: 1, 3 and 4 are the bytes of a source and a
 // cached pixel, 4To3 drops the source's fourth byte, Pal4 and Pal3 expand

@@ -19,14 +19,37 @@ using travex_test::SlotsOf;
 // The slots each level fills with its own vector rows, over the rows of
 // the level it builds on; every other slot keeps that level's row.
 bool Installs(CpuLevel level, const std::string& slot) {
-  static const std::set<std::string> kAvx2 = {
-      "linear[Bgr][Bgr]",   "linear[Bgra][Bgra]",  "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
-      "linear[Lut8][Bgr]",  "planned[Gray][Gray]", "planned[Bgr][Bgr]", "planned[Bgra][Bgra]",
-      "planned[Bgra][Bgr]", "smooth[Gray]",        "smooth[Bgr]",       "smooth[Bgra]",
-      "decimate[Gray]",     "decimate[Bgra]",      "decimate[Bgr]",     "decimateFrom[Bgra]",
-      "blend[1][1]",        "blend[2][2]",         "blend[3][3]",       "blend[4][4]",
-      "average[1][1]",      "average[2][2]",       "average[3][3]",     "average[4][4]",
-      "widen[1][1]",        "widen[2][2]",         "widen[3][3]",       "widen[4][4]"};
+  static const std::set<std::string> kAvx2 = {"linear[Bgr][Bgr]",
+                                              "linear[Bgra][Bgra]",
+                                              "linear[Bgra][Bgr]",
+                                              "linear[Lut8][Bgra]",
+                                              "linear[Lut8][Bgr]",
+                                              "planned[Gray][Gray]",
+                                              "planned[Bgr][Bgr]",
+                                              "planned[Bgra][Bgra]",
+                                              "planned[Bgra][Bgr]",
+                                              "smooth[Gray]",
+                                              "smooth[Bgr]",
+                                              "smooth[Bgra]",
+                                              "decimate[Gray]",
+                                              "decimate[Bgra]",
+                                              "decimate[Bgr]",
+                                              "decimateFrom[Bgra]",
+                                              "blend[1][1]",
+                                              "blend[2][2]",
+                                              "blend[3][3]",
+                                              "blend[4][4]",
+                                              "blend[3][4]",
+                                              "average[3][4]",
+                                              "average[1][1]",
+                                              "average[2][2]",
+                                              "average[3][3]",
+                                              "average[4][4]",
+                                              "widen[1][1]",
+                                              "widen[2][2]",
+                                              "widen[3][3]",
+                                              "widen[4][4]",
+                                              "stream"};
   // Streamed converters: those whose vector rows store whole vectors only
   // (not the 3-byte rows, nor the compositing rows, which read the
   // destination).
@@ -44,7 +67,7 @@ bool Installs(CpuLevel level, const std::string& slot) {
     case travex::kCpuNeon:
       // Every row, and planned resampling where the AVX2 level has it; no
       // streamed rows.
-      return !store && (slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0);
+      return !store && slot != "stream" && (slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0);
     default:
       return false;
   }
@@ -57,7 +80,7 @@ void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::v
     const std::string& name = rows[i].name;
     // Planned resampling and the streamed converters are vector shortcuts
     // only, empty at the plain level.
-    const bool vectorOnly = name.rfind("planned", 0) == 0 || name.rfind("stream ", 0) == 0;
+    const bool vectorOnly = name.rfind("planned", 0) == 0 || name.rfind("stream", 0) == 0;
     if (plain[i].fn == 0 && !vectorOnly) {
       EXPECT_EQ(rows[i].fn, 0u) << name << ": a vector row without a plain one";
     } else if (Installs(level, name)) {
@@ -92,7 +115,7 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
          a.planned == b.planned && a.smooth == b.smooth && a.decimate == b.decimate &&
          a.decimateFrom == b.decimateFrom && a.blend == b.blend && a.average == b.average &&
-         a.widen == b.widen;
+         a.widen == b.widen && a.stream == b.stream;
 }
 
 TEST(Levels, EntriesRunTheDetectedLevelsTables) {

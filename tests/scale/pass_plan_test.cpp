@@ -186,6 +186,21 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
                                    PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
     EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
   }
+  // Without a sink: where the kernel has a stream row (the plain ones have
+  // none).
+  KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
+  for (bool hasStreamRow : {false, true}) {
+    ops.stream = nullptr;
+    if (hasStreamRow) ops.stream = [](uint8_t*, const uint8_t*, int32_t) {};
+    for (bool general : {false, true}) {
+      Planned p(kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5), nullptr, general);
+      p.job.streamRowBytes = 8 * 4;
+      p.job.streamFrom = 0;
+      const PassPlan plan =
+          PlanPass(ops, p.job, PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
+      EXPECT_EQ(plan.streamWrites, hasStreamRow && !general);
+    }
+  }
 }
 
 // The general path changes no decision but the shortcuts: the same widths,

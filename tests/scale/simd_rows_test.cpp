@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/options.h"
+#include "convert/converter_table.h"
 #include "scale/driver.h"
 #include "scale/kernel_table.h"
 #include "scale/resample_plan.h"
@@ -243,6 +244,29 @@ TEST_P(SimdRows, WidenMatchesPlainRows) {
       p.widen(a.data(), row.data(), count);
       v.widen(b.data(), row.data(), count);
       ASSERT_EQ(a, b) << "kernel " << k << " count " << count;
+    }
+  }
+}
+
+// The stream row is a copy at every start within a cache line: whole lines
+// past the caches, the bytes around them with ordinary stores, nothing
+// outside the row. A level either has one or leaves the slot empty.
+TEST_P(SimdRows, StreamRowCopiesAtEveryLineOffset) {
+  const StreamRowFn stream = MakeScaleRows(GetParam()).vertical.stream;
+  if (stream == nullptr) GTEST_SKIP() << "no stream row";
+  EXPECT_EQ(MakeScaleRows(kCpuScalar).vertical.stream, nullptr);
+  const auto fence = MakeConverterTable(GetParam()).fence;
+  constexpr size_t kGuard = 64;
+  for (int32_t n : FilterLengths()) {
+    const Bytes row = Random(static_cast<size_t>(n) + 64);
+    for (size_t offset = 0; offset < 64; ++offset) {
+      const uint8_t* src = row.data() + (offset * 7) % 64;  // the source misaligned too
+      Bytes dst(offset + static_cast<size_t>(n) + kGuard, 0x5A);
+      stream(dst.data() + offset, src, n);
+      fence();
+      Bytes want(dst.size(), 0x5A);
+      std::copy(src, src + n, want.begin() + static_cast<ptrdiff_t>(offset));
+      ASSERT_EQ(dst, want) << "n " << n << " offset " << offset;
     }
   }
 }

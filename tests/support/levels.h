@@ -75,6 +75,7 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
       slots.push_back({"widen" + at, Address(rows.vertical.widen[m][o])});
     }
   }
+  slots.push_back({"stream", Address(rows.vertical.stream)});
   return slots;
 }
 
