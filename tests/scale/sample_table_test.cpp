@@ -190,5 +190,35 @@ TEST(SampleTable, MatchesTheDefinitionEntryByEntry) {
   }
 }
 
+TEST(SampleTable, RunsKnownFromTheProgressionAreTheBuiltRuns) {
+  // Spans of about one sample per entry, from whole or fractional starts,
+  // inside the axis or across its ends, in every alignment, both ways:
+  // where the progression tells a run, the built table is that run.
+  int known = 0;
+  for (int32_t upper = 0; upper <= 12; ++upper) {
+    for (int32_t count = 1; count <= 16; ++count) {
+      for (int32_t start = -3 * 256; start <= (upper + 3) * 256; start += 64) {
+        for (int32_t length = count - 2; length <= count + 1; ++length) {
+          for (uint32_t mode = 0; mode < 8; ++mode) {
+            const uint32_t m = (mode & 3) | ((mode & 4) ? SAMPLE_POINT : 0);
+            const int32_t end = start + length * 256;
+            int32_t first = -1;
+            if (!SampleTableIsRun(count, start, end, m, 0, upper, &first)) continue;
+            ++known;
+            const Entries e = Build(count, start, end, m, upper);
+            for (int32_t i = 0; i < count; ++i) {
+              const bool last = e[i].second == 65536;
+              ASSERT_EQ(e[i].first + (last ? 1 : 0), first + i)
+                  << "count " << count << " start " << start << " end " << end << " mode " << m;
+              ASSERT_TRUE(e[i].second == 0 || (last && !(m & SAMPLE_POINT) && first + i == upper));
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(known, 1000);
+}
+
 }  // namespace
 }  // namespace travex
