@@ -46,6 +46,23 @@ bool SampleTableIsRun(int32_t count, int32_t start, int32_t end, uint32_t mode, 
   return true;
 }
 
+bool SampleTableIsHalves(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
+                         int32_t upper, int32_t* first, int32_t* stride) {
+  if (count < 1) return false;
+  const Progression p = ProgressionOf(count, start, end, mode);
+  // Steps of two samples from half a sample past a whole one: every weight
+  // is one half, forwards or backwards, where no entry is clamped.
+  if (p.step != 2 * int64_t{kWeightScale} || (p.position & 0xFFFF) != 32768) return false;
+  const int64_t span = 2 * (int64_t{count} - 1);
+  const int64_t i0 =
+      p.forwards ? p.first + (p.position >> 16) : p.first - ((p.position + 65535) >> 16);
+  const int64_t low = p.forwards ? i0 : i0 - span, high = p.forwards ? i0 + span : i0;
+  if (low < lower || high >= upper) return false;
+  *first = static_cast<int32_t>(i0);
+  *stride = p.forwards ? 2 : -2;
+  return true;
+}
+
 void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCount, int32_t start,
                               int32_t end, uint32_t mode, int32_t unit, int32_t lower,
                               int32_t upper) {

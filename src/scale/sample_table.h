@@ -33,6 +33,12 @@ Progression ProgressionOf(int32_t count, int32_t start, int32_t end, uint32_t mo
 bool SampleTableIsRun(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
                       int32_t upper, int32_t* first);
 
+// True when the table BuildSampleTable would build from these arguments
+// (unit 1) is known from its progression alone to hold the entries
+// (*first + i * *stride, 32768), *stride 2 or -2. False says nothing.
+bool SampleTableIsHalves(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
+                         int32_t upper, int32_t* first, int32_t* stride);
+
 // Fills table[0 .. count-1] for the span start..end (1/256 pixel, inclusive;
 // start >= end runs backwards). Source indices are multiplied by unit and
 // clamped to lower..upper. A count below 1 builds nothing; one entry in

@@ -220,5 +220,35 @@ TEST(SampleTable, RunsKnownFromTheProgressionAreTheBuiltRuns) {
   EXPECT_GT(known, 1000);
 }
 
+TEST(SampleTable, HalvesKnownFromTheProgressionAreTheBuiltHalves) {
+  // Spans of about two samples per entry, forwards and mirrored: where the
+  // progression tells pairs of samples averaged, the built table holds them.
+  int known = 0;
+  for (int32_t upper = 0; upper <= 24; ++upper) {
+    for (int32_t count = 1; count <= 12; ++count) {
+      for (int32_t start = -3 * 256; start <= (upper + 3) * 256; start += 64) {
+        for (int32_t length = 2 * count - 3; length <= 2 * count; ++length) {
+          for (uint32_t align = 0; align < 4; ++align) {
+            for (const int32_t end : {start + length * 256, start - length * 256}) {
+              int32_t first = -1, stride = 0;
+              if (!SampleTableIsHalves(count, start, end, align, 0, upper, &first, &stride)) {
+                continue;
+              }
+              ++known;
+              const Entries e = Build(count, start, end, align, upper);
+              for (int32_t i = 0; i < count; ++i) {
+                ASSERT_EQ(e[i], std::make_pair(first + i * stride, 32768u))
+                    << "count " << count << " start " << start << " end " << end << " align "
+                    << align;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(known, 1000);
+}
+
 }  // namespace
 }  // namespace travex
