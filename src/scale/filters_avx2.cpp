@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "scale/rows_x86.h"
@@ -153,7 +154,14 @@ TRAVEX_TARGET_AVX2 inline int32_t Decimate4BulkAvx2(uint8_t* out, const uint8_t*
   int32_t j = 3;
   const Halve4Weights w = MakeHalve4Weights();
   __m256i before = PairsBefore4(in + 8 * static_cast<size_t>(j));
-  for (; j + 7 <= (length >> 1) - 2; j += 8) Decimate4StepAvx2(out, in, j, before, w);
+  for (; j + 7 <= (length >> 1) - 2; j += 8) {
+    // A frame's rows are read from memory one after another; asking for the
+    // line 2 KiB ahead keeps the reads in flight while the step computes (a
+    // prefetch never faults, so it may point past the row).
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(in) + 8 * static_cast<uintptr_t>(j) + 2048;
+    _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+    Decimate4StepAvx2(out, in, j, before, w);
+  }
   return j;
 }
 
