@@ -10,17 +10,16 @@ namespace {
 
 size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1); }
 
-// Where each piece of scratch lives, for the job's frame sizes and the
-// working width its horizontal span gives. Fields of an interlaced job are
-// smaller than the frame, have the same span, and use the same layout.
-struct ScratchLayout {
-  size_t vTable, hTable, cTable, chunks, slot0, slot1, outRow, smoothRow, total;
-};
+}  // namespace
 
-ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
-  const size_t w = static_cast<size_t>(JobWorkingWidth(ops, job));
+JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
+  if (!JobWritesRows(job)) return JobLayout{};
+  JobLayout l;
+  const WorkingRow working = JobWorkingRow(ops, job);
+  l.width = working.width;
+  l.passes = working.passes;
+  const size_t w = static_cast<size_t>(working.width);
   const size_t slotBytes = AlignUp(w * static_cast<size_t>(ops.midBytes));
-  ScratchLayout l{};
   size_t at = 0;
   l.vTable = at;
   at += AlignUp(static_cast<size_t>(job.dstHeight) * sizeof(SampleEntry));
@@ -44,6 +43,8 @@ ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
   return l;
 }
 
+namespace {
+
 // Address of row y of a frame. Computed on integers so that a sink-only
 // call may pass a null destination frame.
 uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
@@ -52,6 +53,7 @@ uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
 }
 
 struct Scratch {
+  WorkingRow working;
   PlanRoom tables;
   uint8_t* slot[2];
   uint8_t* outRow;
@@ -167,7 +169,7 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
 // One pass of the driver over a frame or a single field.
 void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (job.dstWidth < 1 || job.dstHeight < 1) return;
-  const PassPlan plan = PlanPass(ops, job, s.tables);
+  const PassPlan plan = PlanPass(ops, job, s.tables, s.working);
   RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
   const RowOutput output(ops, job, plan, s.outRow);
   if (plan.pointV) {
@@ -196,14 +198,17 @@ bool JobIsSound(const KernelOps& ops, const ScaleJob& job) {
 }
 
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job) {
-  if (!JobWritesRows(job)) return 0;
-  return LayoutFor(ops, job).total;
+  return LayoutJob(ops, job).total;
 }
 
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
+  RunScaleJob(ops, job, LayoutJob(ops, job), scratch);
+}
+
+void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, uint8_t* scratch) {
   if (!JobWritesRows(job)) return;
-  const ScratchLayout l = LayoutFor(ops, job);
   Scratch s;
+  s.working = WorkingRow{l.width, l.passes};
   s.tables.vTable = reinterpret_cast<SampleEntry*>(scratch + l.vTable);
   s.tables.hTable = reinterpret_cast<SampleEntry*>(scratch + l.hTable);
   s.tables.cTable = reinterpret_cast<SampleEntry*>(scratch + l.cTable);

@@ -78,15 +78,19 @@ bool DisjointHalves(const SampleEntry* table, int32_t count) {
 
 }  // namespace
 
-int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
-  return WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), nullptr);
+WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
+  WorkingRow w;
+  w.width = WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), &w.passes);
+  return w;
 }
 
-PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
-  PassPlan p{};
+PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                  WorkingRow working) {
+  PassPlan p;
   const CropRect& c = job.crop;
   const int64_t span = SpanPixels(c.x0, c.x1);
-  p.width = WorkingWidth(ops, job.dstWidth, span, &p.passes);
+  p.width = working.width;
+  p.passes = working.passes;
 
   // Point sampling: the point filter, an axis that maps one to one, or an
   // axis over a single source sample (which has no second sample to blend).
