@@ -75,6 +75,8 @@ class RowOutput {
     if (sink_ != nullptr && sink_->fn == nullptr) sink_ = nullptr;
     copyStream_ = plan.streamWrites && sink_ == nullptr;
   }
+  // True when finished rows go straight into the destination rows.
+  bool Direct() const { return sink_ == nullptr; }
   uint8_t* Target(int32_t y) const { return sink_ ? outRow_ : Row(y); }
   uint8_t* Row(int32_t y) const { return RowAt(job_.dst, job_.dstPitch, y); }
   void Finish(int32_t y, const uint8_t* out) const {
@@ -155,6 +157,30 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
 // average of its two source rows, which no other row uses.
 void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                 const RowOutput& output) {
+  const DecimateFromFn halve = cache.SingleHalving();
+  if (halve != nullptr && output.Direct() && !plan.streamWrites) {
+    // Each source row of the pair is halved straight into a slot and the
+    // two averaged into the destination row: what TakePair and the loop
+    // below do, with everything the rows need held across the calls.
+    uint8_t* const top = cache.Slot(0);
+    uint8_t* const bottom = cache.Slot(1);
+    const uint8_t* const run = job.src + plan.runOffset;
+    const ptrdiff_t pitch = job.srcPitch;
+    const int32_t width = plan.width;
+    const SampleEntry* const table = plan.vTable;
+    const AverageRowsFn average = ops.average;
+    uint8_t* const dst = job.dst;
+    const ptrdiff_t dstPitch = job.dstPitch;
+    const int32_t dstWidth = job.dstWidth;
+    const int32_t rows = job.dstHeight;
+    for (int32_t y = 0; y < rows; ++y) {
+      const uint8_t* row = run + pitch * table[y].offset;
+      halve(top, row, width);
+      halve(bottom, row + pitch, width);
+      average(RowAt(dst, dstPitch, y), top, bottom, dstWidth);
+    }
+    return;
+  }
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
     const uint8_t* top;

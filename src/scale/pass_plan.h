@@ -21,8 +21,8 @@ namespace travex {
 // compile where one lacks it), so that a plan starts from the defaults
 // without a clear of the whole record.
 struct PassPlan {
-  int32_t width = 0;   // working width: dstWidth doubled once per decimation pass
-  int32_t passes = 0;  // decimation passes, each halving the cached row in place
+  int32_t width = 0;    // working width: dstWidth doubled once per decimation pass
+  int32_t passes = 0;   // decimation passes, each halving the cached row in place
   bool pointH = false;  // point sampling across (the point filter, a one-to-one
   bool pointV = false;  // axis or a source of one sample), and down
   bool smooth = false;  // source rows are smoothed before they are resampled
@@ -36,36 +36,36 @@ struct PassPlan {
   int32_t chromaCount = 0;
 
   // Shortcuts, all false on the general path.
-  bool wholeH = false;       // a linear horizontal table (and chroma table) of
-                        // whole samples only, folded into the point table of
-                        // the same samples and read as one
-  bool inPlace = false;       // the tables copy a run of the source in its own
-                        // layout: cached rows are source rows from runOffset
-  bool copyRun = false;       // the same, smoothed or halved: the run of the
-                        // (smoothed) row is copied into the slot and
-                        // halved there
-  ptrdiff_t runOffset = 0;  // bytes from the start of a source row to the run
+  bool wholeH = false;          // a linear horizontal table (and chroma table) of
+                                // whole samples only, folded into the point table of
+                                // the same samples and read as one
+  bool inPlace = false;         // the tables copy a run of the source in its own
+                                // layout: cached rows are source rows from runOffset
+  bool copyRun = false;         // the same, smoothed or halved: the run of the
+                                // (smoothed) row is copied into the slot and
+                                // halved there
+  ptrdiff_t runOffset = 0;      // bytes from the start of a source row to the run
   bool directWrites = false;    // a point row used by one destination row only is
-                        // resampled straight into it
+                                // resampled straight into it
   bool singleRowFetch = false;  // vertical weights that give one row exactly
-                        // (kBlendTopOnly, kBlendBottomOnly) fetch that row
+                                // (kBlendTopOnly, kBlendBottomOnly) fetch that row
   bool averageHalves = false;   // rows of vertical weight 32768 are averaged
   bool pairedRows = false;      // every vertical weight is 32768 and each source row
-                        // is used by one destination row only: each
-                        // destination row builds its two rows and averages
-                        // them, with nothing cached between rows
+                                // is used by one destination row only: each
+                                // destination row builds its two rows and averages
+                                // them, with nothing cached between rows
   bool planned = false;         // linear rows are resampled through resample
   ResamplePlan resample{};
   bool handOver = false;      // cached rows of the output layout go to a sink that
-                      // only reads them as they are, not through the
-                      // output row
-  EdgeRuns edgeRuns{};  // rows that begin and end in long runs of an edge
-                      // sample: only their covered part is resampled and
-                      // halved
+                              // only reads them as they are, not through the
+                              // output row
+  EdgeRuns edgeRuns{};        // rows that begin and end in long runs of an edge
+                              // sample: only their covered part is resampled and
+                              // halved
   bool streamWrites = false;  // rows go to the job's streamed sink, which stores
-                      // them past the caches; without a sink, output rows
-                      // that are copies of cached rows go through the
-                      // stream row
+                              // them past the caches; without a sink, output rows
+                              // that are copies of cached rows go through the
+                              // stream row
 };
 
 namespace detail {
