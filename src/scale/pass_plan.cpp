@@ -111,8 +111,10 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
                            SampleTableIsHalves(job.dstHeight, c.y0, c.y1, vMode, 0,
                                                job.srcHeight - 1, &halvesFirst, &halvesStride);
   if (knownHalves) {
-    for (int32_t i = 0; i < job.dstHeight; ++i) {
-      room.vTable[i] = SampleEntry{static_cast<uint16_t>(halvesFirst + i * halvesStride), 32768};
+    SampleEntry* const v = room.vTable;
+    const int32_t rows = job.dstHeight;
+    for (int32_t i = 0; i < rows; ++i) {
+      v[i] = SampleEntry{static_cast<uint16_t>(halvesFirst + i * halvesStride), 32768};
     }
   } else {
     BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1, vMode, 1, 0, job.srcHeight - 1);
@@ -126,9 +128,9 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
       !job.generalPath && !ops.chroma422 &&
       SampleTableIsRun(p.width, c.x0, c.x1, hMode, 0, job.srcWidth - 1, &runFirst);
   if (knownRun) {
-    for (int32_t i = 0; i < p.width; ++i) {
-      room.hTable[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
-    }
+    SampleEntry* const h = room.hTable;
+    const int32_t width = p.width;
+    for (int32_t i = 0; i < width; ++i) h[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
   } else {
     BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
   }
