@@ -110,13 +110,14 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
     job.streamFrom = engine.streamFrom;
   }
   if (!JobIsSound(ops, job)) return 0;
-  const size_t kernelBytes = JobScratchBytes(ops, job);
+  const JobLayout layout = LayoutJob(ops, job);
+  const size_t kernelBytes = layout.total;
   const size_t chainBytes = c1 ? 4 * static_cast<size_t>(dstWidth) : 0;
   ScratchBuffer scratch(engine.allocator);
   if (!scratch.Reserve(kernelBytes + chainBytes, kScratchAlign)) return 0;
   chain.scratchRow = scratch.data() + kernelBytes;
   streamChain.scratchRow = chain.scratchRow;
-  RunScaleJob(ops, job, scratch.data());
+  RunScaleJob(ops, job, layout, scratch.data());
   return 1;
 }
 

@@ -78,15 +78,19 @@ bool DisjointHalves(const SampleEntry* table, int32_t count) {
 
 }  // namespace
 
-int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
-  return WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), nullptr);
+WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
+  WorkingRow w;
+  w.width = WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), &w.passes);
+  return w;
 }
 
-PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
-  PassPlan p{};
+PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                  WorkingRow working) {
+  PassPlan p;
   const CropRect& c = job.crop;
   const int64_t span = SpanPixels(c.x0, c.x1);
-  p.width = WorkingWidth(ops, job.dstWidth, span, &p.passes);
+  p.width = working.width;
+  p.passes = working.passes;
 
   // Point sampling: the point filter, an axis that maps one to one, or an
   // axis over a single source sample (which has no second sample to blend).
@@ -99,8 +103,37 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
 
   const uint32_t hMode = TableMode(job.options.alignH, p.pointH);
   const uint32_t vMode = TableMode(job.options.alignV, p.pointV);
-  BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1, vMode, 1, 0, job.srcHeight - 1);
-  BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
+  // A vertical table that its progression shows to average pairs of rows,
+  // each used once, is written as such, without the build and the check
+  // of the paired rows below. (The general path builds every table.)
+  int32_t halvesFirst = 0, halvesStride = 0;
+  const bool knownHalves = !job.generalPath && !p.pointV &&
+                           SampleTableIsHalves(job.dstHeight, c.y0, c.y1, vMode, 0,
+                                               job.srcHeight - 1, &halvesFirst, &halvesStride);
+  if (knownHalves) {
+    SampleEntry* const v = room.vTable;
+    const int32_t rows = job.dstHeight;
+    for (int32_t i = 0; i < rows; ++i) {
+      v[i] = SampleEntry{static_cast<uint16_t>(halvesFirst + i * halvesStride), 32768};
+    }
+  } else {
+    BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1, vMode, 1, 0, job.srcHeight - 1);
+  }
+  // A horizontal table that its progression shows to be a run of whole
+  // samples is written as the point table of the run, as the shortcuts
+  // below would leave it, without the build and their checks. (The
+  // general path builds every table.)
+  int32_t runFirst = 0;
+  const bool knownRun =
+      !job.generalPath && !ops.chroma422 &&
+      SampleTableIsRun(p.width, c.x0, c.x1, hMode, 0, job.srcWidth - 1, &runFirst);
+  if (knownRun) {
+    SampleEntry* const h = room.hTable;
+    const int32_t width = p.width;
+    for (int32_t i = 0; i < width; ++i) h[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
+  } else {
+    BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
+  }
   p.vTable = room.vTable;
   p.hTable = room.hTable;
   if (ops.chroma422) {
@@ -122,13 +155,14 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.averageHalves = true;
   // A reduction by two down the frame uses each source row once, averaged
   // with its neighbour: the rows are built and averaged pair by pair.
-  p.pairedRows = !p.pointV && DisjointHalves(room.vTable, job.dstHeight);
+  p.pairedRows = !p.pointV && (knownHalves || DisjointHalves(room.vTable, job.dstHeight));
   // A linear table that only takes whole samples (an identity span, say,
   // read up to its clamped last entry) samples like the point table of the
   // same samples, and is read as one.
-  p.wholeH = !p.pointH && WeightsWhole(room.hTable, p.width) &&
-             (!ops.chroma422 || WeightsWhole(room.cTable, p.chromaCount));
-  if (p.wholeH) {
+  p.wholeH =
+      !p.pointH && (knownRun || (WeightsWhole(room.hTable, p.width) &&
+                                 (!ops.chroma422 || WeightsWhole(room.cTable, p.chromaCount))));
+  if (p.wholeH && !knownRun) {
     FoldWholeWeights(room.hTable, p.width);
     if (ops.chroma422) FoldWholeWeights(room.cTable, p.chromaCount);
   }
@@ -140,7 +174,8 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // by pair from there.)
   const int32_t first = p.hTable[0].offset;
   const bool run =
-      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes && IsRun(p.hTable, p.width, first) &&
+      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
+      (knownRun || IsRun(p.hTable, p.width, first)) &&
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;

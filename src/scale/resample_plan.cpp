@@ -13,7 +13,7 @@ bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes
   // The factors and bases follow the chunks in the room.
   int8_t* factors = reinterpret_cast<int8_t*>(room + chunks);
   int32_t* bases = reinterpret_cast<int32_t*>(factors + 64 * static_cast<size_t>(chunks));
-  bool unitFactors = true;
+  bool unitFactors = true, evenWeights = true;
   for (int32_t k = 0; k < chunks; ++k) {
     ResampleChunk& c = room[k];
     c = ResampleChunk{};
@@ -53,6 +53,7 @@ bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes
         c.weight[lane] = static_cast<int16_t>(w == 32768 ? 16384
                                               : flip     ? 65536 - std::min<uint32_t>(w, 65536)
                                                          : w);
+        evenWeights = evenWeights && (c.weight[lane] & 1) == 0;
         const int8_t f = w == 32768 ? 2 : 1;
         factor[2 * lane] = static_cast<int8_t>(-f);
         factor[2 * lane + 1] = f;
@@ -66,6 +67,7 @@ bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes
   plan->bytes = static_cast<int32_t>(bytes);
   plan->windowsInRow = windowsInRow;
   plan->unitFactors = unitFactors;
+  plan->evenWeights = evenWeights;
   return true;
 }
 

@@ -55,6 +55,9 @@ struct ResamplePlan {
   // No weight is 32768, so that every factor pair of a lane in the row is
   // (-1, 1).
   bool unitFactors;
+  // Every weight of the plan is even, so that (d * weight + 32768) >> 16 is
+  // the rounded high half of 2 * d * (weight / 2), one rounding multiply.
+  bool evenWeights;
 };
 
 // Room for the plan of count table entries, in ResampleChunk records: the

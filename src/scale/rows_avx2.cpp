@@ -310,9 +310,10 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
 // high bytes of 16-bit lanes, their scaled difference taken by a multiply-add
 // of bytes, and blended with a weight per lane. The high half of d * w plus
 // the top bit of its low half is (d * w + 32768) >> 16 for the plan's
-// weights, all below 32768. Unit factors are the constant (-1, 1), so their
-// plane is not read.
-template <bool kUnitFactors>
+// weights, all below 32768, or for even weights the one rounding multiply of
+// ScaleByWeight. Unit factors are the constant (-1, 1), so their plane is
+// not read.
+template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ResamplePlan& plan, int32_t k, int half,
                                               const uint8_t* src) {
   const ResampleChunk& c = plan.chunks[k];
@@ -328,31 +329,30 @@ TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ResamplePlan& plan, int32_t 
   const __m256i x = _mm256_shuffle_epi8(window, take);
   const __m256i d = _mm256_maddubs_epi16(x, f);
   const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
-  const __m256i q =
-      _mm256_add_epi16(_mm256_mulhi_epi16(d, w), _mm256_srli_epi16(_mm256_mullo_epi16(d, w), 15));
-  return _mm256_add_epi16(l, q);
+  return _mm256_add_epi16(
+      l, ScaleByWeight<kEvenWeights>(d, kEvenWeights ? _mm256_srli_epi16(w, 1) : w));
 }
 
 // The 32 output bytes of chunk k (the pack puts runs 0, 2 | 1, 3 in order).
-template <bool kUnitFactors>
+template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t k,
                                                const uint8_t* src) {
-  return _mm256_packus_epi16(PlannedHalf<kUnitFactors>(plan, k, 0, src),
-                             PlannedHalf<kUnitFactors>(plan, k, 1, src));
+  return _mm256_packus_epi16(PlannedHalf<kUnitFactors, kEvenWeights>(plan, k, 0, src),
+                             PlannedHalf<kUnitFactors, kEvenWeights>(plan, k, 1, src));
 }
 
-template <bool kUnitFactors>
+template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes / kChunkBytes;
   for (int32_t k = 0; k < whole; ++k) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
-                        PlannedChunk<kUnitFactors>(plan, k, src));
+                        PlannedChunk<kUnitFactors, kEvenWeights>(plan, k, src));
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {
     alignas(32) uint8_t last[kChunkBytes];
     _mm256_store_si256(reinterpret_cast<__m256i*>(last),
-                       PlannedChunk<kUnitFactors>(plan, whole, src));
+                       PlannedChunk<kUnitFactors, kEvenWeights>(plan, whole, src));
     std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
   }
 }
@@ -364,9 +364,11 @@ TRAVEX_TARGET_AVX2 void ResamplePlannedAvx2(const ResamplePlan& plan, const uint
   if (!plan.windowsInRow) {
     ResamplePlanned(plan, src, out);
   } else if (plan.unitFactors) {
-    PlannedChunks<true>(plan, src, out);
+    plan.evenWeights ? PlannedChunks<true, true>(plan, src, out)
+                     : PlannedChunks<true, false>(plan, src, out);
   } else {
-    PlannedChunks<false>(plan, src, out);
+    plan.evenWeights ? PlannedChunks<false, true>(plan, src, out)
+                     : PlannedChunks<false, false>(plan, src, out);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "scale/sample_table.h"
 
+#include <cstdint>
+
 #include "scale/scale_options.h"
 #include "scale/units.h"
 
@@ -9,31 +11,78 @@ namespace {
 // From crop coordinates (1/256) to table positions (1/65536).
 constexpr int64_t kCoordTo16 = kWeightScale / kCoordUnit;
 
+// a / b for b > 0, through the 32-bit divide where both fit (the usual
+// case, and several times quicker than the 64-bit one on many processors).
+int64_t Quotient(int64_t a, int64_t b) {
+  if (static_cast<uint64_t>(a) <= UINT32_MAX && static_cast<uint64_t>(b) <= UINT32_MAX) {
+    return static_cast<uint32_t>(a) / static_cast<uint32_t>(b);
+  }
+  return a / b;
+}
+
 }  // namespace
+
+Progression ProgressionOf(int32_t count, int32_t start, int32_t end, uint32_t mode) {
+  // 64-bit throughout: spans and positions of far crop coordinates overflow
+  // 32 bits, and the results equal the 32-bit form wherever that fits.
+  Progression p{};
+  p.forwards = start < end;
+  const int64_t d = p.forwards ? int64_t{end} - start : int64_t{start} - end;
+  p.first = int64_t{start} >> 8;  // the start fraction is dropped
+  const int64_t n = count;
+  const Align align = static_cast<Align>(mode & 3);
+  if (align == Align::kCorners) {
+    // One entry has no step: it sits at the start coordinate.
+    p.step = count > 1 ? Quotient(d * kCoordTo16 + n - 2, n - 1) : 0;
+  } else {
+    p.step = Quotient(n + d * kCoordTo16 + kWeightScale - 1, n);
+    const int64_t n0 = (n >> 1) + kWeightScale + (d - n * kCoordUnit) * kCoordTo16;
+    if (align == Align::kCenter) p.position = Quotient(n0, 2 * n);
+    if (align == Align::kEnd) p.position = Quotient(n0, n);
+  }
+  return p;
+}
+
+bool SampleTableIsRun(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
+                      int32_t upper, int32_t* first) {
+  if (count < 1) return false;
+  const Progression p = ProgressionOf(count, start, end, mode);
+  // Whole steps of one sample from a whole position, forwards: entry i is
+  // sample i0 + i, unclamped from i0 >= lower up to upper (which a linear
+  // table stores as the sample before it, at weight kWeightScale).
+  if (!p.forwards || p.step != kWeightScale || (p.position & 0xFFFF) != 0) return false;
+  const int64_t i0 = p.first + (p.position >> 16);
+  if (i0 < lower || i0 + count - 1 > upper) return false;
+  *first = static_cast<int32_t>(i0);
+  return true;
+}
+
+bool SampleTableIsHalves(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
+                         int32_t upper, int32_t* first, int32_t* stride) {
+  if (count < 1) return false;
+  const Progression p = ProgressionOf(count, start, end, mode);
+  // Steps of two samples from half a sample past a whole one: every weight
+  // is one half, forwards or backwards, where no entry is clamped.
+  if (p.step != 2 * int64_t{kWeightScale} || (p.position & 0xFFFF) != 32768) return false;
+  const int64_t span = 2 * (int64_t{count} - 1);
+  const int64_t i0 =
+      p.forwards ? p.first + (p.position >> 16) : p.first - ((p.position + 65535) >> 16);
+  const int64_t low = p.forwards ? i0 : i0 - span, high = p.forwards ? i0 + span : i0;
+  if (low < lower || high >= upper) return false;
+  *first = static_cast<int32_t>(i0);
+  *stride = p.forwards ? 2 : -2;
+  return true;
+}
 
 void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCount, int32_t start,
                               int32_t end, uint32_t mode, int32_t unit, int32_t lower,
                               int32_t upper) {
   if (count < 1 || emitCount < 1) return;
-  // 64-bit throughout: spans and positions of far crop coordinates overflow
-  // 32 bits, and the results equal the 32-bit form wherever that fits.
-  const bool forwards = start < end;
-  const int64_t d = forwards ? int64_t{end} - start : int64_t{start} - end;
-  const int64_t g = int64_t{start} >> 8;  // the start fraction is dropped
-  const int64_t n = count;
-  const Align align = static_cast<Align>(mode & 3);
-
-  int64_t step = 0;
-  int64_t s = 0;
-  if (align == Align::kCorners) {
-    // One entry has no step: it sits at the start coordinate.
-    step = count > 1 ? (d * kCoordTo16 + n - 2) / (n - 1) : 0;
-  } else {
-    step = (n + d * kCoordTo16 + kWeightScale - 1) / n;
-    const int64_t n0 = (n >> 1) + kWeightScale + (d - n * kCoordUnit) * kCoordTo16;
-    if (align == Align::kCenter) s = n0 / (2 * n);
-    if (align == Align::kEnd) s = n0 / n;
-  }
+  const Progression progression = ProgressionOf(count, start, end, mode);
+  const bool forwards = progression.forwards;
+  const int64_t g = progression.first;
+  const int64_t step = progression.step;
+  int64_t s = progression.position;
 
   // Positions run one way, so the entries clamped below lower and those
   // clamped at upper are a run at either end; the ones between go without

@@ -15,6 +15,30 @@ struct SampleEntry {
 // Table mode bits: the Align code in bits 0-1, point sampling in bit 4.
 constexpr uint32_t SAMPLE_POINT = 0x10;
 
+// Where the entries of a table sit: entry i at position + i * step (in
+// 1/65536 of a sample) from sample first, forwards or backwards, before
+// the clamps.
+struct Progression {
+  int64_t first;
+  int64_t position;
+  int64_t step;
+  bool forwards;
+};
+Progression ProgressionOf(int32_t count, int32_t start, int32_t end, uint32_t mode);
+
+// True when the table BuildSampleTable would build from these arguments
+// (unit 1) is known from its progression alone to name samples *first,
+// *first + 1, ... at weight 0, but for a linear table's entry of sample
+// upper, which it stores as (upper - 1, kWeightScale). False says nothing.
+bool SampleTableIsRun(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
+                      int32_t upper, int32_t* first);
+
+// True when the table BuildSampleTable would build from these arguments
+// (unit 1) is known from its progression alone to hold the entries
+// (*first + i * *stride, 32768), *stride 2 or -2. False says nothing.
+bool SampleTableIsHalves(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
+                         int32_t upper, int32_t* first, int32_t* stride);
+
 // Fills table[0 .. count-1] for the span start..end (1/256 pixel, inclusive;
 // start >= end runs backwards). Source indices are multiplied by unit and
 // clamped to lower..upper. A count below 1 builds nothing; one entry in

@@ -190,5 +190,65 @@ TEST(SampleTable, MatchesTheDefinitionEntryByEntry) {
   }
 }
 
+TEST(SampleTable, RunsKnownFromTheProgressionAreTheBuiltRuns) {
+  // Spans of about one sample per entry, from whole or fractional starts,
+  // inside the axis or across its ends, in every alignment, both ways:
+  // where the progression tells a run, the built table is that run.
+  int known = 0;
+  for (int32_t upper = 0; upper <= 12; ++upper) {
+    for (int32_t count = 1; count <= 16; ++count) {
+      for (int32_t start = -3 * 256; start <= (upper + 3) * 256; start += 64) {
+        for (int32_t length = count - 2; length <= count + 1; ++length) {
+          for (uint32_t mode = 0; mode < 8; ++mode) {
+            const uint32_t m = (mode & 3) | ((mode & 4) ? SAMPLE_POINT : 0);
+            const int32_t end = start + length * 256;
+            int32_t first = -1;
+            if (!SampleTableIsRun(count, start, end, m, 0, upper, &first)) continue;
+            ++known;
+            const Entries e = Build(count, start, end, m, upper);
+            for (int32_t i = 0; i < count; ++i) {
+              const bool last = e[i].second == 65536;
+              ASSERT_EQ(e[i].first + (last ? 1 : 0), first + i)
+                  << "count " << count << " start " << start << " end " << end << " mode " << m;
+              ASSERT_TRUE(e[i].second == 0 || (last && !(m & SAMPLE_POINT) && first + i == upper));
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(known, 1000);
+}
+
+TEST(SampleTable, HalvesKnownFromTheProgressionAreTheBuiltHalves) {
+  // Spans of about two samples per entry, forwards and mirrored: where the
+  // progression tells pairs of samples averaged, the built table holds them.
+  int known = 0;
+  for (int32_t upper = 0; upper <= 24; ++upper) {
+    for (int32_t count = 1; count <= 12; ++count) {
+      for (int32_t start = -3 * 256; start <= (upper + 3) * 256; start += 64) {
+        for (int32_t length = 2 * count - 3; length <= 2 * count; ++length) {
+          for (uint32_t align = 0; align < 4; ++align) {
+            for (const int32_t end : {start + length * 256, start - length * 256}) {
+              int32_t first = -1, stride = 0;
+              if (!SampleTableIsHalves(count, start, end, align, 0, upper, &first, &stride)) {
+                continue;
+              }
+              ++known;
+              const Entries e = Build(count, start, end, align, upper);
+              for (int32_t i = 0; i < count; ++i) {
+                ASSERT_EQ(e[i], std::make_pair(first + i * stride, 32768u))
+                    << "count " << count << " start " << start << " end " << end << " align "
+                    << align;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(known, 1000);
+}
+
 }  // namespace
 }  // namespace travex

@@ -324,13 +324,15 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   for (int32_t n = 1; n <= 300; ++n) counts.push_back(n);
   for (int32_t n : {1000, 1920}) counts.push_back(n);
   int planned = 0, kernels = 0;
+  // Plans seen by (even weights, unit factors): each form of the vector row.
+  int forms[2][2] = {};
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     if (!v.planned) continue;
     ++kernels;
     for (int32_t count : counts) {
-      for (int shape = 0; shape < 6; ++shape) {
+      for (int shape = 0; shape < 7; ++shape) {
         const int shift = shape % 4;
         // Source widths from about a third to twice the output width.
         const int32_t srcPixels = std::max<int32_t>(2, count * (1 + shape) / 3 + shape);
@@ -346,6 +348,7 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
             o = std::min(o + static_cast<int32_t>(rng_() % 3), srcPixels - 2);
             e.offset = static_cast<uint16_t>(o);
             e.weight = weights[rng_() % weights.size()];
+            if (shape == 6) e.weight &= ~1u;  // even weights only
           }
         }
         ResamplePlan plan;
@@ -355,6 +358,7 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
           continue;
         }
         ++planned;
+        ++forms[plan.evenWeights][plan.unitFactors];
         const size_t srcBytes = static_cast<size_t>(srcPixels) * p.srcBytes;
         Bytes src(srcBytes + shift);
         FillRow(rng_, src.data(), src.size(), shape == 4);
@@ -371,6 +375,13 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   }
   // Most of the tables fit a plan, at the levels that have planned rows.
   EXPECT_GE(planned, kernels * 1000);
+  if (kernels > 0) {
+    for (int even = 0; even < 2; ++even) {
+      for (int unit = 0; unit < 2; ++unit) {
+        EXPECT_GT(forms[even][unit], 0) << "even weights " << even << " unit factors " << unit;
+      }
+    }
+  }
 }
 
 TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
