@@ -34,13 +34,15 @@ RowSink ModeSink(const ConverterTable& converters, uint32_t mode, const FormatIn
 
 FourCC ShorthandCode(FourCC f) { return f == FOURCC_RGB3 ? FOURCC_BGR3 : f; }
 
-}  // namespace
-
-int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const void* srcFrame,
-                int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC,
-                void* dstFrame, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                const void* paletteEntries, uint32_t flags, const CropRect* crop,
-                const RowSink* sink) {
+// The body of RunCall, written into the exported entry as well, which so
+// hands its arguments on without a call.
+[[gnu::always_inline]] inline int32_t CallOn(const Engine& engine, uint32_t mode, FourCC srcFourCC,
+                                             const void* srcFrame, int32_t srcPitch,
+                                             int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC,
+                                             void* dstFrame, int32_t dstPitch, int32_t dstWidth,
+                                             int32_t dstHeight, const void* paletteEntries,
+                                             uint32_t flags, const CropRect* crop,
+                                             const RowSink* sink) {
   const uint8_t* src = static_cast<const uint8_t*>(srcFrame);
   uint8_t* dst = static_cast<uint8_t*>(dstFrame);
   const uint8_t* palette = static_cast<const uint8_t*>(paletteEntries);
@@ -121,6 +123,17 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
   return 1;
 }
 
+}  // namespace
+
+int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const void* srcFrame,
+                int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC,
+                void* dstFrame, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                const void* paletteEntries, uint32_t flags, const CropRect* crop,
+                const RowSink* sink) {
+  return CallOn(engine, mode, srcFourCC, srcFrame, srcPitch, srcWidth, srcHeight, dstFourCC,
+                dstFrame, dstPitch, dstWidth, dstHeight, paletteEntries, flags, crop, sink);
+}
+
 }  // namespace travex
 
 extern "C" {
@@ -130,9 +143,8 @@ TRAVEX_API int32_t Travex(uint32_t mode, FourCC srcFourCC, const void* src, int3
                           int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                           const void* palette, uint32_t flags, const CropRect* crop,
                           const RowSink* sink) {
-  return travex::RunCall(travex::ActiveEngine(), mode, srcFourCC, src, srcPitch, srcWidth,
-                         srcHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight, palette, flags,
-                         crop, sink);
+  return travex::CallOn(travex::ActiveEngine(), mode, srcFourCC, src, srcPitch, srcWidth, srcHeight,
+                        dstFourCC, dst, dstPitch, dstWidth, dstHeight, palette, flags, crop, sink);
 }
 
 TRAVEX_API int32_t Travex_BGRA_FourCC(uint32_t mode, FourCC dstFourCC, const void* src,
