@@ -173,6 +173,14 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
     const ptrdiff_t dstPitch = job.dstPitch;
     const int32_t dstWidth = job.dstWidth;
     const int32_t rows = job.dstHeight;
+    if (plan.halvePairs) {
+      const HalvePairFromFn halvePair = ops.halvePairFrom;
+      for (int32_t y = 0; y < rows; ++y) {
+        const uint8_t* row = run + pitch * table[y].offset;
+        halvePair(RowAt(dst, dstPitch, y), row, row + pitch, width);
+      }
+      return;
+    }
     for (int32_t y = 0; y < rows; ++y) {
       const uint8_t* row = run + pitch * table[y].offset;
       halve(top, row, width);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scale/kernel_ops.h"
 #include "scale/rows_x86.h"
 
 namespace travex {
@@ -288,9 +289,7 @@ TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i
 // (0, 1 and last); lanes past last are not stored.
 // (Neither this nor the row for other lengths is inlined into the row
 // that chooses between them, which then needs no stack frame.)
-TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t* out,
-                                                                         const uint8_t* in,
-                                                                         int32_t length) {
+TRAVEX_TARGET_AVX2 inline __m256i HalveShort4(const uint8_t* in, int32_t length) {
   const __m256 a = _mm256_castsi256_ps(LoadU256(in));
   const __m256 b = _mm256_castsi256_ps(length == 16 ? LoadU256(in + 32)
                                        : length > 8 ? LoadRowEnd4(in, length)
@@ -317,7 +316,11 @@ TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t
                                       _mm256_unpacklo_epi8(p3, one), w[0]);
   const __m256i hi = WeightedPairs256(_mm256_unpackhi_epi8(even, m1), _mm256_unpackhi_epi8(odd, m3),
                                       _mm256_unpackhi_epi8(p3, one), w[1]);
-  const __m256i v = _mm256_packus_epi16(lo, hi);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Outputs 0 .. last of a short row, lanes 0 .. last of v.
+TRAVEX_TARGET_AVX2 inline void StoreShort4(uint8_t* out, __m256i v, int32_t last) {
   if (last == 7) {
     StoreU256(out, v);
     return;
@@ -328,6 +331,12 @@ TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t
       v, _mm256_add_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(last - 3)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(last - 3)),
                    _mm256_castsi256_si128(tail));
+}
+
+TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t* out,
+                                                                         const uint8_t* in,
+                                                                         int32_t length) {
+  StoreShort4(out, HalveShort4(in, length), (length >> 1) - 1);
 }
 
 }  // namespace
@@ -391,6 +400,22 @@ TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, in
   } else {
     DecimateOtherFrom4Avx2(out, in, length);
   }
+}
+
+// Short pairs in two vectors per row, halved and averaged in registers;
+// other lengths through the halving row and the SSE2 average.
+TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                           int32_t length) {
+  if (length >= 8 && length <= 16) {
+    StoreShort4(out, _mm256_avg_epu8(HalveShort4(top, length), HalveShort4(bottom, length)),
+                (length >> 1) - 1);
+    return;
+  }
+  alignas(32) uint8_t a[kHalvePairMaxLength * 4];
+  alignas(32) uint8_t b[kHalvePairMaxLength * 4];
+  DecimateRowFrom4Avx2(a, top, length);
+  DecimateRowFrom4Avx2(b, bottom, length);
+  AverageBytesSse2(out, a, b, static_cast<size_t>(length >> 1) * 4);
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {

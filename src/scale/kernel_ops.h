@@ -37,6 +37,14 @@ using DecimateRowFn = void (*)(uint8_t* row, int32_t length);
 // out is not written.
 using DecimateFromFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
+// The first halving of two source rows of length pixels (2 ..
+// kHalvePairMaxLength, in the cached layout) averaged into out: the length
+// >> 1 pixels that halving each with a DecimateFromFn and averaging the two
+// with an AverageRowsFn give. Nothing else of out is written.
+using HalvePairFromFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                 int32_t length);
+constexpr int32_t kHalvePairMaxLength = 64;
+
 // Vertical stage, two rows: count output pixels from the cached rows top and
 // bottom, each channel top + (((bottom - top) * weight + 32768) >> 16).
 using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
@@ -65,10 +73,11 @@ struct KernelOps {
   bool chroma422;    // also builds the half-resolution 4:2:2 chroma table
   ResampleRowFn linear;
   ResampleRowFn nearest;
-  PlannedResampleFn planned;    // null: the kernel has no planned resampling
-  SmoothRowFn smooth;           // null: rows are never smoothed
-  DecimateRowFn decimate;       // null: the working width is never doubled
-  DecimateFromFn decimateFrom;  // null: runs are copied, then halved in place
+  PlannedResampleFn planned;      // null: the kernel has no planned resampling
+  SmoothRowFn smooth;             // null: rows are never smoothed
+  DecimateRowFn decimate;         // null: the working width is never doubled
+  DecimateFromFn decimateFrom;    // null: runs are copied, then halved in place
+  HalvePairFromFn halvePairFrom;  // null: the pair is halved and averaged in turn
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

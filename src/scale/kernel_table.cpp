@@ -19,6 +19,8 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.smooth = prefilters ? rows.filters.smooth[shape.src] : nullptr;
   ops.decimate = prefilters ? rows.filters.decimate[shape.mid] : nullptr;
   ops.decimateFrom = prefilters ? rows.filters.decimateFrom[shape.mid] : nullptr;
+  // It averages into rows of its own layout.
+  ops.halvePairFrom = prefilters && mid == out ? rows.filters.halvePairFrom[shape.mid] : nullptr;
   ops.blend = rows.vertical.blend[mid][out];
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];

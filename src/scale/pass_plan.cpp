@@ -180,6 +180,11 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;
   p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
+  // Short halved runs, paired: one row halves both source rows and averages
+  // them, with no trip through the slots.
+  p.halvePairs = p.pairedRows && p.copyRun && p.passes == 1 && !p.smooth &&
+                 ops.decimateFrom != nullptr && ops.halvePairFrom != nullptr && p.width >= 2 &&
+                 p.width <= kHalvePairMaxLength && job.dstWidth == (p.width >> 1);
   // Positions outside the source repeat its edge samples, so a rectangle
   // reaching far outside the frame makes rows that begin and end in long
   // runs; only the part between them is worked on.

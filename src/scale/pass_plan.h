@@ -54,6 +54,8 @@ struct PassPlan {
                                 // is used by one destination row only: each
                                 // destination row builds its two rows and averages
                                 // them, with nothing cached between rows
+  bool halvePairs = false;      // paired rows of a short run, each source row halved
+                                // once: each pair is halved and averaged by one row
   bool planned = false;         // linear rows are resampled through resample
   ResamplePlan resample{};
   bool handOver = false;      // cached rows of the output layout go to a sink that

@@ -1,5 +1,6 @@
 #include "scale/row_records.h"
 
+#include "scale/halve_pair.h"
 #include "scale/resample_packed.h"
 #include "scale/row_filters.h"
 #include "scale/rows_422.h"
@@ -37,6 +38,7 @@ void InitRowsPlain(ScaleRows* rows) {
   f.decimate[kRowBgr] = DecimateRow3;
   f.decimate[kRowBgra] = DecimateRow4;
   f.decimateFrom[kRowBgra] = DecimateRowFrom4;
+  f.halvePairFrom[kRowBgra] = HalvePairVia<4, DecimateRowFrom4, AverageRows<4, 4>>;
   f.decimate[kRowYuyv] = DecimateRowYUYV;
   f.decimate[kRowUyvy] = DecimateRowUYVY;
 

@@ -45,6 +45,9 @@ struct FilterRows {
   SmoothRowFn smooth[kRowLayoutCount];
   DecimateRowFn decimate[kRowLayoutCount];
   DecimateFromFn decimateFrom[kRowLayoutCount];  // 4-byte rows only
+  // Short rows of a reduction by two down the frame: the two halvings and
+  // their average in one row (4-byte rows only).
+  HalvePairFromFn halvePairFrom[kRowLayoutCount];
 };
 
 // The vertical stage, by [cached pixel bytes][output pixel bytes]: it sees

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 
+#include "scale/halve_pair.h"
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/rows_422.h"
@@ -599,6 +600,7 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   f.decimate[kRowBgr] = DecimateRow3Sse2;
   f.decimate[kRowBgra] = DecimateRow4Sse2;
   f.decimateFrom[kRowBgra] = DecimateRowFrom4Sse2;
+  f.halvePairFrom[kRowBgra] = HalvePairVia<4, DecimateRowFrom4Sse2, AverageSameLayoutSse2<4>>;
   f.decimate[kRowYuyv] = DecimateRowYUYVSse2;
   f.decimate[kRowUyvy] = DecimateRowUYVYSse2;
 

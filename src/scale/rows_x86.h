@@ -95,6 +95,7 @@ void SmoothRow3Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void SmoothRow1Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateRow4Avx2(uint8_t* row, int32_t length);
 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length);
+void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length);
 void DecimateRow3Avx2(uint8_t* row, int32_t length);
 void DecimateRow1Avx2(uint8_t* row, int32_t length);
 

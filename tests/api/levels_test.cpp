@@ -19,37 +19,16 @@ using travex_test::SlotsOf;
 // The slots each level fills with its own vector rows, over the rows of
 // the level it builds on; every other slot keeps that level's row.
 bool Installs(CpuLevel level, const std::string& slot) {
-  static const std::set<std::string> kAvx2 = {"linear[Bgr][Bgr]",
-                                              "linear[Bgra][Bgra]",
-                                              "linear[Bgra][Bgr]",
-                                              "linear[Lut8][Bgra]",
-                                              "linear[Lut8][Bgr]",
-                                              "planned[Gray][Gray]",
-                                              "planned[Bgr][Bgr]",
-                                              "planned[Bgra][Bgra]",
-                                              "planned[Bgra][Bgr]",
-                                              "smooth[Gray]",
-                                              "smooth[Bgr]",
-                                              "smooth[Bgra]",
-                                              "decimate[Gray]",
-                                              "decimate[Bgra]",
-                                              "decimate[Bgr]",
-                                              "decimateFrom[Bgra]",
-                                              "blend[1][1]",
-                                              "blend[2][2]",
-                                              "blend[3][3]",
-                                              "blend[4][4]",
-                                              "blend[3][4]",
-                                              "average[3][4]",
-                                              "average[1][1]",
-                                              "average[2][2]",
-                                              "average[3][3]",
-                                              "average[4][4]",
-                                              "widen[1][1]",
-                                              "widen[2][2]",
-                                              "widen[3][3]",
-                                              "widen[4][4]",
-                                              "stream"};
+  static const std::set<std::string> kAvx2 = {
+      "linear[Bgr][Bgr]",    "linear[Bgra][Bgra]",  "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
+      "linear[Lut8][Bgr]",   "planned[Gray][Gray]", "planned[Bgr][Bgr]", "planned[Bgra][Bgra]",
+      "planned[Bgra][Bgr]",  "smooth[Gray]",        "smooth[Bgr]",       "smooth[Bgra]",
+      "decimate[Gray]",      "decimate[Bgra]",      "decimate[Bgr]",     "decimateFrom[Bgra]",
+      "halvePairFrom[Bgra]", "blend[1][1]",         "blend[2][2]",       "blend[3][3]",
+      "blend[4][4]",         "blend[3][4]",         "average[3][4]",     "average[1][1]",
+      "average[2][2]",       "average[3][3]",       "average[4][4]",     "widen[1][1]",
+      "widen[2][2]",         "widen[3][3]",         "widen[4][4]",       "stream",
+  };
   // Streamed converters: those whose vector rows store whole vectors only
   // (not the 3-byte rows, nor the compositing rows, which read the
   // destination).
@@ -114,8 +93,8 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
   return a.srcBytes == b.srcBytes && a.midBytes == b.midBytes && a.outBytes == b.outBytes &&
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
          a.planned == b.planned && a.smooth == b.smooth && a.decimate == b.decimate &&
-         a.decimateFrom == b.decimateFrom && a.blend == b.blend && a.average == b.average &&
-         a.widen == b.widen && a.stream == b.stream;
+         a.decimateFrom == b.decimateFrom && a.halvePairFrom == b.halvePairFrom &&
+         a.blend == b.blend && a.average == b.average && a.widen == b.widen && a.stream == b.stream;
 }
 
 TEST(Levels, EntriesRunTheDetectedLevelsTables) {

@@ -152,6 +152,39 @@ TEST_P(SimdRows, DecimateFromMatchesCopyAndHalve) {
   }
 }
 
+TEST_P(SimdRows, HalvePairMatchesHalvingBothAndAveraging) {
+  // Both source rows halved, then averaged, with nothing written past the
+  // halved row; sources end where their buffers end, so over-reads are
+  // caught.
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (!v.halvePairFrom) continue;
+    for (int32_t length = 2; length <= travex::kHalvePairMaxLength; ++length) {
+      for (int shift = 0; shift < 4; ++shift) {
+        const size_t bytes = static_cast<size_t>(length) * p.midBytes;
+        const size_t kept = static_cast<size_t>(length >> 1) * p.midBytes;
+        Bytes top(shift + bytes), bottom(bytes + (3 - shift));
+        FillRow(rng_, top.data(), top.size(), shift == 3);
+        FillRow(rng_, bottom.data(), bottom.size(), shift >= 2);
+        Bytes a(bytes), b(bytes), want(kept);
+        p.decimateFrom(a.data(), top.data() + shift, length);
+        p.decimateFrom(b.data(), bottom.data(), length);
+        p.average(want.data(), a.data(), b.data(), length >> 1);
+        for (const KernelOps* ops : {&p, &v}) {
+          Bytes got(kept + 1 + 16, 0x5A);
+          ops->halvePairFrom(got.data() + 1, top.data() + shift, bottom.data(), length);
+          ASSERT_TRUE(std::equal(want.begin(), want.end(), got.begin() + 1))
+              << "kernel " << k << " length " << length << (ops == &p ? " (plain)" : "");
+          ASSERT_TRUE(got[0] == 0x5A && std::all_of(got.begin() + 1 + kept, got.end(),
+                                                    [](uint8_t x) { return x == 0x5A; }))
+              << "kernel " << k << " length " << length << " wrote outside the row";
+        }
+      }
+    }
+  }
+}
+
 TEST_P(SimdRows, BlendMatchesPlainRows) {
   const std::vector<uint32_t> weights = BlendWeights(rng_);
   std::vector<int32_t> counts;

@@ -66,6 +66,8 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
         {std::string("decimate[") + kNames[s] + "]", Address(rows.filters.decimate[s])});
     slots.push_back(
         {std::string("decimateFrom[") + kNames[s] + "]", Address(rows.filters.decimateFrom[s])});
+    slots.push_back(
+        {std::string("halvePairFrom[") + kNames[s] + "]", Address(rows.filters.halvePairFrom[s])});
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
     for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {
