@@ -61,7 +61,7 @@ struct Scratch {
 // Where finished rows go: straight into the destination rows, or into the
 // output row, which is then handed to the sink with the destination row.
 // With streamed writes the sink is the streamed one, and without a sink
-// rows that are copies of cached rows go through the stream row.
+// rows go into the destination through the stream rows.
 class RowOutput {
  public:
   RowOutput(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, uint8_t* outRow)
@@ -86,6 +86,25 @@ class RowOutput {
     }
     uint8_t* out = Target(y);
     ops_.widen(out, row, job_.dstWidth);
+    Finish(y, out);
+  }
+  // Destination row y blending two cached rows, as the average when told.
+  void Blend(int32_t y, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+             bool average) const {
+    if (copyStream_) {
+      if (average) {
+        ops_.streamAverage(Row(y), top, bottom, job_.streamRowBytes);
+      } else {
+        ops_.streamBlend(Row(y), top, bottom, weight, job_.streamRowBytes);
+      }
+      return;
+    }
+    uint8_t* out = Target(y);
+    if (average) {
+      ops_.average(out, top, bottom, job_.dstWidth);
+    } else {
+      ops_.blend(out, top, bottom, weight, job_.dstWidth);
+    }
     Finish(y, out);
   }
 
@@ -119,7 +138,7 @@ void PointRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
 
 // Linear rows: each destination row blends cached rows r and r + 1 by the
 // weight of its vertical entry.
-void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                  const RowOutput& output) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
@@ -139,28 +158,20 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
     const int32_t need[2] = {r, r + 1};
     const uint8_t* rows[2];
     cache.Fetch(need, 2, rows);
-    uint8_t* out = output.Target(y);
-    if (plan.averageHalves && weight == 32768) {
-      ops.average(out, rows[0], rows[1], job.dstWidth);
-    } else {
-      ops.blend(out, rows[0], rows[1], weight, job.dstWidth);
-    }
-    output.Finish(y, out);
+    output.Blend(y, rows[0], rows[1], weight, plan.averageHalves && weight == 32768);
   }
 }
 
 // Rows of a reduction by two down the frame: each destination row is the
 // average of its two source rows, which no other row uses.
-void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+void PairedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                 const RowOutput& output) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
     const uint8_t* top;
     const uint8_t* bottom;
     cache.TakePair(r, &top, &bottom);
-    uint8_t* out = output.Target(y);
-    ops.average(out, top, bottom, job.dstWidth);
-    output.Finish(y, out);
+    output.Blend(y, top, bottom, 32768, true);
   }
 }
 
@@ -173,9 +184,9 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (plan.pointV) {
     PointRows(job, plan, cache, output);
   } else if (plan.pairedRows) {
-    PairedRows(ops, job, plan, cache, output);
+    PairedRows(job, plan, cache, output);
   } else {
-    BlendedRows(ops, job, plan, cache, output);
+    BlendedRows(job, plan, cache, output);
   }
   if (plan.streamWrites) job.streamFence();
 }
