@@ -34,13 +34,15 @@ RowSink ModeSink(const ConverterTable& converters, uint32_t mode, const FormatIn
 
 FourCC ShorthandCode(FourCC f) { return f == FOURCC_RGB3 ? FOURCC_BGR3 : f; }
 
-}  // namespace
-
-int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const void* srcFrame,
-                int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC,
-                void* dstFrame, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                const void* paletteEntries, uint32_t flags, const CropRect* crop,
-                const RowSink* sink) {
+// The body of RunCall, written into the exported entry as well, which so
+// hands its arguments on without a call.
+[[gnu::always_inline]] inline int32_t CallOn(const Engine& engine, uint32_t mode, FourCC srcFourCC,
+                                             const void* srcFrame, int32_t srcPitch,
+                                             int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC,
+                                             void* dstFrame, int32_t dstPitch, int32_t dstWidth,
+                                             int32_t dstHeight, const void* paletteEntries,
+                                             uint32_t flags, const CropRect* crop,
+                                             const RowSink* sink) {
   const uint8_t* src = static_cast<const uint8_t*>(srcFrame);
   uint8_t* dst = static_cast<uint8_t*>(dstFrame);
   const uint8_t* palette = static_cast<const uint8_t*>(paletteEntries);
@@ -110,14 +112,26 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
     job.streamFrom = engine.streamFrom;
   }
   if (!JobIsSound(ops, job)) return 0;
-  const size_t kernelBytes = JobScratchBytes(ops, job);
+  const JobLayout layout = LayoutJob(ops, job);
+  const size_t kernelBytes = layout.total;
   const size_t chainBytes = c1 ? 4 * static_cast<size_t>(dstWidth) : 0;
   ScratchBuffer scratch(engine.allocator);
   if (!scratch.Reserve(kernelBytes + chainBytes, kScratchAlign)) return 0;
   chain.scratchRow = scratch.data() + kernelBytes;
   streamChain.scratchRow = chain.scratchRow;
-  RunScaleJob(ops, job, scratch.data());
+  RunScaleJob(ops, job, layout, scratch.data());
   return 1;
+}
+
+}  // namespace
+
+int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const void* srcFrame,
+                int32_t srcPitch, int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC,
+                void* dstFrame, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+                const void* paletteEntries, uint32_t flags, const CropRect* crop,
+                const RowSink* sink) {
+  return CallOn(engine, mode, srcFourCC, srcFrame, srcPitch, srcWidth, srcHeight, dstFourCC,
+                dstFrame, dstPitch, dstWidth, dstHeight, paletteEntries, flags, crop, sink);
 }
 
 }  // namespace travex
@@ -129,9 +143,8 @@ TRAVEX_API int32_t Travex(uint32_t mode, FourCC srcFourCC, const void* src, int3
                           int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
                           const void* palette, uint32_t flags, const CropRect* crop,
                           const RowSink* sink) {
-  return travex::RunCall(travex::ActiveEngine(), mode, srcFourCC, src, srcPitch, srcWidth,
-                         srcHeight, dstFourCC, dst, dstPitch, dstWidth, dstHeight, palette, flags,
-                         crop, sink);
+  return travex::CallOn(travex::ActiveEngine(), mode, srcFourCC, src, srcPitch, srcWidth, srcHeight,
+                        dstFourCC, dst, dstPitch, dstWidth, dstHeight, palette, flags, crop, sink);
 }
 
 TRAVEX_API int32_t Travex_BGRA_FourCC(uint32_t mode, FourCC dstFourCC, const void* src,

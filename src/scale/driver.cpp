@@ -10,17 +10,16 @@ namespace {
 
 size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1); }
 
-// Where each piece of scratch lives, for the job's frame sizes and the
-// working width its horizontal span gives. Fields of an interlaced job are
-// smaller than the frame, have the same span, and use the same layout.
-struct ScratchLayout {
-  size_t vTable, hTable, cTable, chunks, slot0, slot1, outRow, smoothRow, total;
-};
+}  // namespace
 
-ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
-  const size_t w = static_cast<size_t>(JobWorkingWidth(ops, job));
+JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
+  if (!JobWritesRows(job)) return JobLayout{};
+  JobLayout l;
+  const WorkingRow working = JobWorkingRow(ops, job);
+  l.width = working.width;
+  l.passes = working.passes;
+  const size_t w = static_cast<size_t>(working.width);
   const size_t slotBytes = AlignUp(w * static_cast<size_t>(ops.midBytes));
-  ScratchLayout l{};
   size_t at = 0;
   l.vTable = at;
   at += AlignUp(static_cast<size_t>(job.dstHeight) * sizeof(SampleEntry));
@@ -44,6 +43,8 @@ ScratchLayout LayoutFor(const KernelOps& ops, const ScaleJob& job) {
   return l;
 }
 
+namespace {
+
 // Address of row y of a frame. Computed on integers so that a sink-only
 // call may pass a null destination frame.
 uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
@@ -52,6 +53,7 @@ uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
 }
 
 struct Scratch {
+  WorkingRow working;
   PlanRoom tables;
   uint8_t* slot[2];
   uint8_t* outRow;
@@ -73,6 +75,8 @@ class RowOutput {
     if (sink_ != nullptr && sink_->fn == nullptr) sink_ = nullptr;
     copyStream_ = plan.streamWrites && sink_ == nullptr;
   }
+  // True when finished rows go straight into the destination rows.
+  bool Direct() const { return sink_ == nullptr; }
   uint8_t* Target(int32_t y) const { return sink_ ? outRow_ : Row(y); }
   uint8_t* Row(int32_t y) const { return RowAt(job_.dst, job_.dstPitch, y); }
   void Finish(int32_t y, const uint8_t* out) const {
@@ -166,6 +170,30 @@ void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
 // average of its two source rows, which no other row uses.
 void PairedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                 const RowOutput& output) {
+  const DecimateFromFn halve = cache.SingleHalving();
+  if (halve != nullptr && output.Direct() && !plan.streamWrites) {
+    // Each source row of the pair is halved straight into a slot and the
+    // two averaged into the destination row: what TakePair and the loop
+    // below do, with everything the rows need held across the calls.
+    uint8_t* const top = cache.Slot(0);
+    uint8_t* const bottom = cache.Slot(1);
+    const uint8_t* const run = job.src + plan.runOffset;
+    const ptrdiff_t pitch = job.srcPitch;
+    const int32_t width = plan.width;
+    const SampleEntry* const table = plan.vTable;
+    const AverageRowsFn average = ops.average;
+    uint8_t* const dst = job.dst;
+    const ptrdiff_t dstPitch = job.dstPitch;
+    const int32_t dstWidth = job.dstWidth;
+    const int32_t rows = job.dstHeight;
+    for (int32_t y = 0; y < rows; ++y) {
+      const uint8_t* row = run + pitch * table[y].offset;
+      halve(top, row, width);
+      halve(bottom, row + pitch, width);
+      average(RowAt(dst, dstPitch, y), top, bottom, dstWidth);
+    }
+    return;
+  }
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
     const uint8_t* top;
@@ -178,7 +206,7 @@ void PairedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
 // One pass of the driver over a frame or a single field.
 void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (job.dstWidth < 1 || job.dstHeight < 1) return;
-  const PassPlan plan = PlanPass(ops, job, s.tables);
+  const PassPlan plan = PlanPass(ops, job, s.tables, s.working);
   RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
   const RowOutput output(ops, job, plan, s.outRow);
   if (plan.pointV) {
@@ -207,14 +235,17 @@ bool JobIsSound(const KernelOps& ops, const ScaleJob& job) {
 }
 
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job) {
-  if (!JobWritesRows(job)) return 0;
-  return LayoutFor(ops, job).total;
+  return LayoutJob(ops, job).total;
 }
 
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
+  RunScaleJob(ops, job, LayoutJob(ops, job), scratch);
+}
+
+void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, uint8_t* scratch) {
   if (!JobWritesRows(job)) return;
-  const ScratchLayout l = LayoutFor(ops, job);
   Scratch s;
+  s.working = WorkingRow{l.width, l.passes};
   s.tables.vTable = reinterpret_cast<SampleEntry*>(scratch + l.vTable);
   s.tables.hTable = reinterpret_cast<SampleEntry*>(scratch + l.hTable);
   s.tables.cTable = reinterpret_cast<SampleEntry*>(scratch + l.cTable);

@@ -78,15 +78,19 @@ bool DisjointHalves(const SampleEntry* table, int32_t count) {
 
 }  // namespace
 
-int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
-  return WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), nullptr);
+WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
+  WorkingRow w;
+  w.width = WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), &w.passes);
+  return w;
 }
 
-PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
-  PassPlan p{};
+PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                  WorkingRow working) {
+  PassPlan p;
   const CropRect& c = job.crop;
   const int64_t span = SpanPixels(c.x0, c.x1);
-  p.width = WorkingWidth(ops, job.dstWidth, span, &p.passes);
+  p.width = working.width;
+  p.passes = working.passes;
 
   // Point sampling: the point filter, an axis that maps one to one, or an
   // axis over a single source sample (which has no second sample to blend).
@@ -107,8 +111,10 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
                            SampleTableIsHalves(job.dstHeight, c.y0, c.y1, vMode, 0,
                                                job.srcHeight - 1, &halvesFirst, &halvesStride);
   if (knownHalves) {
-    for (int32_t i = 0; i < job.dstHeight; ++i) {
-      room.vTable[i] = SampleEntry{static_cast<uint16_t>(halvesFirst + i * halvesStride), 32768};
+    SampleEntry* const v = room.vTable;
+    const int32_t rows = job.dstHeight;
+    for (int32_t i = 0; i < rows; ++i) {
+      v[i] = SampleEntry{static_cast<uint16_t>(halvesFirst + i * halvesStride), 32768};
     }
   } else {
     BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1, vMode, 1, 0, job.srcHeight - 1);
@@ -122,9 +128,9 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
       !job.generalPath && !ops.chroma422 &&
       SampleTableIsRun(p.width, c.x0, c.x1, hMode, 0, job.srcWidth - 1, &runFirst);
   if (knownRun) {
-    for (int32_t i = 0; i < p.width; ++i) {
-      room.hTable[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
-    }
+    SampleEntry* const h = room.hTable;
+    const int32_t width = p.width;
+    for (int32_t i = 0; i < width; ++i) h[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
   } else {
     BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
   }

@@ -17,53 +17,66 @@
 
 namespace travex {
 
+// Every field has its initialiser (the check below the record fails to
+// compile where one lacks it), so that a plan starts from the defaults
+// without a clear of the whole record.
 struct PassPlan {
-  int32_t width;   // working width: dstWidth doubled once per decimation pass
-  int32_t passes;  // decimation passes, each halving the cached row in place
-  bool pointH;     // point sampling across (the point filter, a one-to-one
-  bool pointV;     // axis or a source of one sample), and down
-  bool smooth;     // source rows are smoothed before they are resampled
+  int32_t width = 0;    // working width: dstWidth doubled once per decimation pass
+  int32_t passes = 0;   // decimation passes, each halving the cached row in place
+  bool pointH = false;  // point sampling across (the point filter, a one-to-one
+  bool pointV = false;  // axis or a source of one sample), and down
+  bool smooth = false;  // source rows are smoothed before they are resampled
 
   // The tables, built into the room handed to PlanPass: vertical
   // (dstHeight entries), horizontal (width entries) and, for 4:2:2 kernels,
   // chroma (chromaCount entries: one per pair, and one more for a half pair).
-  const SampleEntry* vTable;
-  const SampleEntry* hTable;
-  const SampleEntry* cTable;
-  int32_t chromaCount;
+  const SampleEntry* vTable = nullptr;
+  const SampleEntry* hTable = nullptr;
+  const SampleEntry* cTable = nullptr;
+  int32_t chromaCount = 0;
 
   // Shortcuts, all false on the general path.
-  bool wholeH;          // a linear horizontal table (and chroma table) of
-                        // whole samples only, folded into the point table of
-                        // the same samples and read as one
-  bool inPlace;         // the tables copy a run of the source in its own
-                        // layout: cached rows are source rows from runOffset
-  bool copyRun;         // the same, smoothed or halved: the run of the
-                        // (smoothed) row is copied into the slot and
-                        // halved there
-  ptrdiff_t runOffset;  // bytes from the start of a source row to the run
-  bool directWrites;    // a point row used by one destination row only is
-                        // resampled straight into it
-  bool singleRowFetch;  // vertical weights that give one row exactly
-                        // (kBlendTopOnly, kBlendBottomOnly) fetch that row
-  bool averageHalves;   // rows of vertical weight 32768 are averaged
-  bool pairedRows;      // every vertical weight is 32768 and each source row
-                        // is used by one destination row only: each
-                        // destination row builds its two rows and averages
-                        // them, with nothing cached between rows
-  bool planned;         // linear rows are resampled through resample
-  ResamplePlan resample;
-  bool handOver;      // cached rows of the output layout go to a sink that
-                      // only reads them as they are, not through the
-                      // output row
-  EdgeRuns edgeRuns;  // rows that begin and end in long runs of an edge
-                      // sample: only their covered part is resampled and
-                      // halved
-  bool streamWrites;  // rows go to the job's streamed sink, which stores
-                      // them past the caches; without a sink, output rows
-                      // that are copies of cached rows go through the
-                      // stream row
+  bool wholeH = false;          // a linear horizontal table (and chroma table) of
+                                // whole samples only, folded into the point table of
+                                // the same samples and read as one
+  bool inPlace = false;         // the tables copy a run of the source in its own
+                                // layout: cached rows are source rows from runOffset
+  bool copyRun = false;         // the same, smoothed or halved: the run of the
+                                // (smoothed) row is copied into the slot and
+                                // halved there
+  ptrdiff_t runOffset = 0;      // bytes from the start of a source row to the run
+  bool directWrites = false;    // a point row used by one destination row only is
+                                // resampled straight into it
+  bool singleRowFetch = false;  // vertical weights that give one row exactly
+                                // (kBlendTopOnly, kBlendBottomOnly) fetch that row
+  bool averageHalves = false;   // rows of vertical weight 32768 are averaged
+  bool pairedRows = false;      // every vertical weight is 32768 and each source row
+                                // is used by one destination row only: each
+                                // destination row builds its two rows and averages
+                                // them, with nothing cached between rows
+  bool planned = false;         // linear rows are resampled through resample
+  ResamplePlan resample{};
+  bool handOver = false;      // cached rows of the output layout go to a sink that
+                              // only reads them as they are, not through the
+                              // output row
+  EdgeRuns edgeRuns{};        // rows that begin and end in long runs of an edge
+                              // sample: only their covered part is resampled and
+                              // halved
+  bool streamWrites = false;  // rows go to the job's streamed sink, which stores
+                              // them past the caches; without a sink, output rows
+                              // that are copies of cached rows go through the
+                              // stream row
 };
+
+namespace detail {
+// A plan default-initialised in a constant expression: only possible when
+// every field has its initialiser.
+constexpr bool PlanFieldsInitialised() {
+  PassPlan p;
+  return p.width == 0;
+}
+static_assert(PlanFieldsInitialised(), "every field of PassPlan needs an initialiser");
+}  // namespace detail
 
 // Storage for the tables of a plan.
 struct PlanRoom {
@@ -75,11 +88,22 @@ struct PlanRoom {
 
 // The working width of a job: dstWidth doubled once per decimation pass its
 // horizontal span allows. Both fields of an interlaced job have it.
-int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job);
+struct WorkingRow {
+  int32_t width;
+  int32_t passes;
+};
+WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job);
+inline int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
+  return JobWorkingRow(ops, job).width;
+}
 
 // The plan of a job (a frame or a single field, not interlaced) that writes
-// at least one row.
-PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room);
+// at least one row, for its working row (as JobWorkingRow gives it).
+PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                  WorkingRow working);
+inline PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
+  return PlanPass(ops, job, room, JobWorkingRow(ops, job));
+}
 
 }  // namespace travex
 

@@ -84,6 +84,11 @@ class RowCache {
     *bottom = row_[1];
   }
 
+  // The row that halves the run once straight out of a source row, where
+  // that is the whole build of a row (TakePair's own shortcut), or null.
+  DecimateFromFn SingleHalving() const { return plan_.passes == 1 ? halveRun_ : nullptr; }
+  uint8_t* Slot(int32_t k) const { return slot_[k]; }
+
   bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }
 
   // The cached rows of source rows need[0 .. count-1] (count 1 or 2, in

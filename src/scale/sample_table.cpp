@@ -1,5 +1,7 @@
 #include "scale/sample_table.h"
 
+#include <cstdint>
+
 #include "scale/scale_options.h"
 #include "scale/units.h"
 
@@ -8,6 +10,15 @@ namespace {
 
 // From crop coordinates (1/256) to table positions (1/65536).
 constexpr int64_t kCoordTo16 = kWeightScale / kCoordUnit;
+
+// a / b for b > 0, through the 32-bit divide where both fit (the usual
+// case, and several times quicker than the 64-bit one on many processors).
+int64_t Quotient(int64_t a, int64_t b) {
+  if (static_cast<uint64_t>(a) <= UINT32_MAX && static_cast<uint64_t>(b) <= UINT32_MAX) {
+    return static_cast<uint32_t>(a) / static_cast<uint32_t>(b);
+  }
+  return a / b;
+}
 
 }  // namespace
 
@@ -22,12 +33,12 @@ Progression ProgressionOf(int32_t count, int32_t start, int32_t end, uint32_t mo
   const Align align = static_cast<Align>(mode & 3);
   if (align == Align::kCorners) {
     // One entry has no step: it sits at the start coordinate.
-    p.step = count > 1 ? (d * kCoordTo16 + n - 2) / (n - 1) : 0;
+    p.step = count > 1 ? Quotient(d * kCoordTo16 + n - 2, n - 1) : 0;
   } else {
-    p.step = (n + d * kCoordTo16 + kWeightScale - 1) / n;
+    p.step = Quotient(n + d * kCoordTo16 + kWeightScale - 1, n);
     const int64_t n0 = (n >> 1) + kWeightScale + (d - n * kCoordUnit) * kCoordTo16;
-    if (align == Align::kCenter) p.position = n0 / (2 * n);
-    if (align == Align::kEnd) p.position = n0 / n;
+    if (align == Align::kCenter) p.position = Quotient(n0, 2 * n);
+    if (align == Align::kEnd) p.position = Quotient(n0, n);
   }
   return p;
 }
