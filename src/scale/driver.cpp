@@ -168,10 +168,10 @@ void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
 
 // Rows of a reduction by two down the frame: each destination row is the
 // average of its two source rows, which no other row uses.
-void PairedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                 const RowOutput& output) {
   const DecimateFromFn halve = cache.SingleHalving();
-  if (halve != nullptr && output.Direct() && !plan.streamWrites) {
+  if (halve != nullptr && output.Direct()) {
     // Each source row of the pair is halved straight into a slot and the
     // two averaged into the destination row: what TakePair and the loop
     // below do, with everything the rows need held across the calls.
@@ -182,6 +182,8 @@ void PairedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
     const int32_t width = plan.width;
     const SampleEntry* const table = plan.vTable;
     const AverageRowsFn average = ops.average;
+    const StreamAverageFn streamed = plan.streamWrites ? ops.streamAverage : nullptr;
+    const int32_t rowBytes = job.streamRowBytes;
     uint8_t* const dst = job.dst;
     const ptrdiff_t dstPitch = job.dstPitch;
     const int32_t dstWidth = job.dstWidth;
@@ -190,7 +192,12 @@ void PairedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
       const uint8_t* row = run + pitch * table[y].offset;
       halve(top, row, width);
       halve(bottom, row + pitch, width);
-      average(RowAt(dst, dstPitch, y), top, bottom, dstWidth);
+      uint8_t* const out = RowAt(dst, dstPitch, y);
+      if (streamed != nullptr) {
+        streamed(out, top, bottom, rowBytes);
+      } else {
+        average(out, top, bottom, dstWidth);
+      }
     }
     return;
   }
@@ -212,7 +219,7 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (plan.pointV) {
     PointRows(job, plan, cache, output);
   } else if (plan.pairedRows) {
-    PairedRows(job, plan, cache, output);
+    PairedRows(ops, job, plan, cache, output);
   } else {
     BlendedRows(job, plan, cache, output);
   }
