@@ -63,7 +63,7 @@ struct Scratch {
 // Where finished rows go: straight into the destination rows, or into the
 // output row, which is then handed to the sink with the destination row.
 // With streamed writes the sink is the streamed one, and without a sink
-// rows that are copies of cached rows go through the stream row.
+// rows go into the destination through the stream rows.
 class RowOutput {
  public:
   RowOutput(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, uint8_t* outRow)
@@ -90,6 +90,25 @@ class RowOutput {
     }
     uint8_t* out = Target(y);
     ops_.widen(out, row, job_.dstWidth);
+    Finish(y, out);
+  }
+  // Destination row y blending two cached rows, as the average when told.
+  void Blend(int32_t y, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+             bool average) const {
+    if (copyStream_) {
+      if (average) {
+        ops_.streamAverage(Row(y), top, bottom, job_.streamRowBytes);
+      } else {
+        ops_.streamBlend(Row(y), top, bottom, weight, job_.streamRowBytes);
+      }
+      return;
+    }
+    uint8_t* out = Target(y);
+    if (average) {
+      ops_.average(out, top, bottom, job_.dstWidth);
+    } else {
+      ops_.blend(out, top, bottom, weight, job_.dstWidth);
+    }
     Finish(y, out);
   }
 
@@ -123,7 +142,7 @@ void PointRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
 
 // Linear rows: each destination row blends cached rows r and r + 1 by the
 // weight of its vertical entry.
-void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                  const RowOutput& output) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.vTable[y].offset;
@@ -143,13 +162,7 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
     const int32_t need[2] = {r, r + 1};
     const uint8_t* rows[2];
     cache.Fetch(need, 2, rows);
-    uint8_t* out = output.Target(y);
-    if (plan.averageHalves && weight == 32768) {
-      ops.average(out, rows[0], rows[1], job.dstWidth);
-    } else {
-      ops.blend(out, rows[0], rows[1], weight, job.dstWidth);
-    }
-    output.Finish(y, out);
+    output.Blend(y, rows[0], rows[1], weight, plan.averageHalves && weight == 32768);
   }
 }
 
@@ -158,7 +171,7 @@ void BlendedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan
 void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
                 const RowOutput& output) {
   const DecimateFromFn halve = cache.SingleHalving();
-  if (halve != nullptr && output.Direct() && !plan.streamWrites) {
+  if (halve != nullptr && output.Direct()) {
     // Each source row of the pair is halved straight into a slot and the
     // two averaged into the destination row: what TakePair and the loop
     // below do, with everything the rows need held across the calls.
@@ -169,11 +182,13 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
     const int32_t width = plan.width;
     const SampleEntry* const table = plan.vTable;
     const AverageRowsFn average = ops.average;
+    const StreamAverageFn streamed = plan.streamWrites ? ops.streamAverage : nullptr;
+    const int32_t rowBytes = job.streamRowBytes;
     uint8_t* const dst = job.dst;
     const ptrdiff_t dstPitch = job.dstPitch;
     const int32_t dstWidth = job.dstWidth;
     const int32_t rows = job.dstHeight;
-    if (plan.halvePairs) {
+    if (plan.halvePairs && !plan.streamWrites) {
       const HalvePairFromFn halvePair = ops.halvePairFrom;
       for (int32_t y = 0; y < rows; ++y) {
         const uint8_t* row = run + pitch * table[y].offset;
@@ -185,7 +200,12 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
       const uint8_t* row = run + pitch * table[y].offset;
       halve(top, row, width);
       halve(bottom, row + pitch, width);
-      average(RowAt(dst, dstPitch, y), top, bottom, dstWidth);
+      uint8_t* const out = RowAt(dst, dstPitch, y);
+      if (streamed != nullptr) {
+        streamed(out, top, bottom, rowBytes);
+      } else {
+        average(out, top, bottom, dstWidth);
+      }
     }
     return;
   }
@@ -194,9 +214,7 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
     const uint8_t* top;
     const uint8_t* bottom;
     cache.TakePair(r, &top, &bottom);
-    uint8_t* out = output.Target(y);
-    ops.average(out, top, bottom, job.dstWidth);
-    output.Finish(y, out);
+    output.Blend(y, top, bottom, 32768, true);
   }
 }
 
@@ -211,7 +229,7 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   } else if (plan.pairedRows) {
     PairedRows(ops, job, plan, cache, output);
   } else {
-    BlendedRows(ops, job, plan, cache, output);
+    BlendedRows(job, plan, cache, output);
   }
   if (plan.streamWrites) job.streamFence();
 }

@@ -64,6 +64,13 @@ using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);
 // destination too large to stay in the caches.
 using StreamRowFn = void (*)(uint8_t* dst, const uint8_t* src, int32_t bytes);
 
+// The vertical average and blend of kernels whose output keeps the cached
+// layout, over bytes bytes, stored into the destination the same way.
+using StreamAverageFn = void (*)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                 int32_t bytes);
+using StreamBlendFn = void (*)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                               uint32_t weight, int32_t bytes);
+
 struct KernelOps {
   // When the two sizes are equal the cached layout is the source layout, so
   // a row that maps one to one can be read from the source in place.
@@ -81,7 +88,9 @@ struct KernelOps {
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;
-  StreamRowFn stream;  // null: the level has none, or rows are widened
+  StreamRowFn stream;             // null: the level has none, or rows are widened
+  StreamAverageFn streamAverage;  // null with stream, or the level has none
+  StreamBlendFn streamBlend;
 };
 
 }  // namespace travex

@@ -25,6 +25,8 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];
   ops.stream = mid == out ? rows.vertical.stream : nullptr;
+  ops.streamAverage = mid == out ? rows.vertical.streamAverage : nullptr;
+  ops.streamBlend = mid == out ? rows.vertical.streamBlend : nullptr;
   return ops;
 }
 

@@ -202,13 +202,14 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.handOver = toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
   // A large destination that the call only writes would be read in, line
   // by line, before each is overwritten; the sink that stores past the
-  // caches writes it instead, or, without a sink, the stream row copies the
-  // rows that are copies of cached rows. (Small ones stay in the caches,
-  // where the caller is likely to read them soon.)
+  // caches writes it instead, or, without a sink, the stream rows copy,
+  // average and blend the cached rows into it. (Small ones stay in the
+  // caches, where the caller is likely to read them soon.)
   const bool large =
       job.streamRowBytes > 0 && int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
   p.streamWrites = large && (toSink ? job.streamSink != nullptr && job.streamSink->fn != nullptr
-                                    : ops.stream != nullptr);
+                                    : ops.stream != nullptr && ops.streamAverage != nullptr &&
+                                          ops.streamBlend != nullptr);
   return p;
 }
 

@@ -60,6 +60,9 @@ struct VerticalRows {
   // shortcut of the vector levels, empty at the plain level, whose ordinary
   // copy is the widening.
   StreamRowFn stream;
+  // The average and blend of equal layouts, storing the same way.
+  StreamAverageFn streamAverage;
+  StreamBlendFn streamBlend;
 };
 
 struct ScaleRows {

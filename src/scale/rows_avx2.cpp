@@ -169,26 +169,41 @@ TRAVEX_TARGET_AVX2 inline __m256i Load32(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
+// Stores 32 bytes at p, past the caches when kStream (p then 32-byte
+// aligned).
+template <bool kStream>
+TRAVEX_TARGET_AVX2 inline void Store32(uint8_t* p, __m256i v) {
+  if constexpr (kStream) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  }
+}
+
 // Whole 32-byte steps of a blend of bytes; returns the bytes done.
-template <bool kEven>
+template <bool kEven, bool kStream>
 TRAVEX_TARGET_AVX2 size_t BlendSteps(uint8_t* out, const VerticalBlend& v, size_t bytes) {
   const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(kEven ? v.u >> 1 : v.u));
   size_t i = 0;
   for (; i + 32 <= bytes; i += 32) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        Blend32<kEven>(Load32(v.from + i), Load32(v.to + i), factor));
+    Store32<kStream>(out + i, Blend32<kEven>(Load32(v.from + i), Load32(v.to + i), factor));
+  }
+  return i;
+}
+
+template <bool kStream>
+TRAVEX_TARGET_AVX2 size_t AverageSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                       size_t bytes) {
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    Store32<kStream>(out + i, _mm256_avg_epu8(Load32(top + i), Load32(bottom + i)));
   }
   return i;
 }
 
 TRAVEX_TARGET_AVX2 void AverageBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                          size_t bytes) {
-  size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) {
-    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_avg_epu8(t, b));
-  }
+  const size_t i = AverageSteps<false>(out, top, bottom, bytes);
   if (i < bytes) AverageBytesSse2(out + i, top + i, bottom + i, bytes - i);
 }
 
@@ -199,8 +214,44 @@ TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const u
     AverageBytesAvx2(out, top, bottom, bytes);
     return;
   }
-  const size_t i = v.even ? BlendSteps<true>(out, v, bytes) : BlendSteps<false>(out, v, bytes);
+  const size_t i =
+      v.even ? BlendSteps<true, false>(out, v, bytes) : BlendSteps<false, false>(out, v, bytes);
   if (i < bytes) BlendBytesSse2(out + i, top + i, bottom + i, weight, bytes - i);
+}
+
+// The streamed rows: the whole cache lines of dst through the same steps
+// with streamed stores, the bytes before and after them with ordinary ones,
+// so that no line takes both kinds of store.
+TRAVEX_TARGET_AVX2 void StreamAverageAvx2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                          int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  const size_t head = LineHead(dst, n);
+  const size_t lines = (n - head) & ~(kStreamLine - 1);
+  AverageBytesAvx2(dst, top, bottom, head);
+  AverageSteps<true>(dst + head, top + head, bottom + head, lines);
+  const size_t i = head + lines;
+  AverageBytesAvx2(dst + i, top + i, bottom + i, n - i);
+}
+
+TRAVEX_TARGET_AVX2 void StreamBlendAvx2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                        uint32_t weight, int32_t bytes) {
+  const VerticalBlend v = MakeVerticalBlend(top, bottom, weight);
+  if (v.average) {
+    StreamAverageAvx2(dst, top, bottom, bytes);
+    return;
+  }
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  const size_t head = LineHead(dst, n);
+  const size_t lines = (n - head) & ~(kStreamLine - 1);
+  BlendBytesAvx2(dst, top, bottom, weight, head);
+  const VerticalBlend body = MakeVerticalBlend(top + head, bottom + head, weight);
+  if (v.even) {
+    BlendSteps<true, true>(dst + head, body, lines);
+  } else {
+    BlendSteps<false, true>(dst + head, body, lines);
+  }
+  const size_t i = head + lines;
+  BlendBytesAvx2(dst + i, top + i, bottom + i, weight, n - i);
 }
 
 // Eight 3-byte pixels (24 of the 32 bytes of x) as 4-byte pixels, byte 3
@@ -430,6 +481,8 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   v.widen[3][3] = WidenSameLayoutAvx2<3>;
   v.widen[4][4] = WidenSameLayoutAvx2<4>;
   v.stream = StreamRowAvx2;
+  v.streamAverage = StreamAverageAvx2;
+  v.streamBlend = StreamBlendAvx2;
 }
 
 }  // namespace travex

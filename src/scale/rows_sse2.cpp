@@ -532,17 +532,50 @@ void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
 
 }  // namespace
 
-void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
+namespace {
+
+// Stores 16 bytes at p, past the caches when kStream (p then 16-byte
+// aligned).
+template <bool kStream>
+inline void Store16(uint8_t* p, __m128i v) {
+  if constexpr (kStream) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+  } else {
+    StoreU(p, v);
+  }
+}
+
+// Whole 16-byte steps of the average and the blend of bytes; return the
+// bytes done.
+template <bool kStream>
+size_t AverageSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
   size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) StoreU(out + i, _mm_avg_epu8(LoadU(top + i), LoadU(bottom + i)));
+  for (; i + 16 <= bytes; i += 16) {
+    Store16<kStream>(out + i, _mm_avg_epu8(LoadU(top + i), LoadU(bottom + i)));
+  }
+  return i;
+}
+
+template <bool kStream>
+size_t BlendSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom, const BlendFactor& w,
+                  size_t bytes) {
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    Store16<kStream>(out + i, Blend16(LoadU(top + i), LoadU(bottom + i), w));
+  }
+  return i;
+}
+
+}  // namespace
+
+void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
+  size_t i = AverageSteps<false>(out, top, bottom, bytes);
   for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((top[i] + bottom[i] + 1) >> 1);
 }
 
 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes) {
-  const BlendFactor w = MakeBlendFactor(weight);
-  size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) StoreU(out + i, Blend16(LoadU(top + i), LoadU(bottom + i), w));
+  size_t i = BlendSteps<false>(out, top, bottom, MakeBlendFactor(weight), bytes);
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
 }
 
@@ -566,6 +599,29 @@ void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
     }
   }
   CopyBytesSse2(dst + i, src + i, n - i);
+}
+
+// The average and the blend the same way: the whole lines through the
+// steps with streamed stores.
+void StreamAverageSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  const size_t head = LineHead(dst, n);
+  const size_t lines = (n - head) & ~(kStreamLine - 1);
+  AverageBytesSse2(dst, top, bottom, head);
+  AverageSteps<true>(dst + head, top + head, bottom + head, lines);
+  const size_t i = head + lines;
+  AverageBytesSse2(dst + i, top + i, bottom + i, n - i);
+}
+
+void StreamBlendSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                     int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  const size_t head = LineHead(dst, n);
+  const size_t lines = (n - head) & ~(kStreamLine - 1);
+  BlendBytesSse2(dst, top, bottom, weight, head);
+  BlendSteps<true>(dst + head, top + head, bottom + head, MakeBlendFactor(weight), lines);
+  const size_t i = head + lines;
+  BlendBytesSse2(dst + i, top + i, bottom + i, weight, n - i);
 }
 
 }  // namespace
@@ -627,6 +683,8 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   v.widen[3][4] = WidenRow3To4Sse2;
   v.widen[4][4] = WidenSameLayoutSse2<4>;
   v.stream = StreamRowSse2;
+  v.streamAverage = StreamAverageSse2;
+  v.streamBlend = StreamBlendSse2;
 }
 
 }  // namespace travex

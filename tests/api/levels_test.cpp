@@ -28,7 +28,7 @@ bool Installs(CpuLevel level, const std::string& slot) {
       "blend[4][4]",         "blend[3][4]",         "average[3][4]",     "average[1][1]",
       "average[2][2]",       "average[3][3]",       "average[4][4]",     "widen[1][1]",
       "widen[2][2]",         "widen[3][3]",         "widen[4][4]",       "stream",
-  };
+      "streamAverage",       "streamBlend"};
   // Streamed converters: those whose vector rows store whole vectors only
   // (not the 3-byte rows, nor the compositing rows, which read the
   // destination).
@@ -46,7 +46,8 @@ bool Installs(CpuLevel level, const std::string& slot) {
     case travex::kCpuNeon:
       // Every row, and planned resampling where the AVX2 level has it; no
       // streamed rows.
-      return !store && slot != "stream" && (slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0);
+      return !store && slot.rfind("stream", 0) != 0 &&
+             (slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0);
     default:
       return false;
   }
@@ -94,7 +95,9 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
          a.planned == b.planned && a.smooth == b.smooth && a.decimate == b.decimate &&
          a.decimateFrom == b.decimateFrom && a.halvePairFrom == b.halvePairFrom &&
-         a.blend == b.blend && a.average == b.average && a.widen == b.widen && a.stream == b.stream;
+         a.blend == b.blend && a.average == b.average && a.widen == b.widen &&
+         a.stream == b.stream && a.streamAverage == b.streamAverage &&
+         a.streamBlend == b.streamBlend;
 }
 
 TEST(Levels, EntriesRunTheDetectedLevelsTables) {

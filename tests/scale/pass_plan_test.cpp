@@ -186,12 +186,18 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
                                    PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
     EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
   }
-  // Without a sink: where the kernel has a stream row (the plain ones have
-  // none).
+  // Without a sink: where the kernel has all three stream rows (the plain
+  // ones have none).
   KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
-  for (bool hasStreamRow : {false, true}) {
+  for (int rowsHeld = 0; rowsHeld <= 3; ++rowsHeld) {
+    const bool hasStreamRow = rowsHeld == 3;
     ops.stream = nullptr;
-    if (hasStreamRow) ops.stream = [](uint8_t*, const uint8_t*, int32_t) {};
+    ops.streamAverage = nullptr;
+    ops.streamBlend = nullptr;
+    if (rowsHeld >= 1) ops.stream = [](uint8_t*, const uint8_t*, int32_t) {};
+    if (rowsHeld >= 2) ops.streamAverage = [](uint8_t*, const uint8_t*, const uint8_t*, int32_t) {};
+    if (rowsHeld >= 3)
+      ops.streamBlend = [](uint8_t*, const uint8_t*, const uint8_t*, uint32_t, int32_t) {};
     for (bool general : {false, true}) {
       Planned p(kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5), nullptr, general);
       p.job.streamRowBytes = 8 * 4;

@@ -16,6 +16,7 @@
 #include "scale/resample_plan.h"
 #include "scale/sample_table.h"
 #include "scale/scratch.h"
+#include "scale/vertical_rows.h"
 
 namespace travex {
 namespace {
@@ -300,6 +301,46 @@ TEST_P(SimdRows, StreamRowCopiesAtEveryLineOffset) {
       Bytes want(dst.size(), 0x5A);
       std::copy(src, src + n, want.begin() + static_cast<ptrdiff_t>(offset));
       ASSERT_EQ(dst, want) << "n " << n << " offset " << offset;
+    }
+  }
+}
+
+// The streamed average and blend give the plain rows' bytes at every start
+// within a cache line, with nothing written outside the row. Each length
+// and start takes the next weight in turn, so every weight meets rows of
+// many lengths and starts; every fourth row is of 0 and 255 only.
+TEST_P(SimdRows, StreamBlendAndAverageMatchPlainAtEveryLineOffset) {
+  const VerticalRows rows = MakeScaleRows(GetParam()).vertical;
+  if (rows.stream == nullptr) GTEST_SKIP() << "no stream rows";
+  ASSERT_NE(rows.streamAverage, nullptr);
+  ASSERT_NE(rows.streamBlend, nullptr);
+  const VerticalRows plain = MakeScaleRows(kCpuScalar).vertical;
+  EXPECT_EQ(plain.streamAverage, nullptr);
+  EXPECT_EQ(plain.streamBlend, nullptr);
+  const auto fence = MakeConverterTable(GetParam()).fence;
+  const std::vector<uint32_t> weights = BlendWeights(rng_);
+  constexpr size_t kGuard = 64;
+  size_t turn = 0;
+  for (int32_t n : FilterLengths()) {
+    const size_t bytes = static_cast<size_t>(n);
+    for (size_t offset = 0; offset < 64; ++offset, ++turn) {
+      // Both rows misaligned, each ending where its buffer ends.
+      const size_t ts = (offset * 7) % 64, bs = (offset * 13 + 5) % 64;
+      Bytes top(ts + bytes), bottom(bs + bytes);
+      FillRow(rng_, top.data(), top.size(), turn % 4 == 3);
+      FillRow(rng_, bottom.data(), bottom.size(), turn % 4 == 3);
+      const uint8_t* t = top.data() + ts;
+      const uint8_t* b = bottom.data() + bs;
+      const uint32_t w = weights[turn % weights.size()];
+      Bytes want(offset + bytes + kGuard, 0x5A), blended = want, averaged = want;
+      BlendRows<1, 1>(want.data() + offset, t, b, w, n);
+      rows.streamBlend(blended.data() + offset, t, b, w, n);
+      fence();
+      ASSERT_EQ(blended, want) << "n " << n << " offset " << offset << " weight " << w;
+      BlendRows<1, 1>(want.data() + offset, t, b, 32768, n);
+      rows.streamAverage(averaged.data() + offset, t, b, n);
+      fence();
+      ASSERT_EQ(averaged, want) << "n " << n << " offset " << offset << " (average)";
     }
   }
 }

@@ -78,6 +78,8 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
     }
   }
   slots.push_back({"stream", Address(rows.vertical.stream)});
+  slots.push_back({"streamAverage", Address(rows.vertical.streamAverage)});
+  slots.push_back({"streamBlend", Address(rows.vertical.streamBlend)});
   return slots;
 }
 
