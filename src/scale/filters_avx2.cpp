@@ -402,20 +402,33 @@ TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, in
   }
 }
 
-// Short pairs in two vectors per row, halved and averaged in registers;
-// other lengths through the halving row and the SSE2 average.
-TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
-                                           int32_t length) {
-  if (length >= 8 && length <= 16) {
-    StoreShort4(out, _mm256_avg_epu8(HalveShort4(top, length), HalveShort4(bottom, length)),
-                (length >> 1) - 1);
-    return;
-  }
+namespace {
+
+// The pairs HalvePairFrom4Avx2 does not take in registers: through the
+// halving row and the SSE2 average. (Kept out of line, so that the short
+// pairs need no stack frame for its buffers.)
+TRAVEX_TARGET_AVX2 __attribute__((noinline)) void HalvePairOtherFrom4Avx2(uint8_t* out,
+                                                                          const uint8_t* top,
+                                                                          const uint8_t* bottom,
+                                                                          int32_t length) {
   alignas(32) uint8_t a[kHalvePairMaxLength * 4];
   alignas(32) uint8_t b[kHalvePairMaxLength * 4];
   DecimateRowFrom4Avx2(a, top, length);
   DecimateRowFrom4Avx2(b, bottom, length);
   AverageBytesSse2(out, a, b, static_cast<size_t>(length >> 1) * 4);
+}
+
+}  // namespace
+
+// Short pairs in two vectors per row, halved and averaged in registers.
+TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                           int32_t length) {
+  if (length >= 8 && length <= 16) {
+    StoreShort4(out, _mm256_avg_epu8(HalveShort4(top, length), HalveShort4(bottom, length)),
+                (length >> 1) - 1);
+  } else {
+    HalvePairOtherFrom4Avx2(out, top, bottom, length);
+  }
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {
