@@ -28,8 +28,10 @@ struct PassPlan {
   bool smooth = false;  // source rows are smoothed before they are resampled
 
   // The tables, built into the room handed to PlanPass: vertical
-  // (dstHeight entries), horizontal (width entries) and, for 4:2:2 kernels,
-  // chroma (chromaCount entries: one per pair, and one more for a half pair).
+  // (dstHeight entries), horizontal (width entries; left unwritten where the
+  // rows copy a run of the source, which never read it) and, for 4:2:2
+  // kernels, chroma (chromaCount entries: one per pair, and one more for a
+  // half pair).
   const SampleEntry* vTable = nullptr;
   const SampleEntry* hTable = nullptr;
   const SampleEntry* cTable = nullptr;

@@ -131,7 +131,7 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   EXPECT_TRUE(halved.plan.wholeH);
   EXPECT_TRUE(halved.plan.copyRun);
   EXPECT_FALSE(halved.plan.inPlace);
-  EXPECT_EQ(halved.h[7].offset, 7);  // the clamped last entry, folded
+  EXPECT_EQ(halved.plan.runOffset, 0);  // samples 0 .. 7, the clamped last entry included
   // A smoothed row is never read in place: its run is copied after smoothing.
   const Planned smoothed(kKernel_BGR3_BGRA, 4, 1, 2, 1,
                          FILTER_SMOOTH | TRAVEX_ALIGN_H(ALIGN_CORNERS), {567, 0, 1134, 0});
@@ -243,10 +243,15 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       ASSERT_EQ(shipped.v[i].weight, general.v[i].weight);
     }
     // The same samples across; a table of whole samples may be folded into
-    // the point table that names them.
+    // the point table that names them, and a run of the source that is
+    // copied is named by its offset alone.
+    const int32_t bytes = travex_test::PlainKernel(id).srcBytes;
     for (int32_t i = 0; i < a.width; ++i) {
       const SampleEntry g = general.h[i];
-      if (a.wholeH) {
+      if (a.inPlace || a.copyRun) {
+        ASSERT_EQ(g.offset + (g.weight == kWeightScale ? 1 : 0), a.runOffset / bytes + i);
+        ASSERT_TRUE(a.pointH || g.weight == 0 || g.weight == kWeightScale);
+      } else if (a.wholeH) {
         ASSERT_EQ(shipped.h[i].offset, g.offset + (g.weight == kWeightScale ? 1 : 0));
         ASSERT_EQ(shipped.h[i].weight, 0u);
       } else {
