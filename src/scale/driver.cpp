@@ -55,6 +55,8 @@ uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
 struct Scratch {
   WorkingRow working;
   PlanRoom tables;
+  ResamplePlan resample;
+  EdgeRuns edgeRuns;
   uint8_t* slot[2];
   uint8_t* outRow;
   uint8_t* smoothRow;
@@ -265,6 +267,8 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, 
   s.tables.hTable = reinterpret_cast<SampleEntry*>(scratch + l.hTable);
   s.tables.cTable = reinterpret_cast<SampleEntry*>(scratch + l.cTable);
   s.tables.chunks = reinterpret_cast<ResampleChunk*>(scratch + l.chunks);
+  s.tables.resample = &s.resample;
+  s.tables.edgeRuns = &s.edgeRuns;
   s.slot[0] = scratch + l.slot0;
   s.slot[1] = scratch + l.slot1;
   s.outRow = scratch + l.outRow;

@@ -188,12 +188,16 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // Positions outside the source repeat its edge samples, so a rectangle
   // reaching far outside the frame makes rows that begin and end in long
   // runs; only the part between them is worked on.
-  if (!run) p.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
+  if (!run) {
+    *room.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
+    if (room.edgeRuns->use) p.edgeRuns = room.edgeRuns;
+  }
   // Other linear rows of packed pixels go through a plan of the table, where
   // each chunk of output bytes fits one window of source bytes.
-  p.planned = !p.pointH && !p.wholeH && !run && !p.edgeRuns.use && ops.planned != nullptr &&
+  p.planned = !p.pointH && !p.wholeH && !run && p.edgeRuns == nullptr && ops.planned != nullptr &&
               BuildResamplePlan(p.hTable, p.width, ops.srcBytes, ops.midBytes, job.srcWidth,
-                                room.chunks, &p.resample);
+                                room.chunks, room.resample);
+  if (p.planned) p.resample = room.resample;
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;

@@ -262,8 +262,8 @@ bool RunFromProgression(int32_t count, int32_t start, int32_t end, uint32_t mode
   return true;
 }
 
-bool HalvesFromProgression(int32_t count, int32_t start, int32_t end, uint32_t mode,
-                           int32_t upper, int32_t* first, int32_t* stride) {
+bool HalvesFromProgression(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t upper,
+                           int32_t* first, int32_t* stride) {
   const Progression p = ProgressionOf(count, start, end, mode);
   if (p.step != 131072 || (p.position & 0xFFFF) != 32768) return false;
   const int64_t span = 2 * (int64_t{count} - 1);
@@ -327,9 +327,8 @@ TEST(SampleTable, RunAndHalvesChecksAgreeWithTheProgression) {
     const int32_t length = trial % 3 == 0   ? static_cast<int32_t>(rng() % reach)
                            : trial % 3 == 1 ? static_cast<int32_t>(rng() % (3 * 256 * count + 1))
                                             : near;
-    const int32_t end = static_cast<int32_t>(
-        std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, int64_t{start} +
-                                                                       (rng() & 1 ? length : -length))));
+    const int32_t end = static_cast<int32_t>(std::max<int64_t>(
+        INT32_MIN, std::min<int64_t>(INT32_MAX, int64_t{start} + (rng() & 1 ? length : -length))));
     const int32_t upper = static_cast<int32_t>(rng() % 70000);
     check(count, start, end, rng() % 4, upper);
     if (::testing::Test::HasFatalFailure()) return;
