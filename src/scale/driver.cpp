@@ -238,19 +238,6 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
 
 }  // namespace
 
-bool JobWritesRows(const ScaleJob& job) {
-  const int32_t rows = job.options.interlaced ? job.dstHeight >> 1 : job.dstHeight;
-  return job.dstWidth >= 1 && rows >= 1;
-}
-
-bool JobIsSound(const KernelOps& ops, const ScaleJob& job) {
-  if (!JobWritesRows(job)) return true;
-  const int32_t srcRows = job.options.interlaced ? job.srcHeight >> 1 : job.srcHeight;
-  const int32_t minWidth = ops.chroma422 ? 2 : 1;
-  return job.srcWidth >= minWidth && srcRows >= 1 && job.srcWidth <= kMaxSize &&
-         job.srcHeight <= kMaxSize && job.dstWidth <= kMaxSize && job.dstHeight <= kMaxSize;
-}
-
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job) {
   return LayoutJob(ops, job).total;
 }
