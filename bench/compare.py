@@ -3,10 +3,11 @@
 ratio table (travex / fastest peer, medians of the repetitions).
 
   bench/compare.py [--build build/default] [--cpu 3] [--repetitions 21]
-                   [--json out.json]
+                   [--rounds 3] [--json out.json]
 
 Both programs run pinned to one processor, workload by workload (travex,
-then the peers, back to back); the medians are taken over the repetitions. --json saves the table for bench/chart.py.
+then the peers, back to back), in rounds that each take a share of the
+repetitions; the medians are taken over all the repetitions. --json saves the table for bench/chart.py.
 """
 import argparse
 import json
@@ -38,20 +39,26 @@ UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def run(program, cpu, repetitions, min_time, pattern):
+    """Times of each repetition, by benchmark name."""
     cmd = ["taskset", "-c", str(cpu), program, "--benchmark_format=json",
            "--benchmark_repetitions=%d" % repetitions,
-           "--benchmark_report_aggregates_only=true",
            "--benchmark_min_time=%g" % min_time,
            "--benchmark_filter=" + pattern]
     out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL).stdout
-    medians = {}
+    times = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
         name = b["run_name"]
-        medians[name] = b["real_time"] * UNIT_NS[b["time_unit"]]
-    return medians
+        times.setdefault(name, []).append(b["real_time"] * UNIT_NS[b["time_unit"]])
+    return times
+
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
 
 
 def fmt(ns):
@@ -67,6 +74,8 @@ def main():
     p.add_argument("--build", default="build/default")
     p.add_argument("--cpu", type=int, default=3)
     p.add_argument("--repetitions", type=int, default=21)
+    p.add_argument("--rounds", type=int, default=3,
+                   help="rounds the repetitions are split into, alternating the sides")
     p.add_argument("--min-time", type=float, default=0.05)
     p.add_argument("--filter", default=".", help="regex of workload ids")
     p.add_argument("--json")
@@ -76,18 +85,31 @@ def main():
     if not have_peers:
         print("no peer_bench (libyuv-dev / libswscale-dev missing)", file=sys.stderr)
     # Each workload on both sides back to back, so that the two see the same
-    # load on a shared machine; the ratio is what counts.
+    # load on a shared machine; the ratio is what counts. The repetitions are
+    # split into rounds that alternate the sides, so a change in the machine's
+    # load during the run falls on both.
     ids = [w[0] for w in WORKLOADS] + [s[0] for s in SERIES]
     wanted = re.compile(a.filter)
-    ours, peers = {}, {}
-    for wid in ids:
-        if not wanted.search(wid):
-            continue
-        pattern = "^%s(/|$)" % wid
-        ours.update(run(os.path.join(a.build, "bench", "travex_bench"), a.cpu,
-                        a.repetitions, a.min_time, pattern))
-        if have_peers:
-            peers.update(run(peer_program, a.cpu, a.repetitions, a.min_time, pattern))
+    rounds = max(1, min(a.rounds, a.repetitions))
+    per_round = [a.repetitions // rounds + (1 if r < a.repetitions % rounds else 0)
+                 for r in range(rounds)]
+    ours_times, peer_times = {}, {}
+
+    def gather(into, times):
+        for name, t in times.items():
+            into.setdefault(name, []).extend(t)
+
+    for reps in per_round:
+        for wid in ids:
+            if not wanted.search(wid):
+                continue
+            pattern = "^%s(/|$)" % wid
+            gather(ours_times, run(os.path.join(a.build, "bench", "travex_bench"), a.cpu,
+                                   reps, a.min_time, pattern))
+            if have_peers:
+                gather(peer_times, run(peer_program, a.cpu, reps, a.min_time, pattern))
+    ours = {k: median(v) for k, v in ours_times.items()}
+    peers = {k: median(v) for k, v in peer_times.items()}
 
     rows = []
     print("| id | work | travex | fastest peer | ratio | target |")
