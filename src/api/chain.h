@@ -30,7 +30,27 @@ void ChainSink3(uintptr_t context, void* dstRow, const void* srcRow, int32_t pix
 // Builds the record a kernel is handed: the mode-word sink alone, one
 // converter, or a chain of up to two converters followed by the mode-word
 // sink. c1 and c2 may be null (fewer converters); chain receives the stages.
-RowSink MakeRowSink(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink, SinkChain* chain);
+// (Inline: the entry builds one or two on every call.)
+inline RowSink MakeRowSink(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink, SinkChain* chain) {
+  const bool hasSink = modeSink.fn != nullptr;
+  if (!c1) return hasSink ? modeSink : RowSink{nullptr, 0};
+  if (!c2) {
+    if (!hasSink) return RowSink{c1, 0};
+    chain->fn[0] = c1;
+    chain->context[0] = 0;
+    chain->fn[1] = modeSink.fn;
+    chain->context[1] = modeSink.context;
+    return RowSink{ChainSink2, reinterpret_cast<uintptr_t>(chain)};
+  }
+  chain->fn[0] = c1;
+  chain->context[0] = 0;
+  chain->fn[1] = c2;
+  chain->context[1] = 0;
+  if (!hasSink) return RowSink{ChainSink2, reinterpret_cast<uintptr_t>(chain)};
+  chain->fn[2] = modeSink.fn;
+  chain->context[2] = modeSink.context;
+  return RowSink{ChainSink3, reinterpret_cast<uintptr_t>(chain)};
+}
 
 }  // namespace travex
 

@@ -21,8 +21,8 @@ bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 
 // The sink chosen by bits 8-15 of the mode word: the caller's, a compositing
 // row for 32-bit destinations, or none.
-RowSink ModeSink(const ConverterTable& converters, uint32_t mode, const FormatInfo& dstFormat,
-                 const RowSink* sink) {
+inline RowSink ModeSink(const ConverterTable& converters, uint32_t mode,
+                        const FormatInfo& dstFormat, const RowSink* sink) {
   const uint32_t m = mode & 0xFF00;
   if (m == MODE_USER_SINK) return *sink;
   if (dstFormat.family == FormatFamily::kPacked && dstFormat.bytesPerPixel == 4) {
@@ -84,7 +84,7 @@ FourCC ShorthandCode(FourCC f) { return f == FOURCC_RGB3 ? FOURCC_BGR3 : f; }
                           palette, options, &rect, &modeSink);
   }
 
-  SinkChain chain{};
+  SinkChain chain;  // filled by MakeRowSink where the record uses it
   const RowSinkFn c1 = route->c1 == kConvert_None ? nullptr : converters.fn[route->c1];
   const RowSinkFn c2 = route->c2 == kConvert_None ? nullptr : converters.fn[route->c2];
   const RowSink record = MakeRowSink(c1, c2, modeSink, &chain);
@@ -98,7 +98,7 @@ FourCC ShorthandCode(FourCC f) { return f == FOURCC_RGB3 ? FOURCC_BGR3 : f; }
   // reads the destination) the destination rows are only written: the
   // same chain with its last converter storing past the caches can write
   // them.
-  SinkChain streamChain{};
+  SinkChain streamChain;
   RowSink streamRecord{nullptr, 0};
   if (modeSink.fn == nullptr) {
     const RowSinkFn last = c1 ? converters.stream[c2 ? route->c2 : route->c1] : nullptr;

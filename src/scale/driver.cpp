@@ -55,6 +55,8 @@ uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
 struct Scratch {
   WorkingRow working;
   PlanRoom tables;
+  ResamplePlan resample;
+  EdgeRuns edgeRuns;
   uint8_t* slot[2];
   uint8_t* outRow;
   uint8_t* smoothRow;
@@ -238,19 +240,6 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
 
 }  // namespace
 
-bool JobWritesRows(const ScaleJob& job) {
-  const int32_t rows = job.options.interlaced ? job.dstHeight >> 1 : job.dstHeight;
-  return job.dstWidth >= 1 && rows >= 1;
-}
-
-bool JobIsSound(const KernelOps& ops, const ScaleJob& job) {
-  if (!JobWritesRows(job)) return true;
-  const int32_t srcRows = job.options.interlaced ? job.srcHeight >> 1 : job.srcHeight;
-  const int32_t minWidth = ops.chroma422 ? 2 : 1;
-  return job.srcWidth >= minWidth && srcRows >= 1 && job.srcWidth <= kMaxSize &&
-         job.srcHeight <= kMaxSize && job.dstWidth <= kMaxSize && job.dstHeight <= kMaxSize;
-}
-
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job) {
   return LayoutJob(ops, job).total;
 }
@@ -267,6 +256,8 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, 
   s.tables.hTable = reinterpret_cast<SampleEntry*>(scratch + l.hTable);
   s.tables.cTable = reinterpret_cast<SampleEntry*>(scratch + l.cTable);
   s.tables.chunks = reinterpret_cast<ResampleChunk*>(scratch + l.chunks);
+  s.tables.resample = &s.resample;
+  s.tables.edgeRuns = &s.edgeRuns;
   s.slot[0] = scratch + l.slot0;
   s.slot[1] = scratch + l.slot1;
   s.outRow = scratch + l.outRow;

@@ -8,6 +8,7 @@
 
 #include "scale/kernel_ops.h"
 #include "scale/scale_options.h"
+#include "scale/units.h"
 #include "travex.h"
 
 namespace travex {
@@ -51,12 +52,22 @@ struct ScaleJob {
 
 // True when the job has something to write (a destination of at least one
 // row and one column, in at least one field).
-bool JobWritesRows(const ScaleJob& job);
+inline bool JobWritesRows(const ScaleJob& job) {
+  const int32_t rows = job.options.interlaced ? job.dstHeight >> 1 : job.dstHeight;
+  return job.dstWidth >= 1 && rows >= 1;
+}
 
 // False when the job would scale a destination (or field) with pixels from
 // a source (or field) without any, or a 4:2:2 source of one pixel. Such a
 // job must not run: its tables would name rows and columns that don't exist.
-bool JobIsSound(const KernelOps& ops, const ScaleJob& job);
+// (Inline, as the entry asks it on every call.)
+inline bool JobIsSound(const KernelOps& ops, const ScaleJob& job) {
+  if (!JobWritesRows(job)) return true;
+  const int32_t srcRows = job.options.interlaced ? job.srcHeight >> 1 : job.srcHeight;
+  const int32_t minWidth = ops.chroma422 ? 2 : 1;
+  return job.srcWidth >= minWidth && srcRows >= 1 && job.srcWidth <= kMaxSize &&
+         job.srcHeight <= kMaxSize && job.dstWidth <= kMaxSize && job.dstHeight <= kMaxSize;
+}
 
 // Scratch bytes a run of the job needs: for its frame sizes and the working
 // width of its horizontal span, never on pitches. Both fields of an

@@ -245,9 +245,10 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadRowEnd4(const uint8_t* in, int32_t length)
 // The weights of the byte pairs (c, m1), (p1, m3) and (p3, 1) per output
 // of a short 4-byte row, for its last output 3 .. 7: (16, 9), (9, -1) and
 // (-1, 15) give 32 times the seven-tap value, and (16, 8), (8, 0) and (0,
-// 16) 32 times the [1 2 1] one, for outputs 0, 1 and last. The 16-bit
-// lane e of 128-bit lane L holds a byte of output 4L + e / 4 in the low
-// halves (unpacklo) and of output 4L + 2 + e / 4 in the high ones.
+// 16) 32 times the [1 2 1] one, for outputs 0, 1 and last. The outputs sit
+// in the lane order of HalveShort4Lanes: the 16-bit lane e of 128-bit lane
+// L holds a byte of output 2L + e / 4 in the low halves (unpacklo) and of
+// output 4 + 2L + e / 4 in the high ones.
 struct ShortRowWeights {
   alignas(32) int8_t w[5][2][3][32];  // [last - 3][low, high][pair][byte]
 };
@@ -260,7 +261,7 @@ constexpr ShortRowWeights MakeShortRowWeights() {
     for (int half = 0; half < 2; ++half) {
       for (int pair = 0; pair < 3; ++pair) {
         for (int byte = 0; byte < 32; ++byte) {
-          const int output = 4 * (byte / 16) + 2 * half + (byte % 16) / 8;
+          const int output = 2 * (byte / 16) + 4 * half + (byte % 16) / 8;
           const bool edge = output < 2 || output == last;
           t.w[last - 3][half][pair][byte] = (edge ? tap3 : tap7)[pair][byte & 1];
         }
@@ -285,33 +286,33 @@ TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i
   return _mm256_srai_epi16(v, 5);
 }
 
-// A 4-byte row of 8 .. 16 samples halved from in into out, the whole row in
-// two vectors: the even samples are the centres, the odd ones moved by
-// whole lanes the neighbours, each output weighted as a seven-tap output
+// A 4-byte row of 8 .. 16 samples halved from in, the whole row in two
+// vectors: the even samples are the centres, the odd ones moved by whole
+// lanes the neighbours, each output weighted as a seven-tap output
 // (2 .. last - 1, which read no sample outside the row) or a [1 2 1] one
-// (0, 1 and last); lanes past last are not stored.
+// (0, 1 and last). The outputs come in the lane order the in-lane picks of
+// the samples leave, 0, 1, 4, 5 | 2, 3, 6, 7 (HalveShort4 puts them in
+// order; rows that average two halvings do so once, after the average);
+// lanes past last are not stored.
 // (Neither this nor the row for other lengths is inlined into the row
 // that chooses between them, which then needs no stack frame.)
-TRAVEX_TARGET_AVX2 inline __m256i HalveShort4(const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t length) {
   const __m256 a = _mm256_castsi256_ps(LoadU256(in));
   const __m256 b = _mm256_castsi256_ps(length == 16 ? LoadU256(in + 32)
                                        : length > 8 ? LoadRowEnd4(in, length)
                                                     : LoadU256(in));
   // Per 128-bit lane the picks give samples 0, 2, 8, 10 | 4, 6, 12, 14 (and
-  // the odd ones after them); the permute puts them in order.
-  const __m256i even = _mm256_permute4x64_epi64(
-      _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
-      _MM_SHUFFLE(3, 1, 2, 0));
-  const __m256i odd = _mm256_permute4x64_epi64(
-      _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))),
-      _MM_SHUFFLE(3, 1, 2, 0));
-  // Lane j of m1, m3 and p3: odd samples j - 1, j - 2 and j + 1 (sample
-  // numbers 2j - 1, 2j - 3 and 2j + 3); output 0 takes sample 0 for its
-  // m1.
+  // the odd ones after them): lane i holds centre J(i) of J = 0, 1, 4, 5, 2,
+  // 3, 6, 7, and its odd neighbour after it. (J is its own inverse.)
+  const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+  // Lane i of m1, m3 and p3: the odd samples of centres J(i) - 1, J(i) - 2
+  // and J(i) + 1 (sample numbers 2J - 1, 2J - 3 and 2J + 3), within 0 .. 7;
+  // output 0 takes sample 0 for its m1.
   const __m256i m1 = _mm256_blend_epi32(
-      _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6)), even, 1);
-  const __m256i m3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 0, 1, 2, 3, 4, 5));
-  const __m256i p3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+      _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 5, 2, 1, 4, 3, 6)), even, 1);
+  const __m256i m3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 4, 5, 0, 1, 2, 3));
+  const __m256i p3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(1, 4, 3, 6, 5, 2, 7, 7));
   const int32_t last = (length >> 1) - 1;
   const int8_t(*const w)[3][32] = kShortRowWeights.w[last - 3];
   const __m256i one = _mm256_set1_epi8(1);
@@ -320,6 +321,15 @@ TRAVEX_TARGET_AVX2 inline __m256i HalveShort4(const uint8_t* in, int32_t length)
   const __m256i hi = WeightedPairs256(_mm256_unpackhi_epi8(even, m1), _mm256_unpackhi_epi8(odd, m3),
                                       _mm256_unpackhi_epi8(p3, one), w[1]);
   return _mm256_packus_epi16(lo, hi);
+}
+
+// Outputs of HalveShort4Lanes in order.
+TRAVEX_TARGET_AVX2 inline __m256i InOrder4(__m256i v) {
+  return _mm256_permute4x64_epi64(v, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i HalveShort4(const uint8_t* in, int32_t length) {
+  return InOrder4(HalveShort4Lanes(in, length));
 }
 
 // Outputs 0 .. last of a short row, lanes 0 .. last of v.
@@ -427,8 +437,10 @@ TRAVEX_TARGET_AVX2 __attribute__((noinline)) void HalvePairOtherFrom4Avx2(uint8_
 TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                            int32_t length) {
   if (length >= 8 && length <= 16) {
-    StoreShort4(out, _mm256_avg_epu8(HalveShort4(top, length), HalveShort4(bottom, length)),
-                (length >> 1) - 1);
+    StoreShort4(
+        out,
+        InOrder4(_mm256_avg_epu8(HalveShort4Lanes(top, length), HalveShort4Lanes(bottom, length))),
+        (length >> 1) - 1);
   } else {
     HalvePairOtherFrom4Avx2(out, top, bottom, length);
   }

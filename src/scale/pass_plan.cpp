@@ -10,28 +10,10 @@ namespace {
 
 int64_t SpanDistance(int32_t a, int32_t b) { return std::llabs(int64_t{a} - int64_t{b}); }
 
-// Whole source pixels across a span (both ends inclusive).
-int64_t SpanPixels(int32_t a, int32_t b) { return (SpanDistance(a, b) + kCoordUnit) >> 8; }
-
 // An axis that maps count outputs one to one onto whole source pixels.
 bool OneToOne(int32_t start, int32_t end, int32_t count) {
   return start % kCoordUnit == 0 &&
          int64_t{count} * kCoordUnit == SpanDistance(start, end) + kCoordUnit;
-}
-
-// dstWidth doubled once per decimation pass while the doubled width still
-// fits in the span and in the largest row a table can address.
-int32_t WorkingWidth(const KernelOps& ops, int32_t dstWidth, int64_t span, int32_t* passes) {
-  int64_t w = dstWidth;
-  int32_t p = 0;
-  if (ops.decimate) {
-    while (2 * w <= span && 2 * w <= kMaxSize) {
-      w *= 2;
-      ++p;
-    }
-  }
-  if (passes) *passes = p;
-  return static_cast<int32_t>(w);
 }
 
 uint32_t TableMode(Align align, bool point) {
@@ -78,12 +60,6 @@ bool DisjointHalves(const SampleEntry* table, int32_t count) {
 
 }  // namespace
 
-WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
-  WorkingRow w;
-  w.width = WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), &w.passes);
-  return w;
-}
-
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
   PassPlan p;
@@ -120,20 +96,14 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
     BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1, vMode, 1, 0, job.srcHeight - 1);
   }
   // A horizontal table that its progression shows to be a run of whole
-  // samples is written as the point table of the run, as the shortcuts
-  // below would leave it, without the build and their checks. (The
-  // general path builds every table.)
+  // samples is the point table of the run, as the shortcuts below would
+  // leave it: it is known without the build and their checks, and written
+  // only where rows read it. (The general path builds every table.)
   int32_t runFirst = 0;
   const bool knownRun =
       !job.generalPath && !ops.chroma422 &&
       SampleTableIsRun(p.width, c.x0, c.x1, hMode, 0, job.srcWidth - 1, &runFirst);
-  if (knownRun) {
-    SampleEntry* const h = room.hTable;
-    const int32_t width = p.width;
-    for (int32_t i = 0; i < width; ++i) h[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
-  } else {
-    BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
-  }
+  if (!knownRun) BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
   p.vTable = room.vTable;
   p.hTable = room.hTable;
   if (ops.chroma422) {
@@ -172,11 +142,17 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // smoothed or halved, a copy of the run (of the smoothed row) is. (4:2:2
   // rows must start on a pixel pair, and their chroma table must run pair
   // by pair from there.)
-  const int32_t first = p.hTable[0].offset;
+  const int32_t first = knownRun ? runFirst : p.hTable[0].offset;
   const bool run =
       (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
       (knownRun || IsRun(p.hTable, p.width, first)) &&
       (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
+  // Rows that copy the run never read the table; others resample through it.
+  if (knownRun && !run) {
+    SampleEntry* const h = room.hTable;
+    const int32_t width = p.width;
+    for (int32_t i = 0; i < width; ++i) h[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
+  }
   p.inPlace = run && p.passes == 0 && !p.smooth;
   p.copyRun = run && !p.inPlace;
   p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
@@ -188,12 +164,16 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   // Positions outside the source repeat its edge samples, so a rectangle
   // reaching far outside the frame makes rows that begin and end in long
   // runs; only the part between them is worked on.
-  if (!run) p.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
+  if (!run) {
+    *room.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
+    if (room.edgeRuns->use) p.edgeRuns = room.edgeRuns;
+  }
   // Other linear rows of packed pixels go through a plan of the table, where
   // each chunk of output bytes fits one window of source bytes.
-  p.planned = !p.pointH && !p.wholeH && !run && !p.edgeRuns.use && ops.planned != nullptr &&
+  p.planned = !p.pointH && !p.wholeH && !run && p.edgeRuns == nullptr && ops.planned != nullptr &&
               BuildResamplePlan(p.hTable, p.width, ops.srcBytes, ops.midBytes, job.srcWidth,
-                                room.chunks, &p.resample);
+                                room.chunks, room.resample);
+  if (p.planned) p.resample = room.resample;
   // Where the output keeps the cached layout, a source row that only one
   // destination row uses is resampled straight into the destination.
   const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;

@@ -8,32 +8,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "scale/driver.h"
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/resample_plan.h"
 #include "scale/sample_table.h"
+#include "scale/units.h"
 
 namespace travex {
 
 // Every field has its initialiser (the check below the record fails to
 // compile where one lacks it), so that a plan starts from the defaults
-// without a clear of the whole record.
+// without a clear of the whole record. The records only some rows need
+// (the resampling plan, the edge runs) live in the room, so that the plan
+// stays small enough to start with a few stores.
 struct PassPlan {
   int32_t width = 0;    // working width: dstWidth doubled once per decimation pass
   int32_t passes = 0;   // decimation passes, each halving the cached row in place
   bool pointH = false;  // point sampling across (the point filter, a one-to-one
   bool pointV = false;  // axis or a source of one sample), and down
   bool smooth = false;  // source rows are smoothed before they are resampled
-
-  // The tables, built into the room handed to PlanPass: vertical
-  // (dstHeight entries), horizontal (width entries) and, for 4:2:2 kernels,
-  // chroma (chromaCount entries: one per pair, and one more for a half pair).
-  const SampleEntry* vTable = nullptr;
-  const SampleEntry* hTable = nullptr;
-  const SampleEntry* cTable = nullptr;
-  int32_t chromaCount = 0;
 
   // Shortcuts, all false on the general path.
   bool wholeH = false;          // a linear horizontal table (and chroma table) of
@@ -44,7 +40,6 @@ struct PassPlan {
   bool copyRun = false;         // the same, smoothed or halved: the run of the
                                 // (smoothed) row is copied into the slot and
                                 // halved there
-  ptrdiff_t runOffset = 0;      // bytes from the start of a source row to the run
   bool directWrites = false;    // a point row used by one destination row only is
                                 // resampled straight into it
   bool singleRowFetch = false;  // vertical weights that give one row exactly
@@ -59,17 +54,30 @@ struct PassPlan {
   bool halvePairRows = false;   // the same for runs of any length, in one pass over
                                 // both rows (streamed with streamWrites)
   bool planned = false;         // linear rows are resampled through resample
-  ResamplePlan resample{};
-  bool handOver = false;      // cached rows of the output layout go to a sink that
-                              // only reads them as they are, not through the
-                              // output row
-  EdgeRuns edgeRuns{};        // rows that begin and end in long runs of an edge
-                              // sample: only their covered part is resampled and
-                              // halved
-  bool streamWrites = false;  // rows go to the job's streamed sink, which stores
-                              // them past the caches; without a sink, output rows
-                              // that are copies of cached rows go through the
-                              // stream row
+  bool handOver = false;        // cached rows of the output layout go to a sink that
+                                // only reads them as they are, not through the
+                                // output row
+  bool streamWrites = false;    // rows go to the job's streamed sink, which stores
+                                // them past the caches; without a sink, output rows
+                                // that are copies of cached rows go through the
+                                // stream row
+  int32_t chromaCount = 0;      // entries of the chroma table
+  ptrdiff_t runOffset = 0;      // bytes from the start of a source row to the run
+
+  // The tables, built into the room handed to PlanPass: vertical
+  // (dstHeight entries), horizontal (width entries; left unwritten where the
+  // rows copy a run of the source, which never read it) and, for 4:2:2
+  // kernels, chroma (chromaCount entries: one per pair, and one more for a
+  // half pair).
+  const SampleEntry* vTable = nullptr;
+  const SampleEntry* hTable = nullptr;
+  const SampleEntry* cTable = nullptr;
+  // The plan of planned rows, in the room (null unless planned).
+  const ResamplePlan* resample = nullptr;
+  // Rows that begin and end in long runs of an edge sample: the runs, in
+  // the room, where only the covered part of each row is resampled and
+  // halved (else null).
+  const EdgeRuns* edgeRuns = nullptr;
 };
 
 namespace detail {
@@ -82,21 +90,41 @@ constexpr bool PlanFieldsInitialised() {
 static_assert(PlanFieldsInitialised(), "every field of PassPlan needs an initialiser");
 }  // namespace detail
 
-// Storage for the tables of a plan.
+// Storage for the tables and row records of a plan.
 struct PlanRoom {
   SampleEntry* vTable;    // dstHeight entries
   SampleEntry* hTable;    // JobWorkingWidth entries
   SampleEntry* cTable;    // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
   ResampleChunk* chunks;  // ResampleChunkCount(JobWorkingWidth, midBytes), planned kernels only
+  ResamplePlan* resample;
+  EdgeRuns* edgeRuns;
 };
 
+// Whole source pixels across a span (both ends inclusive).
+inline int64_t SpanPixels(int32_t a, int32_t b) {
+  return (std::llabs(int64_t{a} - int64_t{b}) + kCoordUnit) >> 8;
+}
+
 // The working width of a job: dstWidth doubled once per decimation pass its
-// horizontal span allows. Both fields of an interlaced job have it.
+// horizontal span allows, while the doubled width still fits in the span
+// and in the largest row a table can address. Both fields of an interlaced
+// job have it. (Inline: the layout and the plan of every call ask it.)
 struct WorkingRow {
   int32_t width;
   int32_t passes;
 };
-WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job);
+inline WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
+  const int64_t span = SpanPixels(job.crop.x0, job.crop.x1);
+  int64_t w = job.dstWidth;
+  int32_t p = 0;
+  if (ops.decimate) {
+    while (2 * w <= span && 2 * w <= kMaxSize) {
+      w *= 2;
+      ++p;
+    }
+  }
+  return WorkingRow{static_cast<int32_t>(w), p};
+}
 inline int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
   return JobWorkingRow(ops, job).width;
 }

@@ -44,9 +44,9 @@ class RowCache {
     }
     const bool point = plan_.pointH || plan_.wholeH;
     const ResampleRowFn resample = point ? ops_.nearest : ops_.linear;
-    if (plan_.edgeRuns.use) {
-      ResampleWithEdgeRuns(plan_.edgeRuns, ops_, resample, plan_.hTable, plan_.cTable, plan_.passes,
-                           row, out, job_.palette);
+    if (plan_.edgeRuns) {
+      ResampleWithEdgeRuns(*plan_.edgeRuns, ops_, resample, plan_.hTable, plan_.cTable,
+                           plan_.passes, row, out, job_.palette);
       return;
     }
     int32_t p = 0;
@@ -57,7 +57,7 @@ class RowCache {
     } else if (plan_.copyRun) {
       std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
     } else if (plan_.planned) {
-      ops_.planned(plan_.resample, row, out);
+      ops_.planned(*plan_.resample, row, out);
     } else {
       resample(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
     }

@@ -392,10 +392,30 @@ TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t
                              PlannedHalf<kUnitFactors, kEvenWeights>(plan, k, 1, src));
 }
 
+// How far ahead of its window each chunk asks for source bytes. A frame's
+// rows are read from memory one after another, so past the row's end this
+// is the start of the next row; a prefetch never faults.
+constexpr int32_t kPlannedPrefetchAhead = 2048;
+
+// True when the row reads forwards across at least the prefetch distance,
+// so that asking ahead stays within the frame's next row. (On a short row
+// it would reach past the frame, only to miss in the TLB.)
+inline bool PlannedPrefetches(const ResamplePlan& plan, int32_t whole) {
+  return whole > 0 &&
+         plan.bases[4 * static_cast<size_t>(whole - 1)] - plan.bases[0] >= kPlannedPrefetchAhead;
+}
+
 template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes / kChunkBytes;
+  const bool prefetch = PlannedPrefetches(plan, whole);
   for (int32_t k = 0; k < whole; ++k) {
+    if (prefetch) {
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(src) +
+                              static_cast<uintptr_t>(plan.bases[4 * static_cast<size_t>(k)]) +
+                              kPlannedPrefetchAhead;
+      _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
                         PlannedChunk<kUnitFactors, kEvenWeights>(plan, k, src));
   }

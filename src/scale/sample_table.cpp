@@ -8,9 +8,6 @@
 namespace travex {
 namespace {
 
-// From crop coordinates (1/256) to table positions (1/65536).
-constexpr int64_t kCoordTo16 = kWeightScale / kCoordUnit;
-
 // a / b for b > 0, through the 32-bit divide where both fit (the usual
 // case, and several times quicker than the 64-bit one on many processors).
 int64_t Quotient(int64_t a, int64_t b) {
@@ -41,37 +38,6 @@ Progression ProgressionOf(int32_t count, int32_t start, int32_t end, uint32_t mo
     if (align == Align::kEnd) p.position = Quotient(n0, n);
   }
   return p;
-}
-
-bool SampleTableIsRun(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
-                      int32_t upper, int32_t* first) {
-  if (count < 1) return false;
-  const Progression p = ProgressionOf(count, start, end, mode);
-  // Whole steps of one sample from a whole position, forwards: entry i is
-  // sample i0 + i, unclamped from i0 >= lower up to upper (which a linear
-  // table stores as the sample before it, at weight kWeightScale).
-  if (!p.forwards || p.step != kWeightScale || (p.position & 0xFFFF) != 0) return false;
-  const int64_t i0 = p.first + (p.position >> 16);
-  if (i0 < lower || i0 + count - 1 > upper) return false;
-  *first = static_cast<int32_t>(i0);
-  return true;
-}
-
-bool SampleTableIsHalves(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t lower,
-                         int32_t upper, int32_t* first, int32_t* stride) {
-  if (count < 1) return false;
-  const Progression p = ProgressionOf(count, start, end, mode);
-  // Steps of two samples from half a sample past a whole one: every weight
-  // is one half, forwards or backwards, where no entry is clamped.
-  if (p.step != 2 * int64_t{kWeightScale} || (p.position & 0xFFFF) != 32768) return false;
-  const int64_t span = 2 * (int64_t{count} - 1);
-  const int64_t i0 =
-      p.forwards ? p.first + (p.position >> 16) : p.first - ((p.position + 65535) >> 16);
-  const int64_t low = p.forwards ? i0 : i0 - span, high = p.forwards ? i0 + span : i0;
-  if (low < lower || high >= upper) return false;
-  *first = static_cast<int32_t>(i0);
-  *stride = p.forwards ? 2 : -2;
-  return true;
 }
 
 void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCount, int32_t start,

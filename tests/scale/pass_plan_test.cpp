@@ -22,7 +22,12 @@ struct Planned {
   ScaleJob job;
   std::vector<SampleEntry> v, h, c;
   std::vector<ResampleChunk> chunks;
+  ResamplePlan resample{};
+  EdgeRuns edgeRuns{};
   PassPlan plan;
+  PlanRoom Room() {
+    return PlanRoom{v.data(), h.data(), c.data(), chunks.data(), &resample, &edgeRuns};
+  }
   Planned(KernelId id, int32_t sw, int32_t sh, int32_t dw, int32_t dh, uint32_t flags,
           const CropRect& crop, const RowSink* sink = nullptr, bool generalPath = false)
       : job{nullptr, 0,    sw,         sh, nullptr, 0, dw, dh, nullptr, DecodeOptions(flags),
@@ -32,7 +37,7 @@ struct Planned {
     h.resize(JobWorkingWidth(ops, job));
     c.resize((h.size() + 1) / 2);
     chunks.resize(ResampleChunkCount(static_cast<int32_t>(h.size()), ops.midBytes));
-    plan = PlanPass(ops, job, PlanRoom{v.data(), h.data(), c.data(), chunks.data()});
+    plan = PlanPass(ops, job, Room());
   }
 };
 
@@ -131,7 +136,7 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   EXPECT_TRUE(halved.plan.wholeH);
   EXPECT_TRUE(halved.plan.copyRun);
   EXPECT_FALSE(halved.plan.inPlace);
-  EXPECT_EQ(halved.h[7].offset, 7);  // the clamped last entry, folded
+  EXPECT_EQ(halved.plan.runOffset, 0);  // samples 0 .. 7, the clamped last entry included
   // A smoothed row is never read in place: its run is copied after smoothing.
   const Planned smoothed(kKernel_BGR3_BGRA, 4, 1, 2, 1,
                          FILTER_SMOOTH | TRAVEX_ALIGN_H(ALIGN_CORNERS), {567, 0, 1134, 0});
@@ -182,8 +187,7 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
     p.job.streamSink = c.hasStreamSink ? &streamed : nullptr;
     p.job.streamRowBytes = 8 * 4;
     p.job.streamFrom = c.streamFrom;
-    const PassPlan plan = PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job,
-                                   PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
+    const PassPlan plan = PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job, p.Room());
     EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
   }
   // Without a sink: where the kernel has all three stream rows (the plain
@@ -202,8 +206,7 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
       Planned p(kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5), nullptr, general);
       p.job.streamRowBytes = 8 * 4;
       p.job.streamFrom = 0;
-      const PassPlan plan =
-          PlanPass(ops, p.job, PlanRoom{p.v.data(), p.h.data(), p.c.data(), p.chunks.data()});
+      const PassPlan plan = PlanPass(ops, p.job, p.Room());
       EXPECT_EQ(plan.streamWrites, hasStreamRow && !general);
     }
   }
@@ -243,10 +246,15 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       ASSERT_EQ(shipped.v[i].weight, general.v[i].weight);
     }
     // The same samples across; a table of whole samples may be folded into
-    // the point table that names them.
+    // the point table that names them, and a run of the source that is
+    // copied is named by its offset alone.
+    const int32_t bytes = travex_test::PlainKernel(id).srcBytes;
     for (int32_t i = 0; i < a.width; ++i) {
       const SampleEntry g = general.h[i];
-      if (a.wholeH) {
+      if (a.inPlace || a.copyRun) {
+        ASSERT_EQ(g.offset + (g.weight == kWeightScale ? 1 : 0), a.runOffset / bytes + i);
+        ASSERT_TRUE(a.pointH || g.weight == 0 || g.weight == kWeightScale);
+      } else if (a.wholeH) {
         ASSERT_EQ(shipped.h[i].offset, g.offset + (g.weight == kWeightScale ? 1 : 0));
         ASSERT_EQ(shipped.h[i].weight, 0u);
       } else {
@@ -298,15 +306,16 @@ TEST(PassPlan, FarOutsideRectanglesWorkOnTheCoveredPartOnly) {
   };
   for (const Case& c : cases) {
     const Planned p(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, c.crop);
-    const EdgeRuns& r = p.plan.edgeRuns;
     EXPECT_EQ(p.plan.width, 65536) << c.what;
+    ASSERT_NE(p.plan.edgeRuns, nullptr) << c.what;
+    const EdgeRuns& r = *p.plan.edgeRuns;
     ASSERT_TRUE(r.use) << c.what;
     EXPECT_LE(r.units - r.lead - r.trail, c.sw + 2) << c.what;
     const Planned general(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, c.crop, nullptr, true);
-    EXPECT_FALSE(general.plan.edgeRuns.use) << c.what;
+    EXPECT_EQ(general.plan.edgeRuns, nullptr) << c.what;
   }
   const Planned inside(kKernel_BGRA_BGRA, 400, 4, 50, 3, FILTER_LINEAR, Whole(400, 4));
-  EXPECT_FALSE(inside.plan.edgeRuns.use);
+  EXPECT_EQ(inside.plan.edgeRuns, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <vector>
@@ -248,6 +249,90 @@ TEST(SampleTable, HalvesKnownFromTheProgressionAreTheBuiltHalves) {
     }
   }
   EXPECT_GT(known, 1000);
+}
+
+// The run and halves checks as read off the progression itself.
+bool RunFromProgression(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t upper,
+                        int32_t* first) {
+  const Progression p = ProgressionOf(count, start, end, mode);
+  if (!p.forwards || p.step != 65536 || (p.position & 0xFFFF) != 0) return false;
+  const int64_t i0 = p.first + (p.position >> 16);
+  if (i0 < 0 || i0 + count - 1 > upper) return false;
+  *first = static_cast<int32_t>(i0);
+  return true;
+}
+
+bool HalvesFromProgression(int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t upper,
+                           int32_t* first, int32_t* stride) {
+  const Progression p = ProgressionOf(count, start, end, mode);
+  if (p.step != 131072 || (p.position & 0xFFFF) != 32768) return false;
+  const int64_t span = 2 * (int64_t{count} - 1);
+  const int64_t i0 =
+      p.forwards ? p.first + (p.position >> 16) : p.first - ((p.position + 65535) >> 16);
+  const int64_t low = p.forwards ? i0 : i0 - span, high = p.forwards ? i0 + span : i0;
+  if (low < 0 || high >= upper) return false;
+  *first = static_cast<int32_t>(i0);
+  *stride = p.forwards ? 2 : -2;
+  return true;
+}
+
+TEST(SampleTable, RunAndHalvesChecksAgreeWithTheProgression) {
+  // Spans near one and two samples per entry (where the answers change),
+  // from every start fraction, then random spans of any length and far
+  // coordinates: both checks give what the progression gives.
+  std::mt19937 rng(11);
+  auto check = [](int32_t count, int32_t start, int32_t end, uint32_t mode, int32_t upper) {
+    int32_t a = -1, b = -1, sa = 0, sb = 0;
+    const bool run = SampleTableIsRun(count, start, end, mode, 0, upper, &a);
+    ASSERT_EQ(run, RunFromProgression(count, start, end, mode, upper, &b))
+        << "run count " << count << " start " << start << " end " << end << " mode " << mode;
+    if (run) {
+      ASSERT_EQ(a, b);
+    }
+    const bool halves = SampleTableIsHalves(count, start, end, mode, 0, upper, &a, &sa);
+    ASSERT_EQ(halves, HalvesFromProgression(count, start, end, mode, upper, &b, &sb))
+        << "halves count " << count << " start " << start << " end " << end << " mode " << mode;
+    if (halves) {
+      ASSERT_EQ(std::make_pair(a, sa), std::make_pair(b, sb));
+    }
+  };
+  std::vector<int32_t> counts;
+  for (int32_t c = 1; c <= 40; ++c) counts.push_back(c);
+  for (const int32_t c : {255, 256, 257, 510, 511, 512, 1022, 1023, 4095, 65534, 65535, 65536}) {
+    counts.push_back(c);
+  }
+  for (const int32_t count : counts) {
+    for (int32_t perEntry = 1; perEntry <= 2; ++perEntry) {
+      // The steps change within (count >> 8) + 257 of perEntry samples.
+      const int32_t reach = (count >> 8) + 260;
+      for (int32_t slack = -reach; slack <= 260; ++slack) {
+        const int32_t length = perEntry * count * 256 + slack;
+        for (uint32_t mode = 0; mode < 8; ++mode) {
+          const uint32_t m = (mode & 3) | ((mode & 4) ? SAMPLE_POINT : 0);
+          for (const int32_t start : {(slack & 255) - 256, (slack & 255) + 256}) {
+            check(count, start, start + length, m, 3 * count + 2);
+            check(count, start + length, start, m, 3 * count + 2);
+          }
+          if (::testing::Test::HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+  for (int trial = 0; trial < 200000; ++trial) {
+    const int32_t count = 1 + static_cast<int32_t>(rng() % (trial % 8 == 0 ? 65536 : 300));
+    const int32_t reach = trial % 4 == 0 ? INT32_MAX / 2 : 1200 * 256;
+    const int32_t start = static_cast<int32_t>(rng() % reach) - reach / 4;
+    const int32_t near = (1 + static_cast<int32_t>(rng() % 2)) * 256 * count +
+                         static_cast<int32_t>(rng() % (2 * 256 + 1)) - 256;
+    const int32_t length = trial % 3 == 0   ? static_cast<int32_t>(rng() % reach)
+                           : trial % 3 == 1 ? static_cast<int32_t>(rng() % (3 * 256 * count + 1))
+                                            : near;
+    const int32_t end = static_cast<int32_t>(std::max<int64_t>(
+        INT32_MIN, std::min<int64_t>(INT32_MAX, int64_t{start} + (rng() & 1 ? length : -length))));
+    const int32_t upper = static_cast<int32_t>(rng() % 70000);
+    check(count, start, end, rng() % 4, upper);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
