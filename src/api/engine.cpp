@@ -7,9 +7,4 @@ Engine MakeEngine(CpuLevel level, bool generalPath) {
                 kDefaultScratchAllocator};
 }
 
-const Engine& ActiveEngine() {
-  static const Engine engine = MakeEngine(DetectCpuLevel());
-  return engine;
-}
-
 }  // namespace travex

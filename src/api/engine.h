@@ -37,8 +37,13 @@ struct Engine {
 // the library's own scratch allocation.
 Engine MakeEngine(CpuLevel level, bool generalPath = false);
 
-// The engine of the exported entries: DetectCpuLevel(), shortcuts on.
-const Engine& ActiveEngine();
+// The engine of the exported entries: DetectCpuLevel(), shortcuts on,
+// built at the first call. (Inline, so that each call only tests that it
+// is built.)
+inline const Engine& ActiveEngine() {
+  static const Engine engine = MakeEngine(DetectCpuLevel());
+  return engine;
+}
 
 // The general entry on a given engine; Travex is RunCall(ActiveEngine(), ...).
 int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const void* src,

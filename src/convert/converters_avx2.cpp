@@ -38,12 +38,10 @@ TRAVEX_VECTOR inline Vec Zero() { return _mm256_setzero_si256(); }
 TRAVEX_VECTOR inline Vec Splat8(int8_t v) { return _mm256_set1_epi8(v); }
 TRAVEX_VECTOR inline Vec Splat16(int16_t v) { return _mm256_set1_epi16(v); }
 TRAVEX_VECTOR inline Vec Splat32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
-TRAVEX_VECTOR inline Vec Splat64(int64_t v) { return _mm256_set1_epi64x(v); }
 TRAVEX_VECTOR inline Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
 TRAVEX_VECTOR inline Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
 TRAVEX_VECTOR inline Vec Sub8(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
 TRAVEX_VECTOR inline Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
-TRAVEX_VECTOR inline Vec MulLo16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
 TRAVEX_VECTOR inline Vec SubSatU16(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
 TRAVEX_VECTOR inline Vec Avg8(Vec a, Vec b) { return _mm256_avg_epu8(a, b); }
 TRAVEX_VECTOR inline Vec Min16(Vec a, Vec b) { return _mm256_min_epi16(a, b); }
@@ -81,10 +79,6 @@ TRAVEX_VECTOR inline Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a
 TRAVEX_VECTOR inline Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
 TRAVEX_VECTOR inline Vec UnpackLo16(Vec a, Vec b) { return _mm256_unpacklo_epi16(a, b); }
 TRAVEX_VECTOR inline Vec UnpackHi16(Vec a, Vec b) { return _mm256_unpackhi_epi16(a, b); }
-TRAVEX_VECTOR inline Vec AlphaWords(Vec a) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 3, 3)),
-                                _MM_SHUFFLE(3, 3, 3, 3));
-}
 
 // The 64-bit quarters in the order 0, 2, 1, 3: undoes (or prepares for) a
 // pack or unpack within the 128-bit halves.
@@ -106,6 +100,36 @@ TRAVEX_VECTOR inline void StoreBgr8(uint8_t* d, Vec p) {
 TRAVEX_VECTOR inline void StoreBgr16(uint8_t* d, const Vec* pixels) {
   StoreBgr8(d, pixels[0]);
   StoreBgr8(d + 24, pixels[1]);
+}
+
+// Compositing as byte products summed in pairs: with both pixels' bytes
+// taken as signed by flipping their top bit (x - 128),
+//   (lower - 128) * (255 - a) + (upper - 128) * a
+//     = lower * (255 - a) + upper * a - 128 * 255,
+// which lies in -32640..32385, so the saturating pair sum of
+// _mm256_maddubs_epi16 (the weights 255 - a and a unsigned) is exact, and
+// adding 128 * 255 + 255 gives the true sum in 0..65280, exact modulo 2^16;
+// its high byte is the result. The upper alpha counts as 255 in its own
+// channel, which gives the alpha rule.
+TRAVEX_VECTOR inline Vec Composite(Vec upper, Vec lower) {
+  const Vec flip = _mm256_set1_epi8(-128);
+  const Vec up = _mm256_xor_si256(_mm256_or_si256(upper, _mm256_set1_epi32(-0x01000000)), flip);
+  const Vec low = _mm256_xor_si256(lower, flip);
+  // Each pixel's (255 - a, a) for each of its four channels, as the unpacks
+  // pair its bytes: pixels 0 and 1 of each half, then pixels 2 and 3.
+  constexpr int64_t k3 = 0x0303030303030303, k7 = 0x0707070707070707;
+  constexpr int64_t k11 = 0x0B0B0B0B0B0B0B0B, k15 = 0x0F0F0F0F0F0F0F0F;
+  const Vec alpha_lo = _mm256_setr_epi64x(k3, k7, k3, k7);
+  const Vec alpha_hi = _mm256_setr_epi64x(k11, k15, k11, k15);
+  const Vec inverse = _mm256_set1_epi16(0x00FF);
+  const Vec weights_lo = _mm256_xor_si256(_mm256_shuffle_epi8(upper, alpha_lo), inverse);
+  const Vec weights_hi = _mm256_xor_si256(_mm256_shuffle_epi8(upper, alpha_hi), inverse);
+  const Vec bias = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 255));  // as 16 bits
+  const Vec lo =
+      _mm256_add_epi16(_mm256_maddubs_epi16(weights_lo, _mm256_unpacklo_epi8(low, up)), bias);
+  const Vec hi =
+      _mm256_add_epi16(_mm256_maddubs_epi16(weights_hi, _mm256_unpackhi_epi8(low, up)), bias);
+  return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
 #include "convert/converter_rows_x86.inc"

@@ -27,7 +27,6 @@ inline Vec Zero() { return _mm_setzero_si128(); }
 inline Vec Splat8(int8_t v) { return _mm_set1_epi8(v); }
 inline Vec Splat16(int16_t v) { return _mm_set1_epi16(v); }
 inline Vec Splat32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
-inline Vec Splat64(int64_t v) { return _mm_set1_epi64x(v); }
 inline Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
 inline Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
 inline Vec Sub8(Vec a, Vec b) { return _mm_sub_epi8(a, b); }
@@ -70,10 +69,6 @@ inline Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
 inline Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
 inline Vec UnpackLo16(Vec a, Vec b) { return _mm_unpacklo_epi16(a, b); }
 inline Vec UnpackHi16(Vec a, Vec b) { return _mm_unpackhi_epi16(a, b); }
-inline Vec AlphaWords(Vec a) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 3, 3)),
-                             _MM_SHUFFLE(3, 3, 3, 3));
-}
 
 // A vector is one 128-bit half: its packs and unpacks keep pixel order.
 inline Vec InPixelOrder(Vec v) { return v; }
@@ -94,6 +89,28 @@ inline void StoreBgr16(uint8_t* d, const Vec* pixels) {
   Store(d, _mm_or_si128(q[0], _mm_slli_si128(q[1], 12)));
   Store(d + 16, _mm_or_si128(_mm_srli_si128(q[1], 4), _mm_slli_si128(q[2], 8)));
   Store(d + 32, _mm_or_si128(_mm_srli_si128(q[2], 8), _mm_slli_si128(q[3], 4)));
+}
+
+// Compositing, each channel in a 16-bit lane:
+//   lower * (255 - a) + upper * a + 255 = (lower * 256 + 255) - lower + (upper - lower) * a
+// holds modulo 2^16 with one multiply, and the true value lies in 0..65280,
+// so the wrapped 16-bit result is exact. lower * 256 + 255 is the unpack of
+// 0xFF bytes with the lower bytes.
+inline Vec CompositeHalf(Vec upper, Vec lower, Vec lower_255) {
+  // Word 3 of each pixel, its alpha, in all four words.
+  const Vec alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(upper, _MM_SHUFFLE(3, 3, 3, 3)),
+                                        _MM_SHUFFLE(3, 3, 3, 3));
+  // The upper alpha counts as 255 in its own lane, which gives the alpha rule.
+  const Vec opaque_upper = Or(upper, _mm_set1_epi64x(0x00FF000000000000));
+  const Vec sum = Add16(Sub16(lower_255, lower), MulLo16(Sub16(opaque_upper, lower), alpha));
+  return ShiftR16<8>(sum);
+}
+
+inline Vec Composite(Vec upper, Vec lower) {
+  const Vec ones = Splat8(-1);
+  return PackU16(
+      CompositeHalf(UnpackLo8(upper, Zero()), UnpackLo8(lower, Zero()), UnpackLo8(ones, lower)),
+      CompositeHalf(UnpackHi8(upper, Zero()), UnpackHi8(lower, Zero()), UnpackHi8(ones, lower)));
 }
 
 #include "convert/converter_rows_x86.inc"

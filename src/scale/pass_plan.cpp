@@ -10,28 +10,10 @@ namespace {
 
 int64_t SpanDistance(int32_t a, int32_t b) { return std::llabs(int64_t{a} - int64_t{b}); }
 
-// Whole source pixels across a span (both ends inclusive).
-int64_t SpanPixels(int32_t a, int32_t b) { return (SpanDistance(a, b) + kCoordUnit) >> 8; }
-
 // An axis that maps count outputs one to one onto whole source pixels.
 bool OneToOne(int32_t start, int32_t end, int32_t count) {
   return start % kCoordUnit == 0 &&
          int64_t{count} * kCoordUnit == SpanDistance(start, end) + kCoordUnit;
-}
-
-// dstWidth doubled once per decimation pass while the doubled width still
-// fits in the span and in the largest row a table can address.
-int32_t WorkingWidth(const KernelOps& ops, int32_t dstWidth, int64_t span, int32_t* passes) {
-  int64_t w = dstWidth;
-  int32_t p = 0;
-  if (ops.decimate) {
-    while (2 * w <= span && 2 * w <= kMaxSize) {
-      w *= 2;
-      ++p;
-    }
-  }
-  if (passes) *passes = p;
-  return static_cast<int32_t>(w);
 }
 
 uint32_t TableMode(Align align, bool point) {
@@ -77,12 +59,6 @@ bool DisjointHalves(const SampleEntry* table, int32_t count) {
 }
 
 }  // namespace
-
-WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
-  WorkingRow w;
-  w.width = WorkingWidth(ops, job.dstWidth, SpanPixels(job.crop.x0, job.crop.x1), &w.passes);
-  return w;
-}
 
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
