@@ -1,6 +1,7 @@
 #include "scale/resample_plan.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace travex {
 
@@ -68,7 +69,44 @@ bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes
   plan->windowsInRow = windowsInRow;
   plan->unitFactors = unitFactors;
   plan->evenWeights = evenWeights;
+  FindSteadyChunks(plan);
   return true;
+}
+
+namespace {
+
+bool SameChunk(const ResamplePlan& plan, int32_t a, int32_t b) {
+  const int8_t* fa = plan.factors + 64 * static_cast<size_t>(a);
+  const int8_t* fb = plan.factors + 64 * static_cast<size_t>(b);
+  return std::memcmp(&plan.chunks[a], &plan.chunks[b], sizeof(ResampleChunk)) == 0 &&
+         std::memcmp(fa, fb, 64) == 0;
+}
+
+// True when each window of chunk k lies stride bytes after that of k - 1.
+bool Advances(const ResamplePlan& plan, int32_t k, int32_t stride) {
+  const int32_t* b = plan.bases + 4 * static_cast<size_t>(k);
+  for (int32_t r = 0; r < 4; ++r) {
+    if (b[r] - b[r - 4] != stride) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FindSteadyChunks(ResamplePlan* plan) {
+  const int32_t chunks = (plan->bytes + kChunkBytes - 1) / kChunkBytes;
+  plan->steadyFirst = plan->steadyEnd = plan->steadyStride = 0;
+  for (int32_t first = 0; first < 2 && first + 1 < chunks; ++first) {
+    const int32_t stride = plan->bases[4 * static_cast<size_t>(first) + 4] -
+                           plan->bases[4 * static_cast<size_t>(first)];
+    int32_t end = first + 1;
+    while (end < chunks && Advances(*plan, end, stride) && SameChunk(*plan, first, end)) ++end;
+    if (end - first > plan->steadyEnd - plan->steadyFirst) {
+      plan->steadyFirst = first;
+      plan->steadyEnd = end;
+      plan->steadyStride = stride;
+    }
+  }
 }
 
 }  // namespace travex

@@ -58,7 +58,20 @@ struct ResamplePlan {
   // Every weight of the plan is even, so that (d * weight + 32768) >> 16 is
   // the rounded high half of 2 * d * (weight / 2), one rounding multiply.
   bool evenWeights;
+  // Chunks steadyFirst .. steadyEnd - 1 (none when equal) are the same
+  // chunk, their shuffles, weights and factors those of chunk steadyFirst,
+  // and each window lies steadyStride source bytes after the one of the
+  // chunk before: a ratio whose output and source periods meet at every
+  // chunk, such as 3:2. Vector rows keep that chunk in registers.
+  int32_t steadyFirst;
+  int32_t steadyEnd;
+  int32_t steadyStride;
 };
+
+// Fills in the steady run of a plan whose chunks, factors and bases are
+// built: the longest run of equal chunks from chunk 0 or 1 (chunk 0 may
+// differ at a clamped left edge).
+void FindSteadyChunks(ResamplePlan* plan);
 
 // Room for the plan of count table entries, in ResampleChunk records: the
 // chunks, then their factors and bases.

@@ -356,40 +356,58 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
       _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
 }
 
-// Runs 0 and 2 (half 0) or 1 and 3 (half 1) of chunk k, one per lane: the
-// window of each loaded once, its L and H bytes shuffled out as the low and
-// high bytes of 16-bit lanes, their scaled difference taken by a multiply-add
-// of bytes, and blended with a weight per lane. The high half of d * w plus
-// the top bit of its low half is (d * w + 32768) >> 16 for the plan's
-// weights, all below 32768, or for even weights the one rounding multiply of
-// ScaleByWeight. Unit factors are the constant (-1, 1), so their plane is
-// not read.
+// The shuffles, weights and factors of chunk k as the vectors of its two
+// halves: half 0 makes runs 0 and 2, half 1 runs 1 and 3, one per lane.
+// Even weights are kept halved, ready for the rounding multiply. Unit
+// factors are the constant (-1, 1), so their plane is not read.
+struct ChunkVectors {
+  __m256i take[2], weight[2], factor[2];
+};
+
 template <bool kUnitFactors, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ResamplePlan& plan, int32_t k, int half,
-                                              const uint8_t* src) {
+TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const ResamplePlan& plan, int32_t k) {
   const ResampleChunk& c = plan.chunks[k];
-  const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
-  const __m256i window = LoadLanes(src + base[half], src + base[half + 2]);
-  const __m256i take = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
-  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weight) + half);
-  const __m256i f = kUnitFactors
-                        ? _mm256_set1_epi16(0x01FF)
-                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                                 plan.factors + 64 * static_cast<size_t>(k)) +
-                                             half);
-  const __m256i x = _mm256_shuffle_epi8(window, take);
-  const __m256i d = _mm256_maddubs_epi16(x, f);
-  const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
-  return _mm256_add_epi16(
-      l, ScaleByWeight<kEvenWeights>(d, kEvenWeights ? _mm256_srli_epi16(w, 1) : w));
+  const __m256i* factors =
+      reinterpret_cast<const __m256i*>(plan.factors + 64 * static_cast<size_t>(k));
+  ChunkVectors v;
+  for (int half = 0; half < 2; ++half) {
+    v.take[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weight) + half);
+    v.weight[half] = kEvenWeights ? _mm256_srli_epi16(w, 1) : w;
+    v.factor[half] = kUnitFactors ? _mm256_set1_epi16(0x01FF) : _mm256_loadu_si256(factors + half);
+  }
+  return v;
 }
 
-// The 32 output bytes of chunk k (the pack puts runs 0, 2 | 1, 3 in order).
+// One half of a chunk from its two windows: the L and H bytes shuffled out
+// as the low and high bytes of 16-bit lanes, their scaled difference taken
+// by a multiply-add of bytes, and blended with a weight per lane. The high
+// half of d * w plus the top bit of its low half is (d * w + 32768) >> 16
+// for the plan's weights, all below 32768, or for even weights the one
+// rounding multiply of ScaleByWeight.
+template <bool kEvenWeights>
+TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ChunkVectors& v, int half, const uint8_t* low,
+                                              const uint8_t* high) {
+  const __m256i x = _mm256_shuffle_epi8(LoadLanes(low, high), v.take[half]);
+  const __m256i d = _mm256_maddubs_epi16(x, v.factor[half]);
+  const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
+  return _mm256_add_epi16(l, ScaleByWeight<kEvenWeights>(d, v.weight[half]));
+}
+
+// The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3]
+// (the pack puts runs 0, 2 | 1, 3 in order).
+template <bool kEvenWeights>
+TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ChunkVectors& v, const uint8_t* const* w) {
+  return _mm256_packus_epi16(PlannedHalf<kEvenWeights>(v, 0, w[0], w[2]),
+                             PlannedHalf<kEvenWeights>(v, 1, w[1], w[3]));
+}
+
 template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t k,
                                                const uint8_t* src) {
-  return _mm256_packus_epi16(PlannedHalf<kUnitFactors, kEvenWeights>(plan, k, 0, src),
-                             PlannedHalf<kUnitFactors, kEvenWeights>(plan, k, 1, src));
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
+  const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
+  return PlannedChunk<kEvenWeights>(LoadChunk<kUnitFactors, kEvenWeights>(plan, k), w);
 }
 
 // How far ahead of its window each chunk asks for source bytes. A frame's
@@ -405,19 +423,52 @@ inline bool PlannedPrefetches(const ResamplePlan& plan, int32_t whole) {
          plan.bases[4 * static_cast<size_t>(whole - 1)] - plan.bases[0] >= kPlannedPrefetchAhead;
 }
 
+TRAVEX_TARGET_AVX2 inline void PrefetchAhead(const uint8_t* window) {
+  const uintptr_t ahead = reinterpret_cast<uintptr_t>(window) + kPlannedPrefetchAhead;
+  _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+}
+
+// Chunks from .. to - 1, each loading its own vectors.
+template <bool kUnitFactors, bool kEvenWeights>
+TRAVEX_TARGET_AVX2 void PlannedRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+                                     int32_t from, int32_t to, bool prefetch) {
+  for (int32_t k = from; k < to; ++k) {
+    if (prefetch) PrefetchAhead(src + plan.bases[4 * static_cast<size_t>(k)]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
+                        PlannedChunk<kUnitFactors, kEvenWeights>(plan, k, src));
+  }
+}
+
+// Chunks from .. to - 1 of the steady run: one chunk's vectors throughout,
+// the windows moving on by the stride.
+template <bool kUnitFactors, bool kEvenWeights>
+TRAVEX_TARGET_AVX2 void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+                                    int32_t from, int32_t to, bool prefetch) {
+  const ChunkVectors v = LoadChunk<kUnitFactors, kEvenWeights>(plan, from);
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
+  const ptrdiff_t stride = plan.steadyStride;
+  ptrdiff_t at = 0;
+  for (int32_t k = from; k < to; ++k, at += stride) {
+    const uint8_t* const w[4] = {src + base[0] + at, src + base[1] + at, src + base[2] + at,
+                                 src + base[3] + at};
+    if (prefetch) PrefetchAhead(w[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
+                        PlannedChunk<kEvenWeights>(v, w));
+  }
+}
+
 template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes / kChunkBytes;
   const bool prefetch = PlannedPrefetches(plan, whole);
-  for (int32_t k = 0; k < whole; ++k) {
-    if (prefetch) {
-      const uintptr_t ahead = reinterpret_cast<uintptr_t>(src) +
-                              static_cast<uintptr_t>(plan.bases[4 * static_cast<size_t>(k)]) +
-                              kPlannedPrefetchAhead;
-      _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
-                        PlannedChunk<kUnitFactors, kEvenWeights>(plan, k, src));
+  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
+  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
+  if (first < end) {
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, first, prefetch);
+    SteadyRange<kUnitFactors, kEvenWeights>(plan, src, out, first, end, prefetch);
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, end, whole, prefetch);
+  } else {
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, whole, prefetch);
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {

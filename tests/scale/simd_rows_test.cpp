@@ -441,18 +441,25 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   int planned = 0, kernels = 0;
   // Plans seen by (even weights, unit factors): each form of the vector row.
   int forms[2][2] = {};
+  // Plans with a run of at least 8 equal chunks, which vector rows keep in
+  // registers.
+  int steady = 0;
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     if (!v.planned) continue;
     ++kernels;
     for (int32_t count : counts) {
-      for (int shape = 0; shape < 7; ++shape) {
+      for (int shape = 0; shape < 9; ++shape) {
         const int shift = shape % 4;
-        // Source widths from about a third to twice the output width.
-        const int32_t srcPixels = std::max<int32_t>(2, count * (1 + shape) / 3 + shape);
+        // Source widths from about a third to twice the output width, and
+        // the reduction 3:2 and enlargement 1:2, whose chunks repeat.
+        const int32_t srcPixels =
+            std::max<int32_t>(2, shape == 7   ? count * 3 / 2
+                                 : shape == 8 ? (count + 1) / 2
+                                              : count * (1 + shape) / 3 + shape);
         std::vector<SampleEntry> table(count);
-        if (shape < 5) {
+        if (shape < 5 || shape > 6) {
           const int32_t span = (srcPixels - 1) * 256;
           const int32_t from = shape == 2 ? span : shape == 3 ? -3 * 256 : 0;
           const int32_t to = shape == 2 ? 0 : shape == 4 ? span + 5 * 256 : span;
@@ -474,6 +481,7 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
         }
         ++planned;
         ++forms[plan.evenWeights][plan.unitFactors];
+        if (plan.steadyEnd - plan.steadyFirst >= 8) ++steady;
         const size_t srcBytes = static_cast<size_t>(srcPixels) * p.srcBytes;
         Bytes src(srcBytes + shift);
         FillRow(rng_, src.data(), src.size(), shape == 4);
@@ -491,6 +499,7 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   // Most of the tables fit a plan, at the levels that have planned rows.
   EXPECT_GE(planned, kernels * 1000);
   if (kernels > 0) {
+    EXPECT_GT(steady, 0);
     for (int even = 0; even < 2; ++even) {
       for (int unit = 0; unit < 2; ++unit) {
         EXPECT_GT(forms[even][unit], 0) << "even weights " << even << " unit factors " << unit;
