@@ -190,8 +190,10 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
     const ptrdiff_t dstPitch = job.dstPitch;
     const int32_t dstWidth = job.dstWidth;
     const int32_t rows = job.dstHeight;
-    if (plan.halvePairs && !plan.streamWrites) {
-      const HalvePairFromFn halvePair = ops.halvePairFrom;
+    if (plan.halvePairRows || (plan.halvePairs && !plan.streamWrites)) {
+      const HalvePairFromFn halvePair = !plan.halvePairRows ? ops.halvePairFrom
+                                        : plan.streamWrites ? ops.streamHalvePairRows
+                                                            : ops.halvePairRows;
       for (int32_t y = 0; y < rows; ++y) {
         const uint8_t* row = run + pitch * table[y].offset;
         halvePair(RowAt(dst, dstPitch, y), row, row + pitch, width);

@@ -120,11 +120,10 @@ TRAVEX_TARGET_AVX2 inline __m256i PairsBefore4(const uint8_t* p) {
   return _mm256_broadcastsi128_si256(pairs);
 }
 
-// Outputs j .. j+7 of a 4-byte row read from in, stored into out (the same
-// row for the in-place halving); before carries Q[j-2], Q[j-1] in and
-// Q[j+6], Q[j+7] out.
-TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j,
-                                                 __m256i& before, const Halve4Weights& w) {
+// Outputs j .. j+7 of a 4-byte row read from in; before carries Q[j-2],
+// Q[j-1] in and Q[j+6], Q[j+7] out.
+TRAVEX_TARGET_AVX2 inline __m256i Halve4Outputs(const uint8_t* in, int32_t j, __m256i& before,
+                                                const Halve4Weights& w) {
   const uint8_t* p = in + 8 * static_cast<size_t>(j);
   const __m256 x = Lanes4(p, p + 32), y = Lanes4(p + 16, p + 48);
   const __m256 x2 = Lanes4(p + 8, p + 40), y2 = Lanes4(p + 24, p + 56);
@@ -143,9 +142,13 @@ TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in
       _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, w.next),
                                         _mm256_maddubs_epi16(pairsLo, w.before)),
                        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), w.centre));
-  StoreU256(
-      out + 4 * static_cast<size_t>(j),
-      _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale)));
+  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale));
+}
+
+// The same outputs stored into out (the same row for the in-place halving).
+TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j,
+                                                 __m256i& before, const Halve4Weights& w) {
+  StoreU256(out + 4 * static_cast<size_t>(j), Halve4Outputs(in, j, before, w));
 }
 
 // Outputs 3 .. while a whole step fits below the last two, of a 4-byte row
@@ -440,6 +443,95 @@ TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, con
         (length >> 1) - 1);
   } else {
     HalvePairOtherFrom4Avx2(out, top, bottom, length);
+  }
+}
+
+namespace {
+
+// Outputs first .. first + count - 1 of a pair of 4-byte rows of length
+// samples halved and averaged, from a short pair cut out of the rows.
+// Halving is local: output k reads samples 2k - 3 .. 2k + 3, except the
+// [1 2 1] outputs 0, 1 and the last, which the ends of the row make. So the
+// first 2 (count + 1) samples give outputs 0 .. count - 1 of the row (first
+// 0, count at least 3), and the samples from 2 (first - 2) on give, from
+// their output 2 on, the row's outputs from first on (up to the last).
+TRAVEX_TARGET_AVX2 void HalvePairPiece4(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                        int32_t length, int32_t first, int32_t count) {
+  alignas(32) uint8_t piece[kHalvePairMaxLength / 2 * 4];
+  const size_t bytes = static_cast<size_t>(count) * 4;
+  if (first == 0) {
+    HalvePairFrom4Avx2(piece, top, bottom, 2 * (count + 1));
+    std::memcpy(out, piece, bytes);
+    return;
+  }
+  const size_t from = 8 * static_cast<size_t>(first - 2);
+  HalvePairFrom4Avx2(piece, top + from, bottom + from, length - 2 * (first - 2));
+  std::memcpy(out + 4 * static_cast<size_t>(first), piece + 8, bytes);
+}
+
+// A pair of rows of at least kMinAvx2Row samples: the bulk in steps of
+// eight outputs, both rows halved in registers and averaged, from output
+// first (3 or more) while a whole step fits below the last two; with Stream,
+// in whole cache lines of out (first then starts one, which out on a
+// 4-byte boundary allows), stored past the caches. Outputs outside the bulk
+// come from short pieces of the rows. Returns false, with nothing written,
+// when out cannot be streamed.
+template <bool Stream>
+TRAVEX_TARGET_AVX2 bool HalvePairLong4(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                       int32_t length) {
+  const int32_t half = length >> 1;
+  int32_t first = 3;
+  int32_t steps = (half - 2 - first - 7) / 8 + 1;
+  if (Stream) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(out) + 4 * static_cast<uintptr_t>(first);
+    if ((at & 3) != 0) return false;
+    first += static_cast<int32_t>(((0 - at) & (kStreamLine - 1)) >> 2);
+    // Two steps fill a line.
+    steps = ((half - 2 - first - 7) / 8 + 1) & ~1;
+    if (steps < 2) return false;
+  }
+  HalvePairPiece4(out, top, bottom, length, 0, first);
+  const Halve4Weights w = MakeHalve4Weights();
+  __m256i beforeTop = PairsBefore4(top + 8 * static_cast<size_t>(first));
+  __m256i beforeBottom = PairsBefore4(bottom + 8 * static_cast<size_t>(first));
+  const int32_t end = first + 8 * steps;
+  for (int32_t j = first; j < end; j += 8) {
+    // Both rows are read from memory as two streams; asking for the lines
+    // 2 KiB ahead in each keeps the reads in flight while the step computes
+    // (a prefetch never faults, so it may point past the rows).
+    const uintptr_t ahead = 8 * static_cast<uintptr_t>(j) + 2048;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(top) + ahead),
+                 _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(bottom) + ahead),
+                 _MM_HINT_T0);
+    const __m256i v = _mm256_avg_epu8(Halve4Outputs(top, j, beforeTop, w),
+                                      Halve4Outputs(bottom, j, beforeBottom, w));
+    uint8_t* const o = out + 4 * static_cast<size_t>(j);
+    if (Stream) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(o), v);
+    } else {
+      StoreU256(o, v);
+    }
+  }
+  HalvePairPiece4(out, top, bottom, length, end, half - end);
+  return true;
+}
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void HalvePairRows4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                           int32_t length) {
+  if (length < kMinAvx2Row) {
+    HalvePairFrom4Avx2(out, top, bottom, length);
+    return;
+  }
+  HalvePairLong4<false>(out, top, bottom, length);
+}
+
+TRAVEX_TARGET_AVX2 void StreamHalvePairRows4Avx2(uint8_t* out, const uint8_t* top,
+                                                 const uint8_t* bottom, int32_t length) {
+  if (length < kMinAvx2Row || !HalvePairLong4<true>(out, top, bottom, length)) {
+    HalvePairRows4Avx2(out, top, bottom, length);
   }
 }
 

@@ -45,6 +45,10 @@ using HalvePairFromFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t
                                  int32_t length);
 constexpr int32_t kHalvePairMaxLength = 64;
 
+// The same for rows of any length (2 or more), in one pass over both rows;
+// the streamed form stores the whole cache lines of out past the caches.
+using HalvePairRowsFn = HalvePairFromFn;
+
 // Vertical stage, two rows: count output pixels from the cached rows top and
 // bottom, each channel top + (((bottom - top) * weight + 32768) >> 16).
 using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
@@ -80,11 +84,13 @@ struct KernelOps {
   bool chroma422;    // also builds the half-resolution 4:2:2 chroma table
   ResampleRowFn linear;
   ResampleRowFn nearest;
-  PlannedResampleFn planned;      // null: the kernel has no planned resampling
-  SmoothRowFn smooth;             // null: rows are never smoothed
-  DecimateRowFn decimate;         // null: the working width is never doubled
-  DecimateFromFn decimateFrom;    // null: runs are copied, then halved in place
-  HalvePairFromFn halvePairFrom;  // null: the pair is halved and averaged in turn
+  PlannedResampleFn planned;            // null: the kernel has no planned resampling
+  SmoothRowFn smooth;                   // null: rows are never smoothed
+  DecimateRowFn decimate;               // null: the working width is never doubled
+  DecimateFromFn decimateFrom;          // null: runs are copied, then halved in place
+  HalvePairFromFn halvePairFrom;        // null: the pair is halved and averaged in turn
+  HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
+  HalvePairRowsFn streamHalvePairRows;  // go through the slots
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

@@ -21,6 +21,9 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.decimateFrom = prefilters ? rows.filters.decimateFrom[shape.mid] : nullptr;
   // It averages into rows of its own layout.
   ops.halvePairFrom = prefilters && mid == out ? rows.filters.halvePairFrom[shape.mid] : nullptr;
+  ops.halvePairRows = prefilters && mid == out ? rows.filters.halvePairRows[shape.mid] : nullptr;
+  ops.streamHalvePairRows =
+      prefilters && mid == out ? rows.filters.streamHalvePairRows[shape.mid] : nullptr;
   ops.blend = rows.vertical.blend[mid][out];
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];

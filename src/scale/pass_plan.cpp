@@ -190,6 +190,12 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.streamWrites = large && (toSink ? job.streamSink != nullptr && job.streamSink->fn != nullptr
                                     : ops.stream != nullptr && ops.streamAverage != nullptr &&
                                           ops.streamBlend != nullptr);
+  // Longer halved runs, paired, where the level reads both rows in one
+  // pass and stores the averages as the destination takes them.
+  p.halvePairRows = p.pairedRows && p.copyRun && p.passes == 1 && !p.smooth && !toSink &&
+                    (p.streamWrites || !p.halvePairs) && ops.decimateFrom != nullptr &&
+                    (p.streamWrites ? ops.streamHalvePairRows : ops.halvePairRows) != nullptr &&
+                    p.width >= 2 && job.dstWidth == (p.width >> 1);
   return p;
 }
 

@@ -51,6 +51,8 @@ struct PassPlan {
                                 // them, with nothing cached between rows
   bool halvePairs = false;      // paired rows of a short run, each source row halved
                                 // once: each pair is halved and averaged by one row
+  bool halvePairRows = false;   // the same for runs of any length, in one pass over
+                                // both rows (streamed with streamWrites)
   bool planned = false;         // linear rows are resampled through resample
   bool handOver = false;        // cached rows of the output layout go to a sink that
                                 // only reads them as they are, not through the

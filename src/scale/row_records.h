@@ -48,6 +48,11 @@ struct FilterRows {
   // Short rows of a reduction by two down the frame: the two halvings and
   // their average in one row (4-byte rows only).
   HalvePairFromFn halvePairFrom[kRowLayoutCount];
+  // Pairs of any length in one pass over both rows, stored as they are or
+  // past the caches: a shortcut of the levels where it pays (AVX2), empty
+  // below them, whose composition through the slots is the reference.
+  HalvePairRowsFn halvePairRows[kRowLayoutCount];
+  HalvePairRowsFn streamHalvePairRows[kRowLayoutCount];
 };
 
 // The vertical stage, by [cached pixel bytes][output pixel bytes]: it sees

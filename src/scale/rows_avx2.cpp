@@ -538,6 +538,8 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   f.decimate[kRowBgr] = DecimateRow3Avx2;
   f.decimateFrom[kRowBgra] = DecimateRowFrom4Avx2;
   f.halvePairFrom[kRowBgra] = HalvePairFrom4Avx2;
+  f.halvePairRows[kRowBgra] = HalvePairRows4Avx2;
+  f.streamHalvePairRows[kRowBgra] = StreamHalvePairRows4Avx2;
 
   VerticalRows& v = rows->vertical;
   v.blend[1][1] = BlendSameLayoutAvx2<1>;

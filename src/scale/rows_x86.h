@@ -96,6 +96,9 @@ void SmoothRow1Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void DecimateRow4Avx2(uint8_t* row, int32_t length);
 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length);
 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length);
+void HalvePairRows4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length);
+void StreamHalvePairRows4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                              int32_t length);
 void DecimateRow3Avx2(uint8_t* row, int32_t length);
 void DecimateRow1Avx2(uint8_t* row, int32_t length);
 

@@ -19,16 +19,42 @@ using travex_test::SlotsOf;
 // The slots each level fills with its own vector rows, over the rows of
 // the level it builds on; every other slot keeps that level's row.
 bool Installs(CpuLevel level, const std::string& slot) {
-  static const std::set<std::string> kAvx2 = {
-      "linear[Bgr][Bgr]",    "linear[Bgra][Bgra]",  "linear[Bgra][Bgr]", "linear[Lut8][Bgra]",
-      "linear[Lut8][Bgr]",   "planned[Gray][Gray]", "planned[Bgr][Bgr]", "planned[Bgra][Bgra]",
-      "planned[Bgra][Bgr]",  "smooth[Gray]",        "smooth[Bgr]",       "smooth[Bgra]",
-      "decimate[Gray]",      "decimate[Bgra]",      "decimate[Bgr]",     "decimateFrom[Bgra]",
-      "halvePairFrom[Bgra]", "blend[1][1]",         "blend[2][2]",       "blend[3][3]",
-      "blend[4][4]",         "blend[3][4]",         "average[3][4]",     "average[1][1]",
-      "average[2][2]",       "average[3][3]",       "average[4][4]",     "widen[1][1]",
-      "widen[2][2]",         "widen[3][3]",         "widen[4][4]",       "stream",
-      "streamAverage",       "streamBlend"};
+  static const std::set<std::string> kAvx2 = {"linear[Bgr][Bgr]",
+                                              "linear[Bgra][Bgra]",
+                                              "linear[Bgra][Bgr]",
+                                              "linear[Lut8][Bgra]",
+                                              "linear[Lut8][Bgr]",
+                                              "planned[Gray][Gray]",
+                                              "planned[Bgr][Bgr]",
+                                              "planned[Bgra][Bgra]",
+                                              "planned[Bgra][Bgr]",
+                                              "smooth[Gray]",
+                                              "smooth[Bgr]",
+                                              "smooth[Bgra]",
+                                              "decimate[Gray]",
+                                              "decimate[Bgra]",
+                                              "decimate[Bgr]",
+                                              "decimateFrom[Bgra]",
+                                              "halvePairFrom[Bgra]",
+                                              "halvePairRows[Bgra]",
+                                              "streamHalvePairRows[Bgra]",
+                                              "blend[1][1]",
+                                              "blend[2][2]",
+                                              "blend[3][3]",
+                                              "blend[4][4]",
+                                              "blend[3][4]",
+                                              "average[3][4]",
+                                              "average[1][1]",
+                                              "average[2][2]",
+                                              "average[3][3]",
+                                              "average[4][4]",
+                                              "widen[1][1]",
+                                              "widen[2][2]",
+                                              "widen[3][3]",
+                                              "widen[4][4]",
+                                              "stream",
+                                              "streamAverage",
+                                              "streamBlend"};
   // Streamed converters: those whose vector rows store whole vectors only
   // (not the 3-byte rows, nor the compositing rows, which read the
   // destination).
@@ -37,16 +63,20 @@ bool Installs(CpuLevel level, const std::string& slot) {
                         slot != "stream " + std::to_string(travex::kBlend_Over) &&
                         slot != "stream " + std::to_string(travex::kBlend_Under);
   const bool store = slot.rfind("stream ", 0) == 0 || slot == "fence";
+  // The pairs of long rows in one pass: an AVX2 shortcut only.
+  const bool pairRows =
+      slot.rfind("halvePairRows", 0) == 0 || slot.rfind("streamHalvePairRows", 0) == 0;
+  const bool avx2Only = slot.rfind("planned", 0) == 0 || pairRows;
   switch (level) {
     case travex::kCpuSse2:
       // Every row but the AVX2 shortcut; the fence of the streamed rows.
-      return store ? streamed || slot == "fence" : slot.rfind("planned", 0) != 0;
+      return store ? streamed || slot == "fence" : !avx2Only;
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0 || streamed;
     case travex::kCpuNeon:
       // Every row, and planned resampling where the AVX2 level has it; no
       // streamed rows.
-      return !store && slot.rfind("stream", 0) != 0 &&
+      return !store && slot.rfind("stream", 0) != 0 && !pairRows &&
              (slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0);
     default:
       return false;
@@ -58,9 +88,10 @@ void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::v
   ASSERT_EQ(rows.size(), below.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string& name = rows[i].name;
-    // Planned resampling and the streamed converters are vector shortcuts
-    // only, empty at the plain level.
-    const bool vectorOnly = name.rfind("planned", 0) == 0 || name.rfind("stream", 0) == 0;
+    // Planned resampling, the long halved pairs and the streamed rows are
+    // vector shortcuts only, empty at the plain level.
+    const bool vectorOnly = name.rfind("planned", 0) == 0 || name.rfind("stream", 0) == 0 ||
+                            name.rfind("halvePairRows", 0) == 0;
     if (plain[i].fn == 0 && !vectorOnly) {
       EXPECT_EQ(rows[i].fn, 0u) << name << ": a vector row without a plain one";
     } else if (Installs(level, name)) {
@@ -95,6 +126,7 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
          a.planned == b.planned && a.smooth == b.smooth && a.decimate == b.decimate &&
          a.decimateFrom == b.decimateFrom && a.halvePairFrom == b.halvePairFrom &&
+         a.halvePairRows == b.halvePairRows && a.streamHalvePairRows == b.streamHalvePairRows &&
          a.blend == b.blend && a.average == b.average && a.widen == b.widen &&
          a.stream == b.stream && a.streamAverage == b.streamAverage &&
          a.streamBlend == b.streamBlend;

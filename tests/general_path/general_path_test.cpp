@@ -337,6 +337,9 @@ TEST_F(GeneralPath, RandomCallsAtEveryLevel) {
       {FOURCC_BGR3, FOURCC_BGRA, 40, 8, 20, 4, 0, FILTER_LINEAR},
       {FOURCC_YUYV, FOURCC_YUYV, 36, 12, 9, 6, 0, FILTER_LINEAR | FLAG_INTERLACED},
       {FOURCC_GRAY, FOURCC_BGRA, 300, 20, 75, 10, 0, FILTER_SMOOTH},
+      {FOURCC_BGRA, FOURCC_BGRA, 300, 20, 150, 10, 0, FILTER_LINEAR},
+      {FOURCC_BGRA, FOURCC_BGRA, 260, 8, 130, 4, 0, FILTER_LINEAR},
+      {FOURCC_BGRA, FOURCC_BGRA, 302, 16, 151, 8, 0, FILTER_LINEAR},
   };
   for (const auto& h : halved) {
     Call c;
@@ -351,6 +354,9 @@ TEST_F(GeneralPath, RandomCallsAtEveryLevel) {
     c.contentSeed = static_cast<uint32_t>(known.size());
     known.push_back(c);
   }
+  // Destination rows off a pixel boundary, streamed and not.
+  known.back().dstPad = 3;
+  known[known.size() - 2].dstPad = 3;
   // The same, mirrored down the frame.
   known.push_back(known[1]);
   known.back().mode = MODE_CROP;

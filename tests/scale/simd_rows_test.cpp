@@ -186,6 +186,47 @@ TEST_P(SimdRows, HalvePairMatchesHalvingBothAndAveraging) {
   }
 }
 
+TEST_P(SimdRows, HalvePairRowsMatchHalvingBothAndAveraging) {
+  // Pairs of every length to 300 and long rows, as they are and streamed,
+  // at every start of the output within a cache line (the streamed row
+  // falls back to ordinary stores off a pixel boundary), with both sources
+  // misaligned and ending where their buffers end, and guard bytes round
+  // the output; every fourth pair is of 0 and 255 only.
+  const auto fence = MakeConverterTable(GetParam()).fence;
+  constexpr size_t kGuard = 64;
+  size_t turn = 0;
+  for (int k = 0; k < kKernelCount; ++k) {
+    const KernelOps& p = plain_.ops[k];
+    const KernelOps& v = vector_.ops[k];
+    if (!v.halvePairRows) continue;
+    ASSERT_NE(v.streamHalvePairRows, nullptr);
+    for (int32_t length : FilterLengths()) {
+      if (length < 2) continue;
+      const size_t bytes = static_cast<size_t>(length) * p.midBytes;
+      const size_t kept = static_cast<size_t>(length >> 1) * p.midBytes;
+      for (size_t offset = 0; offset < 64; offset += length <= 300 ? 5 : 1, ++turn) {
+        const size_t ts = (offset * 7) % 64, bs = (offset * 13 + 5) % 64;
+        Bytes top(ts + bytes), bottom(bs + bytes);
+        FillRow(rng_, top.data(), top.size(), turn % 4 == 3);
+        FillRow(rng_, bottom.data(), bottom.size(), turn % 4 == 3);
+        const uint8_t* t = top.data() + ts;
+        const uint8_t* b = bottom.data() + bs;
+        Bytes a(bytes), c(bytes), want(offset + kept + kGuard, 0x5A);
+        p.decimateFrom(a.data(), t, length);
+        p.decimateFrom(c.data(), b, length);
+        p.average(want.data() + offset, a.data(), c.data(), length >> 1);
+        Bytes got(want.size(), 0x5A), streamed = got;
+        v.halvePairRows(got.data() + offset, t, b, length);
+        ASSERT_EQ(got, want) << "kernel " << k << " length " << length << " offset " << offset;
+        v.streamHalvePairRows(streamed.data() + offset, t, b, length);
+        fence();
+        ASSERT_EQ(streamed, want) << "kernel " << k << " length " << length << " offset " << offset
+                                  << " (streamed)";
+      }
+    }
+  }
+}
+
 TEST_P(SimdRows, BlendMatchesPlainRows) {
   const std::vector<uint32_t> weights = BlendWeights(rng_);
   std::vector<int32_t> counts;

@@ -68,6 +68,10 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
         {std::string("decimateFrom[") + kNames[s] + "]", Address(rows.filters.decimateFrom[s])});
     slots.push_back(
         {std::string("halvePairFrom[") + kNames[s] + "]", Address(rows.filters.halvePairFrom[s])});
+    slots.push_back(
+        {std::string("halvePairRows[") + kNames[s] + "]", Address(rows.filters.halvePairRows[s])});
+    slots.push_back({std::string("streamHalvePairRows[") + kNames[s] + "]",
+                     Address(rows.filters.streamHalvePairRows[s])});
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
     for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {
