@@ -152,17 +152,20 @@ TRAVEX_TARGET_AVX2 inline __m256i ScaleByWeight(__m256i d, __m256i factor) {
   }
 }
 
-// Thirty-two blended bytes of rows t (blended from) and b. The unpacks work
-// within 128-bit lanes and the pack undoes them in the same lanes, so bytes
-// stay in place.
+// Thirty-two blended bytes of rows t (blended from) and b. The differences
+// b - t come from a multiply-add of the interleaved bytes by (-1, 1). With
+// u below 32768 the scaled difference lies in -127 .. 127, so it packs into
+// signed bytes and adds to t byte by byte, the sum being the blend, which
+// is a byte. The unpacks work within 128-bit lanes and the pack undoes them
+// in the same lanes, so bytes stay in place.
 template <bool kEven>
 TRAVEX_TARGET_AVX2 inline __m256i Blend32(__m256i t, __m256i b, __m256i factor) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i tl = _mm256_unpacklo_epi8(t, zero), th = _mm256_unpackhi_epi8(t, zero);
-  const __m256i bl = _mm256_unpacklo_epi8(b, zero), bh = _mm256_unpackhi_epi8(b, zero);
-  const __m256i rl = _mm256_add_epi16(tl, ScaleByWeight<kEven>(_mm256_sub_epi16(bl, tl), factor));
-  const __m256i rh = _mm256_add_epi16(th, ScaleByWeight<kEven>(_mm256_sub_epi16(bh, th), factor));
-  return _mm256_packus_epi16(rl, rh);
+  const __m256i signs = _mm256_set1_epi16(0x01FF);
+  const __m256i dl = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, b), signs);
+  const __m256i dh = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, b), signs);
+  const __m256i step =
+      _mm256_packs_epi16(ScaleByWeight<kEven>(dl, factor), ScaleByWeight<kEven>(dh, factor));
+  return _mm256_add_epi8(t, step);
 }
 
 TRAVEX_TARGET_AVX2 inline __m256i Load32(const uint8_t* p) {
