@@ -469,51 +469,83 @@ TRAVEX_TARGET_AVX2 void HalvePairPiece4(uint8_t* out, const uint8_t* top, const 
   std::memcpy(out + 4 * static_cast<size_t>(first), piece + 8, bytes);
 }
 
-// A pair of rows of at least kMinAvx2Row samples: the bulk in steps of
-// eight outputs, both rows halved in registers and averaged, from output
-// first (3 or more) while a whole step fits below the last two; with Stream,
-// in whole cache lines of out (first then starts one, which out on a
-// 4-byte boundary allows), stored past the caches. Outputs outside the bulk
-// come from short pieces of the rows. Returns false, with nothing written,
-// when out cannot be streamed.
+// Outputs j .. j+7 of a pair of 4-byte rows, halved and averaged; the
+// befores as Halve4Outputs takes them.
+TRAVEX_TARGET_AVX2 inline __m256i HalvePairStep4(const uint8_t* top, const uint8_t* bottom,
+                                                 int32_t j, __m256i& beforeTop,
+                                                 __m256i& beforeBottom, const Halve4Weights& w) {
+  // Both rows are read from memory as two streams; asking for the lines 2
+  // KiB ahead in each keeps the reads in flight while the step computes (a
+  // prefetch never faults, so it may point past the rows).
+  const uintptr_t ahead = 8 * static_cast<uintptr_t>(j) + 2048;
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(top) + ahead),
+               _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(bottom) + ahead),
+               _MM_HINT_T0);
+  return _mm256_avg_epu8(Halve4Outputs(top, j, beforeTop, w),
+                         Halve4Outputs(bottom, j, beforeBottom, w));
+}
+
+// A pair of rows of at least kMinAvx2Row samples in steps of eight outputs,
+// both rows halved in registers and averaged, from output 3 while a whole
+// step fits below the last two, a last step moved back to end there; the
+// three outputs before them and the ones after from short pieces of 8 and
+// 15 or 16 samples. With Stream the steps over the whole cache lines of out
+// between them (out on a 4-byte boundary lets steps start lines) store past
+// the caches, every other store of the row lying outside those lines.
+// Returns false, with nothing written, when out cannot be streamed.
 template <bool Stream>
 TRAVEX_TARGET_AVX2 bool HalvePairLong4(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                        int32_t length) {
   const int32_t half = length >> 1;
-  int32_t first = 3;
-  int32_t steps = (half - 2 - first - 7) / 8 + 1;
+  const int32_t lastStep = half - 9;             // the last step ends at half - 2
+  const int32_t tail = half - 6 + (length & 1);  // the piece of the last outputs
+  int32_t lineFrom = 3, lineTo = 3;              // streamed outputs
   if (Stream) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(out) + 4 * static_cast<uintptr_t>(first);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(out) + 12;
     if ((at & 3) != 0) return false;
-    first += static_cast<int32_t>(((0 - at) & (kStreamLine - 1)) >> 2);
-    // Two steps fill a line.
-    steps = ((half - 2 - first - 7) / 8 + 1) & ~1;
-    if (steps < 2) return false;
+    lineFrom = 3 + static_cast<int32_t>(((0 - at) & (kStreamLine - 1)) >> 2);
+    // The steps before the first line need room for one whole step.
+    if (lineFrom < 11) lineFrom += 16;
+    const int32_t lines = (tail - lineFrom) / 16;  // two steps each
+    if (lines < 1) return false;
+    lineTo = lineFrom + 16 * lines;
   }
-  HalvePairPiece4(out, top, bottom, length, 0, first);
+  HalvePairPiece4(out, top, bottom, length, 0, 3);
   const Halve4Weights w = MakeHalve4Weights();
-  __m256i beforeTop = PairsBefore4(top + 8 * static_cast<size_t>(first));
-  __m256i beforeBottom = PairsBefore4(bottom + 8 * static_cast<size_t>(first));
-  const int32_t end = first + 8 * steps;
-  for (int32_t j = first; j < end; j += 8) {
-    // Both rows are read from memory as two streams; asking for the lines
-    // 2 KiB ahead in each keeps the reads in flight while the step computes
-    // (a prefetch never faults, so it may point past the rows).
-    const uintptr_t ahead = 8 * static_cast<uintptr_t>(j) + 2048;
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(top) + ahead),
-                 _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(bottom) + ahead),
-                 _MM_HINT_T0);
-    const __m256i v = _mm256_avg_epu8(Halve4Outputs(top, j, beforeTop, w),
-                                      Halve4Outputs(bottom, j, beforeBottom, w));
-    uint8_t* const o = out + 4 * static_cast<size_t>(j);
-    if (Stream) {
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(o), v);
-    } else {
-      StoreU256(o, v);
+  __m256i bt = PairsBefore4(top + 24), bb = PairsBefore4(bottom + 24);
+  int32_t j = 3;
+  if (Stream) {
+    for (; j + 8 <= lineFrom; j += 8) {
+      StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w));
+    }
+    if (j < lineFrom) {
+      j = lineFrom - 8;
+      bt = PairsBefore4(top + 8 * static_cast<size_t>(j));
+      bb = PairsBefore4(bottom + 8 * static_cast<size_t>(j));
+      StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w));
+      j = lineFrom;
+    }
+    for (; j < lineTo; j += 8) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(j)),
+                          HalvePairStep4(top, bottom, j, bt, bb, w));
     }
   }
-  HalvePairPiece4(out, top, bottom, length, end, half - end);
+  for (; j <= lastStep; j += 8) {
+    StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w));
+  }
+  if (j < tail) {
+    if (lastStep < lineTo) {
+      // The step moved back would store into a streamed line.
+      HalvePairPiece4(out, top, bottom, length, j, half - j);
+      return true;
+    }
+    bt = PairsBefore4(top + 8 * static_cast<size_t>(lastStep));
+    bb = PairsBefore4(bottom + 8 * static_cast<size_t>(lastStep));
+    StoreU256(out + 4 * static_cast<size_t>(lastStep),
+              HalvePairStep4(top, bottom, lastStep, bt, bb, w));
+  }
+  HalvePairPiece4(out, top, bottom, length, tail, half - tail);
   return true;
 }
 
