@@ -470,12 +470,12 @@ TRAVEX_TARGET_AVX2 void HalvePairPiece4(uint8_t* out, const uint8_t* top, const 
 }
 
 // Where a pair of rows asks for the lines ahead of its steps: 2 KiB ahead in
-// each row, and past the end of a row that far into the same row of the next
-// pair, which a reduction by two down the frame reads next (a prefetch
-// never faults, so the guess may point anywhere).
+// each row, and past the end of a short row that far into the same row of
+// the next pair, which a reduction by two down the frame reads next (a
+// prefetch never faults, so the guess may point anywhere).
 struct PairAhead {
   uintptr_t top, bottom;  // the rows' addresses
-  uintptr_t rowBytes;     // bytes each step reads ahead of, per row
+  uintptr_t rowBytes;     // where asking turns to the next pair (never: all ones)
   uintptr_t skip;         // from the end of a row to the next pair's same row
 };
 
@@ -483,15 +483,17 @@ TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint
                                                   int32_t length) {
   const uintptr_t t = reinterpret_cast<uintptr_t>(top), b = reinterpret_cast<uintptr_t>(bottom);
   const uintptr_t rowBytes = 4 * static_cast<uintptr_t>(length);
-  return {t, b, rowBytes, 2 * (b - t) - rowBytes};
+  // Rows of 8 KiB or more keep asking along the frame: there the next
+  // pair's rows measured slower.
+  const uintptr_t turn = rowBytes < 8192 ? rowBytes : ~uintptr_t{0};
+  return {t, b, turn, 2 * (b - t) - rowBytes};
 }
 
 // Outputs j .. j+7 of a pair of 4-byte rows, halved and averaged; the
 // befores as Halve4Outputs takes them.
-TRAVEX_TARGET_AVX2 inline __m256i HalvePairStep4(const uint8_t* top, const uint8_t* bottom,
-                                                 int32_t j, __m256i& beforeTop,
-                                                 __m256i& beforeBottom, const Halve4Weights& w,
-                                                 const PairAhead& a) {
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline __m256i HalvePairStep4(
+    const uint8_t* top, const uint8_t* bottom, int32_t j, __m256i& beforeTop, __m256i& beforeBottom,
+    const Halve4Weights& w, const PairAhead& a) {
   // Both rows are read from memory as two streams; asking for the lines
   // ahead keeps the reads in flight while the step computes.
   uintptr_t ahead = 8 * static_cast<uintptr_t>(j) + 2048;
