@@ -475,19 +475,35 @@ TRAVEX_TARGET_AVX2 void HalvePairPiece4(uint8_t* out, const uint8_t* top, const 
   std::memcpy(out + 4 * static_cast<size_t>(first), piece + 8, bytes);
 }
 
+// Where a pair of rows asks for the lines ahead of its steps: 2 KiB ahead in
+// each row, and past the end of a row that far into the same row of the next
+// pair, which a reduction by two down the frame reads next (a prefetch
+// never faults, so the guess may point anywhere).
+struct PairAhead {
+  uintptr_t top, bottom;  // the rows' addresses
+  uintptr_t rowBytes;     // bytes each step reads ahead of, per row
+  uintptr_t skip;         // from the end of a row to the next pair's same row
+};
+
+TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint8_t* bottom,
+                                                  int32_t length) {
+  const uintptr_t t = reinterpret_cast<uintptr_t>(top), b = reinterpret_cast<uintptr_t>(bottom);
+  const uintptr_t rowBytes = 4 * static_cast<uintptr_t>(length);
+  return {t, b, rowBytes, 2 * (b - t) - rowBytes};
+}
+
 // Outputs j .. j+7 of a pair of 4-byte rows, halved and averaged; the
 // befores as Halve4Outputs takes them.
 TRAVEX_TARGET_AVX2 inline __m256i HalvePairStep4(const uint8_t* top, const uint8_t* bottom,
                                                  int32_t j, __m256i& beforeTop,
-                                                 __m256i& beforeBottom, const Halve4Weights& w) {
-  // Both rows are read from memory as two streams; asking for the lines 2
-  // KiB ahead in each keeps the reads in flight while the step computes (a
-  // prefetch never faults, so it may point past the rows).
-  const uintptr_t ahead = 8 * static_cast<uintptr_t>(j) + 2048;
-  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(top) + ahead),
-               _MM_HINT_T0);
-  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(bottom) + ahead),
-               _MM_HINT_T0);
+                                                 __m256i& beforeBottom, const Halve4Weights& w,
+                                                 const PairAhead& a) {
+  // Both rows are read from memory as two streams; asking for the lines
+  // ahead keeps the reads in flight while the step computes.
+  uintptr_t ahead = 8 * static_cast<uintptr_t>(j) + 2048;
+  if (ahead >= a.rowBytes) ahead += a.skip;
+  _mm_prefetch(reinterpret_cast<const char*>(a.top + ahead), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(a.bottom + ahead), _MM_HINT_T0);
   return _mm256_avg_epu8(Halve4Outputs(top, j, beforeTop, w),
                          Halve4Outputs(bottom, j, beforeBottom, w));
 }
@@ -519,26 +535,27 @@ TRAVEX_TARGET_AVX2 bool HalvePairLong4(uint8_t* out, const uint8_t* top, const u
   }
   HalvePairPiece4(out, top, bottom, length, 0, 3);
   const Halve4Weights w = MakeHalve4Weights();
+  const PairAhead ahead = MakePairAhead(top, bottom, length);
   __m256i bt = PairsBefore4(top + 24), bb = PairsBefore4(bottom + 24);
   int32_t j = 3;
   if (Stream) {
     for (; j + 8 <= lineFrom; j += 8) {
-      StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w));
+      StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w, ahead));
     }
     if (j < lineFrom) {
       j = lineFrom - 8;
       bt = PairsBefore4(top + 8 * static_cast<size_t>(j));
       bb = PairsBefore4(bottom + 8 * static_cast<size_t>(j));
-      StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w));
+      StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w, ahead));
       j = lineFrom;
     }
     for (; j < lineTo; j += 8) {
       _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(j)),
-                          HalvePairStep4(top, bottom, j, bt, bb, w));
+                          HalvePairStep4(top, bottom, j, bt, bb, w, ahead));
     }
   }
   for (; j <= lastStep; j += 8) {
-    StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w));
+    StoreU256(out + 4 * static_cast<size_t>(j), HalvePairStep4(top, bottom, j, bt, bb, w, ahead));
   }
   if (j < tail) {
     if (lastStep < lineTo) {
@@ -549,7 +566,7 @@ TRAVEX_TARGET_AVX2 bool HalvePairLong4(uint8_t* out, const uint8_t* top, const u
     bt = PairsBefore4(top + 8 * static_cast<size_t>(lastStep));
     bb = PairsBefore4(bottom + 8 * static_cast<size_t>(lastStep));
     StoreU256(out + 4 * static_cast<size_t>(lastStep),
-              HalvePairStep4(top, bottom, lastStep, bt, bb, w));
+              HalvePairStep4(top, bottom, lastStep, bt, bb, w, ahead));
   }
   HalvePairPiece4(out, top, bottom, length, tail, half - tail);
   return true;
