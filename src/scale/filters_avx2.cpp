@@ -169,13 +169,6 @@ TRAVEX_TARGET_AVX2 inline int32_t Decimate4BulkAvx2(uint8_t* out, const uint8_t*
   return j;
 }
 
-// Two 128-bit loads as the two lanes of one vector.
-TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
-  return _mm256_inserti128_si256(
-      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
-}
-
 // The half-band tap of 32 bytes of each input, clamped to bytes, on byte
 // pairs: (m1, p1) weighted 9, 9, (m3, p3) -1, -1 and (c, 1) 16, -1, summed
 // and taken through mulhrs by 1024, (x + 16) >> 5.
@@ -196,22 +189,35 @@ TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m2
   return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, scale), _mm256_mulhrs_epi16(hi, scale));
 }
 
+// Bytes 0-15 at low and bytes 0-15 at high as the two lanes of one vector,
+// both read as plain loads and joined by a dword blend (an insert of the
+// high half would take a shuffle unit, which the tap already keeps busy).
+TRAVEX_TARGET_AVX2 inline __m256i BlendLanes(const uint8_t* low, const uint8_t* high) {
+  const __m256i a = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low)));
+  const __m256i b =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(high)));
+  return _mm256_blend_epi32(a, b, 0xF0);
+}
+
 // Outputs j .. j+5 of a 3-byte row, the SSE2 step's three outputs in each
-// lane (j .. j+2 low, j+3 .. j+5 high), closed up and stored as 18 bytes.
+// lane (j .. j+2 low, j+3 .. j+5 high), each lane closed up to its first 9
+// bytes and stored whole: the low lane at output j, then the high one over
+// the low lane's spare bytes at output j+3. The high lane's 7 spare bytes
+// land on outputs j+6 .. j+8, which the next step or the tail writes; they
+// lie below every sample those still read (2(j+6) - 3 onwards, j >= 3), and
+// the caller keeps output j+8 inside the row's outputs.
 TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 6 * static_cast<size_t>(j);
-  const __m256i m3 = LoadLanes(p - 9, p + 9), m1 = LoadLanes(p - 3, p + 15);
-  const __m256i c = LoadLanes(p, p + 18), p1 = LoadLanes(p + 3, p + 21);
-  const __m256i p3 = LoadLanes(p + 9, p + 27);
+  const __m256i m3 = BlendLanes(p - 9, p + 9), m1 = BlendLanes(p - 3, p + 15);
+  const __m256i c = BlendLanes(p, p + 18), p1 = BlendLanes(p + 3, p + 21);
+  const __m256i p3 = BlendLanes(p + 9, p + 27);
   // Bytes 0-2, 6-8 and 12-14 of each lane are its three outputs.
   const __m256i close = _mm256_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1,
                                          0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
   const __m256i v = _mm256_shuffle_epi8(Tap7PairsBytes256(m3, m1, c, p1, p3), close);
-  const __m128i first = _mm256_castsi256_si128(v), second = _mm256_extracti128_si256(v, 1);
   uint8_t* o = row + 3 * static_cast<size_t>(j);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_or_si128(first, _mm_slli_si128(second, 9)));
-  const int16_t rest = static_cast<int16_t>(_mm_extract_epi16(_mm_srli_si128(second, 7), 0));
-  std::memcpy(o + 16, &rest, 2);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 9), _mm256_extracti128_si256(v, 1));
 }
 
 // Rows of fewer samples than this go to the SSE2 version whole.
@@ -594,8 +600,10 @@ TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {
   DecimateHeadSse2(row, 3, length);
   int32_t j = 3;
   // The last load reaches one byte into the sample after the step's last
-  // input, hence one output of slack.
-  for (; j + 6 <= (length >> 1) - 2; j += 6) Decimate3StepAvx2(row, j);
+  // input, hence one output of slack, and the step's spare bytes reach the
+  // first byte of output j+8, hence one more: the row past its outputs keeps
+  // its samples.
+  for (; j + 7 <= (length >> 1) - 2; j += 6) Decimate3StepAvx2(row, j);
   DecimateTailSse2(row, 3, length, j);
 }
 
