@@ -227,13 +227,10 @@ TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const u
 // so that no line takes both kinds of store.
 TRAVEX_TARGET_AVX2 void StreamAverageAvx2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
                                           int32_t bytes) {
-  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
-  const size_t head = LineHead(dst, n);
-  const size_t lines = (n - head) & ~(kStreamLine - 1);
-  AverageBytesAvx2(dst, top, bottom, head);
-  AverageSteps<true>(dst + head, top + head, bottom + head, lines);
-  const size_t i = head + lines;
-  AverageBytesAvx2(dst + i, top + i, bottom + i, n - i);
+  const LineSpan s = SplitAtLines(dst, bytes);
+  AverageBytesAvx2(dst, top, bottom, s.head);
+  AverageSteps<true>(dst + s.head, top + s.head, bottom + s.head, s.end - s.head);
+  AverageBytesAvx2(dst + s.end, top + s.end, bottom + s.end, s.n - s.end);
 }
 
 TRAVEX_TARGET_AVX2 void StreamBlendAvx2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
@@ -243,18 +240,15 @@ TRAVEX_TARGET_AVX2 void StreamBlendAvx2(uint8_t* dst, const uint8_t* top, const 
     StreamAverageAvx2(dst, top, bottom, bytes);
     return;
   }
-  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
-  const size_t head = LineHead(dst, n);
-  const size_t lines = (n - head) & ~(kStreamLine - 1);
-  BlendBytesAvx2(dst, top, bottom, weight, head);
-  const VerticalBlend body = MakeVerticalBlend(top + head, bottom + head, weight);
+  const LineSpan s = SplitAtLines(dst, bytes);
+  BlendBytesAvx2(dst, top, bottom, weight, s.head);
+  const VerticalBlend body = MakeVerticalBlend(top + s.head, bottom + s.head, weight);
   if (v.even) {
-    BlendSteps<true, true>(dst + head, body, lines);
+    BlendSteps<true, true>(dst + s.head, body, s.end - s.head);
   } else {
-    BlendSteps<false, true>(dst + head, body, lines);
+    BlendSteps<false, true>(dst + s.head, body, s.end - s.head);
   }
-  const size_t i = head + lines;
-  BlendBytesAvx2(dst + i, top + i, bottom + i, weight, n - i);
+  BlendBytesAvx2(dst + s.end, top + s.end, bottom + s.end, weight, s.n - s.end);
 }
 
 // Eight 3-byte pixels (24 of the 32 bytes of x) as 4-byte pixels, byte 3

@@ -604,24 +604,19 @@ void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
 // The average and the blend the same way: the whole lines through the
 // steps with streamed stores.
 void StreamAverageSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int32_t bytes) {
-  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
-  const size_t head = LineHead(dst, n);
-  const size_t lines = (n - head) & ~(kStreamLine - 1);
-  AverageBytesSse2(dst, top, bottom, head);
-  AverageSteps<true>(dst + head, top + head, bottom + head, lines);
-  const size_t i = head + lines;
-  AverageBytesSse2(dst + i, top + i, bottom + i, n - i);
+  const LineSpan s = SplitAtLines(dst, bytes);
+  AverageBytesSse2(dst, top, bottom, s.head);
+  AverageSteps<true>(dst + s.head, top + s.head, bottom + s.head, s.end - s.head);
+  AverageBytesSse2(dst + s.end, top + s.end, bottom + s.end, s.n - s.end);
 }
 
 void StreamBlendSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                      int32_t bytes) {
-  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
-  const size_t head = LineHead(dst, n);
-  const size_t lines = (n - head) & ~(kStreamLine - 1);
-  BlendBytesSse2(dst, top, bottom, weight, head);
-  BlendSteps<true>(dst + head, top + head, bottom + head, MakeBlendFactor(weight), lines);
-  const size_t i = head + lines;
-  BlendBytesSse2(dst + i, top + i, bottom + i, weight, n - i);
+  const LineSpan s = SplitAtLines(dst, bytes);
+  BlendBytesSse2(dst, top, bottom, weight, s.head);
+  BlendSteps<true>(dst + s.head, top + s.head, bottom + s.head, MakeBlendFactor(weight),
+                   s.end - s.head);
+  BlendBytesSse2(dst + s.end, top + s.end, bottom + s.end, weight, s.n - s.end);
 }
 
 }  // namespace

@@ -31,6 +31,20 @@ inline size_t LineHead(const uint8_t* dst, size_t n) {
   return head < n ? head : n;
 }
 
+// A streamed row of bytes bytes at dst in three parts: [0, head) before
+// the first cache-line boundary, the whole lines [head, end), and
+// [end, n) after them. Only the whole lines take streamed stores, so no
+// line takes both kinds.
+struct LineSpan {
+  size_t n, head, end;
+};
+
+inline LineSpan SplitAtLines(const uint8_t* dst, int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  const size_t head = LineHead(dst, n);
+  return {n, head, head + ((n - head) & ~(kStreamLine - 1))};
+}
+
 // SSE2 horizontal resampling: 1, 3 and 4 are the bytes of a source and a
 // cached pixel, 4To3 drops the source's fourth byte, Pal4 and Pal3 expand
 // palette indices into whole entries or their first three bytes, and the

@@ -58,6 +58,24 @@ void FillRow(std::mt19937& rng, uint8_t* b, size_t n, bool hard) {
   }
 }
 
+// Two rows of n bytes filled as FillRow does, each at its own misaligned
+// address (from offset) and ending where its buffer ends.
+struct MisalignedRows {
+  Bytes top, bottom;
+  const uint8_t* t;
+  const uint8_t* b;
+};
+
+MisalignedRows FillMisalignedRows(std::mt19937& rng, size_t offset, size_t n, bool hard) {
+  const size_t ts = (offset * 7) % 64, bs = (offset * 13 + 5) % 64;
+  MisalignedRows rows{Bytes(ts + n), Bytes(bs + n), nullptr, nullptr};
+  FillRow(rng, rows.top.data(), rows.top.size(), hard);
+  FillRow(rng, rows.bottom.data(), rows.bottom.size(), hard);
+  rows.t = rows.top.data() + ts;
+  rows.b = rows.bottom.data() + bs;
+  return rows;
+}
+
 TEST_P(SimdRows, SmoothMatchesPlainRows) {
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
@@ -205,12 +223,9 @@ TEST_P(SimdRows, HalvePairRowsMatchHalvingBothAndAveraging) {
       const size_t bytes = static_cast<size_t>(length) * p.midBytes;
       const size_t kept = static_cast<size_t>(length >> 1) * p.midBytes;
       for (size_t offset = 0; offset < 64; offset += length <= 300 ? 5 : 1, ++turn) {
-        const size_t ts = (offset * 7) % 64, bs = (offset * 13 + 5) % 64;
-        Bytes top(ts + bytes), bottom(bs + bytes);
-        FillRow(rng_, top.data(), top.size(), turn % 4 == 3);
-        FillRow(rng_, bottom.data(), bottom.size(), turn % 4 == 3);
-        const uint8_t* t = top.data() + ts;
-        const uint8_t* b = bottom.data() + bs;
+        const MisalignedRows pair = FillMisalignedRows(rng_, offset, bytes, turn % 4 == 3);
+        const uint8_t* t = pair.t;
+        const uint8_t* b = pair.b;
         Bytes a(bytes), c(bytes), want(offset + kept + kGuard, 0x5A);
         p.decimateFrom(a.data(), t, length);
         p.decimateFrom(c.data(), b, length);
@@ -365,13 +380,9 @@ TEST_P(SimdRows, StreamBlendAndAverageMatchPlainAtEveryLineOffset) {
   for (int32_t n : FilterLengths()) {
     const size_t bytes = static_cast<size_t>(n);
     for (size_t offset = 0; offset < 64; ++offset, ++turn) {
-      // Both rows misaligned, each ending where its buffer ends.
-      const size_t ts = (offset * 7) % 64, bs = (offset * 13 + 5) % 64;
-      Bytes top(ts + bytes), bottom(bs + bytes);
-      FillRow(rng_, top.data(), top.size(), turn % 4 == 3);
-      FillRow(rng_, bottom.data(), bottom.size(), turn % 4 == 3);
-      const uint8_t* t = top.data() + ts;
-      const uint8_t* b = bottom.data() + bs;
+      const MisalignedRows pair = FillMisalignedRows(rng_, offset, bytes, turn % 4 == 3);
+      const uint8_t* t = pair.t;
+      const uint8_t* b = pair.b;
       const uint32_t w = weights[turn % weights.size()];
       Bytes want(offset + bytes + kGuard, 0x5A), blended = want, averaged = want;
       BlendRows<1, 1>(want.data() + offset, t, b, w, n);
