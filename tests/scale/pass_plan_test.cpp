@@ -263,7 +263,7 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       }
     }
     EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch ||
-                 b.pairedRows || b.streamWrites);
+                 b.pairedRows || b.halvePairs || b.halvePairRows || b.streamWrites);
   }
 }
 
