@@ -215,20 +215,139 @@ TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 
 // ---- Horizontal resampling through a per-call plan ----
 
-// Eight output bytes of run r of a chunk: its L and H bytes picked from the
-// window by one table lookup (as the low and high bytes of 16-bit lanes),
-// blended by the weight times the factor of H (1, or 2 for weight 32768),
-// which is at most 65534.
-inline uint8x8_t PlannedRun(const ResamplePlan& plan, int32_t k, int32_t run, const uint8_t* src) {
-  const int32_t slot = RunSlot(run);
+// A chunk's plan as the NEON row uses it. Output bytes 16h .. 16h + 15
+// (runs 2h and 2h + 1) pick their L and H bytes from the pair of their
+// runs' windows with one two-register table lookup each: low[h] and
+// high[h] are the plan's shuffles of the two runs side by side, the second
+// run's moved up by 16. scale[q] is the multiplier of run q's differences
+// H - L (8 lanes): for even weights the weight times the factor of H, over
+// 2, for a rounding doubling multiply; otherwise the weight, the factor
+// (1, or 2 for weight 32768) in factor[q].
+struct PlannedVectors {
+  uint8x16_t low[2], high[2];
+  int16x8_t scale[4];
+  int16x8_t factor[4];
+};
+
+template <bool kUnitFactors, bool kEvenWeights>
+inline PlannedVectors LoadPlannedVectors(const ResamplePlan& plan, int32_t k) {
   const ResampleChunk& c = plan.chunks[k];
-  const uint8x16_t window = vld1q_u8(src + plan.bases[4 * static_cast<size_t>(k) + run]);
-  const uint16x8_t x = vreinterpretq_u16_u8(vqtbl1q_u8(window, vld1q_u8(c.take + 16 * slot)));
-  const uint16x8_t f =
-      vreinterpretq_u16_s8(vld1q_s8(plan.factors + 64 * static_cast<size_t>(k) + 16 * slot));
-  const uint16x8_t w =
-      vmulq_u16(vreinterpretq_u16_s16(vld1q_s16(c.weight + 8 * slot)), vshrq_n_u16(f, 8));
-  return vmovn_u16(Lerp8(vandq_u16(x, vdupq_n_u16(0xFF)), vshrq_n_u16(x, 8), w));
+  const int8_t* factors = plan.factors + 64 * static_cast<size_t>(k);
+  PlannedVectors v;
+  for (int h = 0; h < 2; ++h) {
+    const uint8x16_t a = vld1q_u8(c.take + 16 * RunSlot(2 * h));
+    const uint8x16_t b = vaddq_u8(vld1q_u8(c.take + 16 * RunSlot(2 * h + 1)), vdupq_n_u8(16));
+    v.low[h] = vuzp1q_u8(a, b);
+    v.high[h] = vuzp2q_u8(a, b);
+  }
+  for (int q = 0; q < 4; ++q) {
+    const int32_t slot = RunSlot(q);
+    const uint16x8_t w = vreinterpretq_u16_s16(vld1q_s16(c.weight + 8 * slot));
+    // The factor of H, the high byte of each lane's pair (0 past the row's
+    // end, where the weight is 0 as well).
+    const uint16x8_t f = kUnitFactors
+                             ? vdupq_n_u16(1)
+                             : vshrq_n_u16(vreinterpretq_u16_s8(vld1q_s8(factors + 16 * slot)), 8);
+    v.factor[q] = vreinterpretq_s16_u16(f);
+    // The weight times the factor is at most 32768, its half a positive
+    // 16-bit number.
+    v.scale[q] = vreinterpretq_s16_u16(
+        kEvenWeights ? vshrq_n_u16(kUnitFactors ? w : vmulq_u16(w, f), 1) : w);
+  }
+  return v;
+}
+
+// (d * f * w + 32768) >> 16 of the 8 differences d of run q: for even
+// weights the rounding doubling multiply by f * w / 2, otherwise the
+// product in 32-bit lanes, rounded back.
+template <bool kUnitFactors, bool kEvenWeights>
+inline int16x8_t ScaleRun(const PlannedVectors& v, int q, int16x8_t d) {
+  if constexpr (kEvenWeights) {
+    return vqrdmulhq_s16(d, v.scale[q]);
+  } else {
+    if constexpr (!kUnitFactors) d = vmulq_s16(d, v.factor[q]);
+    const int32x4_t lo = vmull_s16(vget_low_s16(d), vget_low_s16(v.scale[q]));
+    const int32x4_t hi = vmull_high_s16(d, v.scale[q]);
+    return vrshrn_high_n_s32(vrshrn_n_s32(lo, 16), hi, 16);
+  }
+}
+
+// Output bytes 16h .. 16h + 15 of a chunk from the windows of its runs 2h
+// and 2h + 1: L plus the scaled difference, which lies between L and H.
+template <bool kUnitFactors, bool kEvenWeights>
+inline uint8x16_t PlannedHalf(const PlannedVectors& v, int h, const uint8_t* first,
+                              const uint8_t* second) {
+  const uint8x16x2_t windows = {{vld1q_u8(first), vld1q_u8(second)}};
+  const uint8x16_t l = vqtbl2q_u8(windows, v.low[h]);
+  const uint8x16_t x = vqtbl2q_u8(windows, v.high[h]);
+  const int16x8_t d0 = vreinterpretq_s16_u16(vsubl_u8(vget_low_u8(x), vget_low_u8(l)));
+  const int16x8_t d1 = vreinterpretq_s16_u16(vsubl_high_u8(x, l));
+  const uint16x8_t r0 = vaddw_u8(
+      vreinterpretq_u16_s16(ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h, d0)), vget_low_u8(l));
+  const uint16x8_t r1 = vaddw_high_u8(
+      vreinterpretq_u16_s16(ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h + 1, d1)), l);
+  return vuzp1q_u8(vreinterpretq_u8_u16(r0), vreinterpretq_u8_u16(r1));
+}
+
+// The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3].
+template <bool kUnitFactors, bool kEvenWeights>
+inline void StorePlannedChunk(uint8_t* to, const PlannedVectors& v, const uint8_t* const* w) {
+  vst1q_u8(to, PlannedHalf<kUnitFactors, kEvenWeights>(v, 0, w[0], w[1]));
+  vst1q_u8(to + 16, PlannedHalf<kUnitFactors, kEvenWeights>(v, 1, w[2], w[3]));
+}
+
+template <bool kUnitFactors, bool kEvenWeights>
+inline void StorePlannedChunk(uint8_t* to, const ResamplePlan& plan, int32_t k,
+                              const uint8_t* src) {
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
+  const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
+  StorePlannedChunk<kUnitFactors, kEvenWeights>(
+      to, LoadPlannedVectors<kUnitFactors, kEvenWeights>(plan, k), w);
+}
+
+// Chunks from .. to - 1, each loading its own vectors.
+template <bool kUnitFactors, bool kEvenWeights>
+void PlannedRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t from,
+                  int32_t to) {
+  for (int32_t k = from; k < to; ++k) {
+    StorePlannedChunk<kUnitFactors, kEvenWeights>(out + kChunkBytes * static_cast<size_t>(k), plan,
+                                                  k, src);
+  }
+}
+
+// Chunks from .. to - 1 of the steady run: one chunk's vectors throughout,
+// the windows moving on by the stride.
+template <bool kUnitFactors, bool kEvenWeights>
+void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t from,
+                 int32_t to) {
+  const PlannedVectors v = LoadPlannedVectors<kUnitFactors, kEvenWeights>(plan, from);
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
+  const ptrdiff_t stride = plan.steadyStride;
+  const uint8_t* at = src;
+  for (int32_t k = from; k < to; ++k, at += stride) {
+    const uint8_t* const w[4] = {at + base[0], at + base[1], at + base[2], at + base[3]};
+    StorePlannedChunk<kUnitFactors, kEvenWeights>(out + kChunkBytes * static_cast<size_t>(k), v, w);
+  }
+}
+
+template <bool kUnitFactors, bool kEvenWeights>
+void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
+  const int32_t whole = plan.bytes / kChunkBytes;
+  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
+  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
+  if (first < end) {
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, first);
+    SteadyRange<kUnitFactors, kEvenWeights>(plan, src, out, first, end);
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, end, whole);
+  } else {
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, whole);
+  }
+  const int32_t rest = plan.bytes - whole * kChunkBytes;
+  if (rest > 0) {
+    uint8_t last[kChunkBytes];
+    StorePlannedChunk<kUnitFactors, kEvenWeights>(last, plan, whole, src);
+    std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
+  }
 }
 
 // Planned resampling, a chunk per step; the last, partial chunk through a
@@ -236,19 +355,12 @@ inline uint8x8_t PlannedRun(const ResamplePlan& plan, int32_t k, int32_t run, co
 void ResamplePlannedNeon(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   if (!plan.windowsInRow) {
     ResamplePlanned(plan, src, out);
-    return;
-  }
-  const int32_t whole = plan.bytes / kChunkBytes;
-  auto chunk = [&plan, src](int32_t k, uint8_t* to) {
-    vst1q_u8(to, vcombine_u8(PlannedRun(plan, k, 0, src), PlannedRun(plan, k, 1, src)));
-    vst1q_u8(to + 16, vcombine_u8(PlannedRun(plan, k, 2, src), PlannedRun(plan, k, 3, src)));
-  };
-  for (int32_t k = 0; k < whole; ++k) chunk(k, out + kChunkBytes * static_cast<size_t>(k));
-  const int32_t rest = plan.bytes - whole * kChunkBytes;
-  if (rest > 0) {
-    uint8_t last[kChunkBytes];
-    chunk(whole, last);
-    std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
+  } else if (plan.unitFactors) {
+    plan.evenWeights ? PlannedChunks<true, true>(plan, src, out)
+                     : PlannedChunks<true, false>(plan, src, out);
+  } else {
+    plan.evenWeights ? PlannedChunks<false, true>(plan, src, out)
+                     : PlannedChunks<false, false>(plan, src, out);
   }
 }
 
