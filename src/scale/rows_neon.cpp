@@ -12,6 +12,8 @@
 // multiply-subtract, a multiply-add and a rounding narrowing shift. A weight
 // of 65536 is used as 65535 (the saturating narrowing of the table weights
 // does that), which gives the same result for every |b - a| < 32768.
+// Planned resampling, whose weights are all below 32768, scales the
+// differences in 16-bit lanes instead.
 #include "scale/row_records.h"
 
 #if TRAVEX_NEON
@@ -215,78 +217,77 @@ TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 
 // ---- Horizontal resampling through a per-call plan ----
 
-// A chunk's plan as the NEON row uses it. Output bytes 16h .. 16h + 15
-// (runs 2h and 2h + 1) pick their L and H bytes from the pair of their
-// runs' windows with one two-register table lookup each: low[h] and
-// high[h] are the plan's shuffles of the two runs side by side, the second
-// run's moved up by 16. scale[q] is the multiplier of run q's differences
-// H - L (8 lanes): for even weights the weight times the factor of H, over
-// 2, for a rounding doubling multiply; otherwise the weight, the factor
-// (1, or 2 for weight 32768) in factor[q].
+// A chunk's plan as the NEON row uses it: the plan's shuffle of each run
+// (take[r], lanes of L and H byte pairs), and per run the multiplier of the
+// differences H - L of its 8 lanes: for even weights the weight times the
+// factor of H, over 2, for a rounding doubling multiply; otherwise the
+// weight, the factor (1, or 2 for weight 32768) in factor[r].
 struct PlannedVectors {
-  uint8x16_t low[2], high[2];
+  uint8x16_t take[4];
   int16x8_t scale[4];
   int16x8_t factor[4];
 };
+
+template <bool kUnitFactors, bool kEvenWeights>
+inline void LoadRunVectors(PlannedVectors* v, const ResampleChunk& c, const int8_t* factors,
+                           int run) {
+  const int32_t slot = RunSlot(run);
+  v->take[run] = vld1q_u8(c.take + 16 * slot);
+  const uint16x8_t w = vreinterpretq_u16_s16(vld1q_s16(c.weight + 8 * slot));
+  // The factor of H, the high byte of each lane's pair (0 past the row's
+  // end, where the weight is 0 as well).
+  const uint16x8_t f = kUnitFactors
+                           ? vdupq_n_u16(1)
+                           : vshrq_n_u16(vreinterpretq_u16_s8(vld1q_s8(factors + 16 * slot)), 8);
+  v->factor[run] = vreinterpretq_s16_u16(f);
+  // The weight times the factor is at most 32768, its half a positive
+  // 16-bit number.
+  v->scale[run] =
+      vreinterpretq_s16_u16(kEvenWeights ? vshrq_n_u16(kUnitFactors ? w : vmulq_u16(w, f), 1) : w);
+}
 
 template <bool kUnitFactors, bool kEvenWeights>
 inline PlannedVectors LoadPlannedVectors(const ResamplePlan& plan, int32_t k) {
   const ResampleChunk& c = plan.chunks[k];
   const int8_t* factors = plan.factors + 64 * static_cast<size_t>(k);
   PlannedVectors v;
-  for (int h = 0; h < 2; ++h) {
-    const uint8x16_t a = vld1q_u8(c.take + 16 * RunSlot(2 * h));
-    const uint8x16_t b = vaddq_u8(vld1q_u8(c.take + 16 * RunSlot(2 * h + 1)), vdupq_n_u8(16));
-    v.low[h] = vuzp1q_u8(a, b);
-    v.high[h] = vuzp2q_u8(a, b);
-  }
-  for (int q = 0; q < 4; ++q) {
-    const int32_t slot = RunSlot(q);
-    const uint16x8_t w = vreinterpretq_u16_s16(vld1q_s16(c.weight + 8 * slot));
-    // The factor of H, the high byte of each lane's pair (0 past the row's
-    // end, where the weight is 0 as well).
-    const uint16x8_t f = kUnitFactors
-                             ? vdupq_n_u16(1)
-                             : vshrq_n_u16(vreinterpretq_u16_s8(vld1q_s8(factors + 16 * slot)), 8);
-    v.factor[q] = vreinterpretq_s16_u16(f);
-    // The weight times the factor is at most 32768, its half a positive
-    // 16-bit number.
-    v.scale[q] = vreinterpretq_s16_u16(
-        kEvenWeights ? vshrq_n_u16(kUnitFactors ? w : vmulq_u16(w, f), 1) : w);
-  }
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 0);
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 1);
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 2);
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 3);
   return v;
 }
 
-// (d * f * w + 32768) >> 16 of the 8 differences d of run q: for even
+// (d * f * w + 32768) >> 16 of the 8 differences d of run r: for even
 // weights the rounding doubling multiply by f * w / 2, otherwise the
 // product in 32-bit lanes, rounded back.
 template <bool kUnitFactors, bool kEvenWeights>
-inline int16x8_t ScaleRun(const PlannedVectors& v, int q, int16x8_t d) {
+inline int16x8_t ScaleRun(const PlannedVectors& v, int run, int16x8_t d) {
   if constexpr (kEvenWeights) {
-    return vqrdmulhq_s16(d, v.scale[q]);
+    return vqrdmulhq_s16(d, v.scale[run]);
   } else {
-    if constexpr (!kUnitFactors) d = vmulq_s16(d, v.factor[q]);
-    const int32x4_t lo = vmull_s16(vget_low_s16(d), vget_low_s16(v.scale[q]));
-    const int32x4_t hi = vmull_high_s16(d, v.scale[q]);
+    if constexpr (!kUnitFactors) d = vmulq_s16(d, v.factor[run]);
+    const int32x4_t lo = vmull_s16(vget_low_s16(d), vget_low_s16(v.scale[run]));
+    const int32x4_t hi = vmull_high_s16(d, v.scale[run]);
     return vrshrn_high_n_s32(vrshrn_n_s32(lo, 16), hi, 16);
   }
 }
 
 // Output bytes 16h .. 16h + 15 of a chunk from the windows of its runs 2h
-// and 2h + 1: L plus the scaled difference, which lies between L and H.
+// and 2h + 1: each run's L and H pairs looked up in its window, the L and
+// the H bytes of both runs gathered, and L plus the scaled difference,
+// which lies between L and H, added in bytes (its low byte is enough).
 template <bool kUnitFactors, bool kEvenWeights>
 inline uint8x16_t PlannedHalf(const PlannedVectors& v, int h, const uint8_t* first,
                               const uint8_t* second) {
-  const uint8x16x2_t windows = {{vld1q_u8(first), vld1q_u8(second)}};
-  const uint8x16_t l = vqtbl2q_u8(windows, v.low[h]);
-  const uint8x16_t x = vqtbl2q_u8(windows, v.high[h]);
+  const uint8x16_t x0 = vqtbl1q_u8(vld1q_u8(first), v.take[2 * h]);
+  const uint8x16_t x1 = vqtbl1q_u8(vld1q_u8(second), v.take[2 * h + 1]);
+  const uint8x16_t l = vuzp1q_u8(x0, x1), x = vuzp2q_u8(x0, x1);
   const int16x8_t d0 = vreinterpretq_s16_u16(vsubl_u8(vget_low_u8(x), vget_low_u8(l)));
   const int16x8_t d1 = vreinterpretq_s16_u16(vsubl_high_u8(x, l));
-  const uint16x8_t r0 = vaddw_u8(
-      vreinterpretq_u16_s16(ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h, d0)), vget_low_u8(l));
-  const uint16x8_t r1 = vaddw_high_u8(
-      vreinterpretq_u16_s16(ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h + 1, d1)), l);
-  return vuzp1q_u8(vreinterpretq_u8_u16(r0), vreinterpretq_u8_u16(r1));
+  const int16x8_t s0 = ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h, d0);
+  const int16x8_t s1 = ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h + 1, d1);
+  return vaddq_u8(l, vuzp1q_u8(vreinterpretq_u8_s16(s0), vreinterpretq_u8_s16(s1)));
 }
 
 // The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3].
