@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "scale/halve_pair.h"
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/resample_plan.h"
@@ -698,7 +697,9 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.decimate[kRowBgr] = DecimateRow3Neon;
   f.decimate[kRowBgra] = DecimateRow4Neon;
   f.decimateFrom[kRowBgra] = DecimateRowFrom4Neon;
-  f.halvePairFrom[kRowBgra] = HalvePairVia<4, DecimateRowFrom4Neon, AverageSameLayoutNeon<4>>;
+  f.halvePairFrom[kRowBgra] = HalvePairRows4Neon;
+  // No streamed form: this level has no streamed rows.
+  f.halvePairRows[kRowBgra] = HalvePairRows4Neon;
   f.decimate[kRowYuyv] = DecimateRowYUYVNeon;
   f.decimate[kRowUyvy] = DecimateRowUYVYNeon;
 

@@ -217,7 +217,8 @@ TEST_P(SimdRows, HalvePairRowsMatchHalvingBothAndAveraging) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     if (!v.halvePairRows) continue;
-    ASSERT_NE(v.streamHalvePairRows, nullptr);
+    // A level with streamed rows streams the pairs too.
+    ASSERT_EQ(v.streamHalvePairRows != nullptr, v.stream != nullptr);
     for (int32_t length : FilterLengths()) {
       if (length < 2) continue;
       const size_t bytes = static_cast<size_t>(length) * p.midBytes;
@@ -233,6 +234,7 @@ TEST_P(SimdRows, HalvePairRowsMatchHalvingBothAndAveraging) {
         Bytes got(want.size(), 0x5A), streamed = got;
         v.halvePairRows(got.data() + offset, t, b, length);
         ASSERT_EQ(got, want) << "kernel " << k << " length " << length << " offset " << offset;
+        if (!v.streamHalvePairRows) continue;
         v.streamHalvePairRows(streamed.data() + offset, t, b, length);
         fence();
         ASSERT_EQ(streamed, want) << "kernel " << k << " length " << length << " offset " << offset
