@@ -135,47 +135,76 @@ inline uint8x16_t Decimate4Outputs(const uint8_t* row, int32_t j) {
   return Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f));
 }
 
-// The same outputs from samples 2j - 3 .. 2j + 10, one sample further:
-// loads of eight samples from 2j - 3, 2j - 1, 2j + 1 and 2j + 3, each
-// picked apart into even and odd samples as it loads.
-inline uint8x16_t Halve4Outputs(const uint8_t* row, int32_t j) {
-  const uint32_t* p = reinterpret_cast<const uint32_t*>(row) + 2 * static_cast<size_t>(j);
-  const uint32x4x2_t m = vld2q_u32(p - 3), c = vld2q_u32(p - 1), e = vld2q_u32(p + 1),
-                     f = vld2q_u32(p + 3);
-  auto bytes = [](uint32x4_t x) { return vreinterpretq_u8_u32(x); };
-  return Tap7Bytes(bytes(m.val[0]), bytes(c.val[0]), bytes(c.val[1]), bytes(e.val[0]),
-                   bytes(f.val[0]));
-}
+// Decimate4Outputs along a row from output j, reading one sample further
+// (samples 2j - 3 .. 2j + 10 at each step): loads of eight samples from
+// 2j - 3, 2j - 1, 2j + 1 and 2j + 3, each picked apart into even and odd
+// samples as it loads and moving on by a step of four outputs.
+struct Halve4Loads {
+  const uint32_t *m, *c, *e, *f;
+
+  Halve4Loads(const uint8_t* row, int32_t j)
+      : m(reinterpret_cast<const uint32_t*>(row) + 2 * static_cast<size_t>(j) - 3),
+        c(m + 2),
+        e(m + 4),
+        f(m + 6) {}
+
+  uint8x16_t Next() {
+    const uint32x4x2_t a = vld2q_u32(m), b = vld2q_u32(c), x = vld2q_u32(e), y = vld2q_u32(f);
+    m += 8;
+    c += 8;
+    e += 8;
+    f += 8;
+    return Tap7Bytes(vreinterpretq_u8_u32(a.val[0]), vreinterpretq_u8_u32(b.val[0]),
+                     vreinterpretq_u8_u32(b.val[1]), vreinterpretq_u8_u32(x.val[0]),
+                     vreinterpretq_u8_u32(y.val[0]));
+  }
+};
 
 inline void Decimate4Step(uint8_t* row, int32_t j) {
-  vst1q_u8(row + 4 * static_cast<size_t>(j), Halve4Outputs(row, j));
+  vst1q_u8(row + 4 * static_cast<size_t>(j), Halve4Loads(row, j).Next());
 }
 
 // Outputs 0, 1, 2 and (length >> 1) - 1 of the halving of a 4-byte row of
 // at least 16 samples, at edges[0 .. 11] and edges[12 .. 15].
-inline void Halve4Edges(uint8_t* edges, const uint8_t* in, int32_t length) {
+inline uint8x16_t Halve4Edges(const uint8_t* in, int32_t length) {
+  uint8_t edges[16];
   DecimateHead<4>(edges, in);
   const int32_t m = 2 * ((length >> 1) - 1);
   for (int c = 0; c < 4; ++c) {
     edges[12 + c] = Tap3(in[4 * (m - 1) + c], in[4 * m + c], in[4 * (m + 1) + c]);
   }
+  return vld1q_u8(edges);
 }
 
 // Rows of at least this many samples are halved out of place in whole
 // vector steps, the last moved back to end at output (length >> 1) - 2.
 constexpr int32_t kMinLongRow = 16;
 
-// The out-of-place halving of rows of at least kMinLongRow samples: Edges
-// stores outputs 0, 1, 2 and the last, and Outputs(j) gives outputs
-// j .. j + 3, by the ld2 steps while their loads stay in the row (j up to
-// h - 6), then by the shorter loads of Decimate4Outputs at h - 5.
-template <class Edges, class Outputs>
-void HalveLong4(uint8_t* out, int32_t length, const Edges& edges, const Outputs& outputs) {
+// The out-of-place halving of one row of at least kMinLongRow samples, or
+// of two averaged: the ld2 steps while their loads stay in the row (j up
+// to h - 6), then the shorter loads of Decimate4Outputs at h - 5; the
+// edge outputs plain.
+template <int kRows>
+void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
+  auto both = [](auto f) {
+    if constexpr (kRows == 1) {
+      return f(0);
+    } else {
+      return vrhaddq_u8(f(0), f(1));
+    }
+  };
   const int32_t h = length >> 1;
-  edges();
+  uint8_t edges[16];
+  vst1q_u8(edges, both([&](int r) { return Halve4Edges(rows[r], length); }));
+  std::memcpy(out, edges, 12);
+  std::memcpy(out + 4 * static_cast<size_t>(h - 1), edges + 12, 4);
+  Halve4Loads loads[2] = {{rows[0], 3}, {rows[kRows - 1], 3}};
   int32_t j = 3;
-  for (; j + 6 <= h; j += 4) vst1q_u8(out + 4 * static_cast<size_t>(j), outputs(j, Halve4Outputs));
-  vst1q_u8(out + 4 * static_cast<size_t>(h - 5), outputs(h - 5, Decimate4Outputs));
+  for (; j + 6 <= h; j += 4) {
+    vst1q_u8(out + 4 * static_cast<size_t>(j), both([&](int r) { return loads[r].Next(); }));
+  }
+  vst1q_u8(out + 4 * static_cast<size_t>(h - 5),
+           both([&](int r) { return Decimate4Outputs(rows[r], h - 5); }));
 }
 
 // Outputs j .. j+7 of a 3-byte row, from samples 2j - 4 .. 2j + 19 loaded
@@ -255,16 +284,7 @@ void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
     DecimateHead<4>(out, in);
     DecimateTail<4>(out + 12, in, length, 3);
   } else {
-    const int32_t h = length >> 1;
-    HalveLong4(
-        out, length,
-        [&] {
-          uint8_t e[16];
-          Halve4Edges(e, in, length);
-          std::memcpy(out, e, 12);
-          std::memcpy(out + 4 * static_cast<size_t>(h - 1), e + 12, 4);
-        },
-        [in](int32_t j, uint8x16_t (*step)(const uint8_t*, int32_t)) { return step(in, j); });
+    HalveLong4<1>(out, &in, length);
   }
 }
 void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
@@ -276,21 +296,8 @@ void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
     for (int32_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>((a[i] + b[i] + 1) >> 1);
     return;
   }
-  const int32_t h = length >> 1;
-  HalveLong4(
-      out, length,
-      [&] {
-        uint8_t a[16], b[16];
-        Halve4Edges(a, top, length);
-        Halve4Edges(b, bottom, length);
-        uint8_t e[16];
-        vst1q_u8(e, vrhaddq_u8(vld1q_u8(a), vld1q_u8(b)));
-        std::memcpy(out, e, 12);
-        std::memcpy(out + 4 * static_cast<size_t>(h - 1), e + 12, 4);
-      },
-      [top, bottom](int32_t j, uint8x16_t (*step)(const uint8_t*, int32_t)) {
-        return vrhaddq_u8(step(top, j), step(bottom, j));
-      });
+  const uint8_t* const rows[2] = {top, bottom};
+  HalveLong4<2>(out, rows, length);
 }
 void DecimateRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the
