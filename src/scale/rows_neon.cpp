@@ -12,8 +12,9 @@
 // multiply-subtract, a multiply-add and a rounding narrowing shift. A weight
 // of 65536 is used as 65535 (the saturating narrowing of the table weights
 // does that), which gives the same result for every |b - a| < 32768.
-// Planned resampling, whose weights are all below 32768, scales the
-// differences in 16-bit lanes instead.
+// Planned resampling and the vertical blends, whose weights are made at
+// most 32768, scale the differences in 16-bit lanes instead
+// (ScaleDifferences).
 #include "scale/row_records.h"
 
 #if TRAVEX_NEON
@@ -21,6 +22,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
@@ -69,6 +71,80 @@ inline uint8x16_t LerpBytes(uint8x16_t a, uint8x16_t b, uint16x8_t wLo, uint16x8
 // A 16-bit weight from a table or row weight (0 .. 65536).
 inline uint16_t Weight16(uint32_t weight) {
   return static_cast<uint16_t>(weight > 65535 ? 65535 : weight);
+}
+
+// (d * u + 32768) >> 16 of differences d of bytes (or of twice them) and
+// a weight u of at most 32768: for an even u the rounding doubling
+// multiply by m = u / 2, for an odd one the product in 32-bit lanes by
+// m = u, rounded back.
+template <bool kEven>
+inline int16x8_t ScaleDifferences(int16x8_t d, int16x8_t m) {
+  if constexpr (kEven) {
+    return vqrdmulhq_s16(d, m);
+  } else {
+    const int32x4_t lo = vmull_s16(vget_low_s16(d), vget_low_s16(m));
+    const int32x4_t hi = vmull_high_s16(d, m);
+    return vrshrn_high_n_s32(vrshrn_n_s32(lo, 16), hi, 16);
+  }
+}
+
+// a plus the scaled differences s0 (bytes 0-7) and s1 (bytes 8-15) of b
+// from a: the result lies between a and b, so the low bytes of the
+// differences, added in bytes, give it.
+inline uint8x16_t AddScaled(uint8x16_t a, int16x8_t s0, int16x8_t s1) {
+  return vaddq_u8(a, vuzp1q_u8(vreinterpretq_u8_s16(s0), vreinterpretq_u8_s16(s1)));
+}
+
+// The differences b - a of bytes 0-7 and 8-15.
+inline int16x8_t DifferencesLow(uint8x16_t a, uint8x16_t b) {
+  return vreinterpretq_s16_u16(vsubl_u8(vget_low_u8(b), vget_low_u8(a)));
+}
+inline int16x8_t DifferencesHigh(uint8x16_t a, uint8x16_t b) {
+  return vreinterpretq_s16_u16(vsubl_high_u8(b, a));
+}
+
+// The vertical blend of a row, set up once from its weight w (0 .. 65536).
+// Above 32768 the rows trade places, blending from the bottom one by
+// 65536 - w (the same bytes: a + ((d * w + 32768) >> 16) equals
+// b + ((-d * (65536 - w) + 32768) >> 16) for every d), so that the weight
+// u is at most 32768.
+struct RowBlend {
+  const uint8_t* from;  // the row blended from, and the row blended to
+  const uint8_t* to;
+  int16x8_t m;  // ScaleDifferences' multiplier of u
+  bool even;
+};
+
+inline RowBlend MakeRowBlend(const uint8_t* top, const uint8_t* bottom, uint32_t weight) {
+  const bool flip = weight > 32768;
+  const uint32_t u = flip ? 65536 - weight : weight;
+  const bool even = (u & 1) == 0;
+  return {flip ? bottom : top, flip ? top : bottom,
+          vdupq_n_s16(static_cast<int16_t>(even ? u >> 1 : u)), even};
+}
+
+// Sixteen bytes blended from a towards b.
+template <bool kEven>
+inline uint8x16_t BlendBytes16(uint8x16_t a, uint8x16_t b, int16x8_t m) {
+  return AddScaled(a, ScaleDifferences<kEven>(DifferencesLow(a, b), m),
+                   ScaleDifferences<kEven>(DifferencesHigh(a, b), m));
+}
+
+// Steps of Unit units at 0, Unit, ... while they fit in count, each
+// step(i, blend) with blend(a, b) the BlendBytes16 of the row's weight;
+// returns the units done.
+template <size_t Unit, class Step>
+inline size_t BlendSteps(const RowBlend& v, size_t count, const Step& step) {
+  auto steps = [&](auto even) {
+    const int16x8_t m = v.m;
+    auto blend = [m](uint8x16_t a, uint8x16_t b) {
+      return BlendBytes16<decltype(even)::value>(a, b, m);
+    };
+    size_t i = 0;
+    for (; i + Unit <= count; i += Unit) step(i, blend);
+    return i;
+  };
+  return v.even ? steps(std::true_type{}) : steps(std::false_type{});
 }
 
 // Four 4-byte pixels in the 4-byte layout as 12 bytes of 3-byte pixels:
@@ -257,36 +333,25 @@ inline PlannedVectors LoadPlannedVectors(const ResamplePlan& plan, int32_t k) {
   return v;
 }
 
-// (d * f * w + 32768) >> 16 of the 8 differences d of run r: for even
-// weights the rounding doubling multiply by f * w / 2, otherwise the
-// product in 32-bit lanes, rounded back.
+// (d * f * w + 32768) >> 16 of the 8 differences d of run r: the factor
+// is in the multiplier for even weights, and multiplies d otherwise.
 template <bool kUnitFactors, bool kEvenWeights>
 inline int16x8_t ScaleRun(const PlannedVectors& v, int run, int16x8_t d) {
-  if constexpr (kEvenWeights) {
-    return vqrdmulhq_s16(d, v.scale[run]);
-  } else {
-    if constexpr (!kUnitFactors) d = vmulq_s16(d, v.factor[run]);
-    const int32x4_t lo = vmull_s16(vget_low_s16(d), vget_low_s16(v.scale[run]));
-    const int32x4_t hi = vmull_high_s16(d, v.scale[run]);
-    return vrshrn_high_n_s32(vrshrn_n_s32(lo, 16), hi, 16);
-  }
+  if constexpr (!kUnitFactors && !kEvenWeights) d = vmulq_s16(d, v.factor[run]);
+  return ScaleDifferences<kEvenWeights>(d, v.scale[run]);
 }
 
 // Output bytes 16h .. 16h + 15 of a chunk from the windows of its runs 2h
 // and 2h + 1: each run's L and H pairs looked up in its window, the L and
-// the H bytes of both runs gathered, and L plus the scaled difference,
-// which lies between L and H, added in bytes (its low byte is enough).
+// the H bytes of both runs gathered, and L plus the scaled difference.
 template <bool kUnitFactors, bool kEvenWeights>
 inline uint8x16_t PlannedHalf(const PlannedVectors& v, int h, const uint8_t* first,
                               const uint8_t* second) {
   const uint8x16_t x0 = vqtbl1q_u8(vld1q_u8(first), v.take[2 * h]);
   const uint8x16_t x1 = vqtbl1q_u8(vld1q_u8(second), v.take[2 * h + 1]);
   const uint8x16_t l = vuzp1q_u8(x0, x1), x = vuzp2q_u8(x0, x1);
-  const int16x8_t d0 = vreinterpretq_s16_u16(vsubl_u8(vget_low_u8(x), vget_low_u8(l)));
-  const int16x8_t d1 = vreinterpretq_s16_u16(vsubl_high_u8(x, l));
-  const int16x8_t s0 = ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h, d0);
-  const int16x8_t s1 = ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h + 1, d1);
-  return vaddq_u8(l, vuzp1q_u8(vreinterpretq_u8_s16(s0), vreinterpretq_u8_s16(s1)));
+  return AddScaled(l, ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h, DifferencesLow(l, x)),
+                   ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h + 1, DifferencesHigh(l, x)));
 }
 
 // The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3].
@@ -510,11 +575,10 @@ void ResampleNearestUYVYNeon(const SampleEntry* luma, const SampleEntry* chroma,
 
 void BlendBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) {
-    vst1q_u8(out + i, LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w));
-  }
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  size_t i = BlendSteps<16>(v, bytes, [&](size_t at, auto blend) {
+    vst1q_u8(out + at, blend(vld1q_u8(v.from + at), vld1q_u8(v.to + at)));
+  });
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
 }
 
@@ -549,40 +613,43 @@ void CopySameLayoutNeon(uint8_t* out, const uint8_t* row, int32_t count) {
 
 void BlendRows3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const uint8x16x3_t t = vld3q_u8(top + 3 * i), b = vld3q_u8(bottom + 3 * i);
-    const uint8x16x4_t r = {{LerpBytes(t.val[0], b.val[0], w, w),
-                             LerpBytes(t.val[1], b.val[1], w, w),
-                             LerpBytes(t.val[2], b.val[2], w, w), vdupq_n_u8(255)}};
-    vst4q_u8(out + 4 * i, r);
-  }
-  if (i < count) BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight, count - i);
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t i = BlendSteps<16>(v, n, [&](size_t at, auto blend) {
+    const uint8x16x3_t t = vld3q_u8(v.from + 3 * at), b = vld3q_u8(v.to + 3 * at);
+    const uint8x16x4_t r = {{blend(t.val[0], b.val[0]), blend(t.val[1], b.val[1]),
+                             blend(t.val[2], b.val[2]), vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * at, r);
+  });
+  if (i < n)
+    BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight,
+                    count - static_cast<int32_t>(i));
 }
 
 void BlendRows1To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const uint8x16_t g = LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w);
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t i = BlendSteps<16>(v, n, [&](size_t at, auto blend) {
+    const uint8x16_t g = blend(vld1q_u8(v.from + at), vld1q_u8(v.to + at));
     const uint8x16x4_t r = {{g, g, g, vdupq_n_u8(255)}};
-    vst4q_u8(out + 4 * i, r);
-  }
-  if (i < count) BlendRows<1, 4>(out + 4 * i, top + i, bottom + i, weight, count - i);
+    vst4q_u8(out + 4 * at, r);
+  });
+  if (i < n)
+    BlendRows<1, 4>(out + 4 * i, top + i, bottom + i, weight, count - static_cast<int32_t>(i));
 }
 
 void BlendRows1To3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const uint8x16_t g = LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w);
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t i = BlendSteps<16>(v, n, [&](size_t at, auto blend) {
+    const uint8x16_t g = blend(vld1q_u8(v.from + at), vld1q_u8(v.to + at));
     const uint8x16x3_t r = {{g, g, g}};
-    vst3q_u8(out + 3 * i, r);
-  }
-  if (i < count) BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - i);
+    vst3q_u8(out + 3 * at, r);
+  });
+  if (i < n)
+    BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - static_cast<int32_t>(i));
 }
 
 // The blend at weight 32768 is the rounding average of the two rows.
