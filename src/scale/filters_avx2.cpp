@@ -249,24 +249,30 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* h
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
 }
 
-// Stream bytes 32v .. 32v + 31 of the group at g.
-TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* g, int v) {
-  const int32_t(&w)[2][2] = kSplit3.window[v];
-  const __m256i first = LoadLanes(g + w[0][0], g + w[0][1]);
-  const __m256i second = LoadLanes(g + w[1][0], g + w[1][1]);
-  const __m256i* s = reinterpret_cast<const __m256i*>(kSplit3.shuffle[v]);
-  return _mm256_or_si256(_mm256_shuffle_epi8(first, _mm256_load_si256(s)),
-                         _mm256_shuffle_epi8(second, _mm256_load_si256(s + 1)));
+// Stream bytes 32V .. 32V + 31 of the group at g (V a constant, so that
+// the windows are fixed offsets).
+template <int V>
+TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* g) {
+  constexpr int32_t a0 = kSplit3.window[V][0][0], a1 = kSplit3.window[V][0][1];
+  constexpr int32_t b0 = kSplit3.window[V][1][0], b1 = kSplit3.window[V][1][1];
+  const __m256i* s = reinterpret_cast<const __m256i*>(kSplit3.shuffle[V]);
+  return _mm256_or_si256(_mm256_shuffle_epi8(LoadLanes(g + a0, g + a1), _mm256_load_si256(s)),
+                         _mm256_shuffle_epi8(LoadLanes(g + b0, g + b1), _mm256_load_si256(s + 1)));
+}
+
+template <int V>
+TRAVEX_TARGET_AVX2 inline void SplitVector3(const uint8_t* g, size_t at, Halve3Streams& s) {
+  StoreU256(s.even + at + 32 * V, GatherStream3<V>(g));
+  StoreU256(s.odd + at + 32 * V, GatherStream3<V>(g + 3));
 }
 
 // Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the streams.
 TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3Streams& s) {
   const uint8_t* g = src + 6 * static_cast<size_t>(p);
   const size_t at = 3 * static_cast<size_t>(p);
-  for (int v = 0; v < 3; ++v) {
-    StoreU256(s.even + at + 32 * v, GatherStream3(g, v));
-    StoreU256(s.odd + at + 32 * v, GatherStream3(g + 3, v));
-  }
+  SplitVector3<0>(g, at, s);
+  SplitVector3<1>(g, at, s);
+  SplitVector3<2>(g, at, s);
 }
 
 // Output bytes q .. q+31 of a block from its streams.
