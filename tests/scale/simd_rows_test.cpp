@@ -45,7 +45,7 @@ class SimdRows : public ::testing::TestWithParam<CpuLevel> {
 std::vector<int32_t> FilterLengths() {
   std::vector<int32_t> lengths;
   for (int32_t n = 0; n <= 300; ++n) lengths.push_back(n);
-  for (int32_t n : {511, 1000, 1920, 4097}) lengths.push_back(n);
+  for (int32_t n : {511, 704, 1000, 1920, 4097}) lengths.push_back(n);
   return lengths;
 }
 
