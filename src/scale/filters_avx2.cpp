@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scale/decimate_channel.h"
 #include "scale/kernel_ops.h"
 #include "scale/rows_x86.h"
 
@@ -189,35 +190,128 @@ TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m2
   return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, scale), _mm256_mulhrs_epi16(hi, scale));
 }
 
-// Bytes 0-15 at low and bytes 0-15 at high as the two lanes of one vector,
-// both read as plain loads and joined by a dword blend (an insert of the
-// high half would take a shuffle unit, which the tap already keeps busy).
-TRAVEX_TARGET_AVX2 inline __m256i BlendLanes(const uint8_t* low, const uint8_t* high) {
-  const __m256i a = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low)));
-  const __m256i b =
-      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(high)));
-  return _mm256_blend_epi32(a, b, 0xF0);
+// The 3-byte halving reads its taps from two streams of the row's samples,
+// E[k] = sample 2k and O[k] = sample 2k + 1, each closed up to 3 bytes a
+// sample. Output j is Tap7(O[j-2], O[j-1], E[j], O[j], O[j+1]), so 32
+// consecutive output bytes are the tap of five plain loads from the streams
+// (O at 0, 1, 2 and 3 samples past output j - 2, E at output j) and every
+// byte computed is kept. A block of outputs copies the samples it reads into
+// the streams, then writes its outputs over the row: output j overwrites
+// sample j, and the block from output a on reads samples from 2a - 3 on
+// (2a - 4 is copied but never read), so no block reads a sample an earlier
+// one has overwritten once a is 3 or more.
+constexpr int32_t kHalve3Block = 125;               // outputs a block at most
+constexpr int32_t kHalve3Pairs = kHalve3Block + 3;  // stream samples a block (4 groups)
+constexpr int32_t kHalve3Group = 32;                // samples a split step
+
+struct Halve3Streams {
+  alignas(32) uint8_t even[3 * kHalve3Pairs];
+  alignas(32) uint8_t odd[3 * kHalve3Pairs];
+};
+
+// A split step gathers 96 bytes of a stream, from the 32 pairs of samples
+// at the group's 192 bytes (the E stream from byte 0 on, the O stream from
+// byte 3 on), as three vectors. Stream byte b comes from group byte 2b - b %
+// 3, so the 16 bytes of a lane come from 31 bytes of the group: a window of
+// 16 from the first and one of 16 ending at the last, both lanes' windows
+// read into one vector each and shuffled.
+struct Split3Table {
+  alignas(32) int8_t shuffle[3][2][32];  // [vector][first window, second][byte]
+  int32_t window[3][2][2];               // [vector][first, second][lane]: group offsets
+};
+
+constexpr Split3Table MakeSplit3Table() {
+  Split3Table t{};
+  for (int v = 0; v < 3; ++v) {
+    for (int lane = 0; lane < 2; ++lane) {
+      const int b0 = 32 * v + 16 * lane;
+      auto from = [](int b) { return 2 * b - b % 3; };
+      const int first = from(b0), second = from(b0 + 15) - 15;
+      t.window[v][0][lane] = first;
+      t.window[v][1][lane] = second;
+      for (int i = 0; i < 16; ++i) {
+        const int at = from(b0 + i);
+        const bool inFirst = at < first + 16;
+        t.shuffle[v][0][16 * lane + i] = static_cast<int8_t>(inFirst ? at - first : -1);
+        t.shuffle[v][1][16 * lane + i] = static_cast<int8_t>(inFirst ? -1 : at - second);
+      }
+    }
+  }
+  return t;
 }
 
-// Outputs j .. j+5 of a 3-byte row, the SSE2 step's three outputs in each
-// lane (j .. j+2 low, j+3 .. j+5 high), each lane closed up to its first 9
-// bytes and stored whole: the low lane at output j, then the high one over
-// the low lane's spare bytes at output j+3. The high lane's 7 spare bytes
-// land on outputs j+6 .. j+8, which the next step or the tail writes; they
-// lie below every sample those still read (2(j+6) - 3 onwards, j >= 3), and
-// the caller keeps output j+8 inside the row's outputs.
-TRAVEX_TARGET_AVX2 inline void Decimate3StepAvx2(uint8_t* row, int32_t j) {
-  const uint8_t* p = row + 6 * static_cast<size_t>(j);
-  const __m256i m3 = BlendLanes(p - 9, p + 9), m1 = BlendLanes(p - 3, p + 15);
-  const __m256i c = BlendLanes(p, p + 18), p1 = BlendLanes(p + 3, p + 21);
-  const __m256i p3 = BlendLanes(p + 9, p + 27);
-  // Bytes 0-2, 6-8 and 12-14 of each lane are its three outputs.
-  const __m256i close = _mm256_setr_epi8(0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1,
-                                         0, 1, 2, 6, 7, 8, 12, 13, 14, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i v = _mm256_shuffle_epi8(Tap7PairsBytes256(m3, m1, c, p1, p3), close);
-  uint8_t* o = row + 3 * static_cast<size_t>(j);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(v));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 9), _mm256_extracti128_si256(v, 1));
+constexpr Split3Table kSplit3 = MakeSplit3Table();
+
+// Bytes 0-15 at low and bytes 0-15 at high as the two lanes of one vector.
+TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// Stream bytes 32V .. 32V + 31 of the group at g (V a constant, so that
+// the windows are fixed offsets).
+template <int V>
+TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* g) {
+  constexpr int32_t a0 = kSplit3.window[V][0][0], a1 = kSplit3.window[V][0][1];
+  constexpr int32_t b0 = kSplit3.window[V][1][0], b1 = kSplit3.window[V][1][1];
+  const __m256i* s = reinterpret_cast<const __m256i*>(kSplit3.shuffle[V]);
+  return _mm256_or_si256(_mm256_shuffle_epi8(LoadLanes(g + a0, g + a1), _mm256_load_si256(s)),
+                         _mm256_shuffle_epi8(LoadLanes(g + b0, g + b1), _mm256_load_si256(s + 1)));
+}
+
+template <int V>
+TRAVEX_TARGET_AVX2 inline void SplitVector3(const uint8_t* g, size_t at, Halve3Streams& s) {
+  StoreU256(s.even + at + 32 * V, GatherStream3<V>(g));
+  StoreU256(s.odd + at + 32 * V, GatherStream3<V>(g + 3));
+}
+
+// Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the streams.
+TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3Streams& s) {
+  const uint8_t* g = src + 6 * static_cast<size_t>(p);
+  const size_t at = 3 * static_cast<size_t>(p);
+  SplitVector3<0>(g, at, s);
+  SplitVector3<1>(g, at, s);
+  SplitVector3<2>(g, at, s);
+}
+
+// Output bytes q .. q+31 of a block from its streams.
+TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Halve3Streams& s, size_t q) {
+  return Tap7PairsBytes256(LoadU256(s.odd + q), LoadU256(s.odd + q + 3), LoadU256(s.even + q + 6),
+                           LoadU256(s.odd + q + 6), LoadU256(s.odd + q + 9));
+}
+
+// The streams of outputs a .. a + count - 1 of a 3-byte row (a at least 2,
+// count at least kHalve3Group - 3, so that the block's samples fill a split
+// step): samples 2a - 4 .. 2(a + count) + 1, the last step moved back to
+// end there.
+TRAVEX_TARGET_AVX2 inline void SplitBlock3(const uint8_t* row, int32_t a, int32_t count,
+                                           Halve3Streams& s) {
+  const uint8_t* src = row + 6 * static_cast<size_t>(a - 2);
+  const int32_t pairs = count + 3;
+  int32_t p = 0;
+  for (; p + kHalve3Group <= pairs; p += kHalve3Group) SplitGroup3(src, p, s);
+  if (p < pairs) SplitGroup3(src, pairs - kHalve3Group, s);
+}
+
+// Those outputs from their streams, the last vector moved back to end with
+// them.
+TRAVEX_TARGET_AVX2 inline void HalveBlock3(uint8_t* row, int32_t a, int32_t count,
+                                           const Halve3Streams& s) {
+  uint8_t* out = row + 3 * static_cast<size_t>(a);
+  const size_t bytes = 3 * static_cast<size_t>(count);
+  size_t q = 0;
+  for (; q + 32 <= bytes; q += 32) StoreU256(out + q, Halve3Bytes(s, q));
+  if (q < bytes) StoreU256(out + bytes - 32, Halve3Bytes(s, bytes - 32));
+}
+
+// How many outputs the block from output a takes, of those before last:
+// kHalve3Block, or the rest in one block, or past one block's room in two
+// halves, so that every block's samples fill a split step.
+inline int32_t Halve3Count(int32_t a, int32_t last) {
+  const int32_t rest = last - a;
+  if (rest > kHalve3Block + kHalve3Group) return kHalve3Block;
+  return rest > kHalve3Block ? rest / 2 : rest;
 }
 
 // Rows of fewer samples than this go to the SSE2 version whole.
@@ -597,14 +691,34 @@ TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {
     DecimateRow3Sse2(row, length);
     return;
   }
-  DecimateHeadSse2(row, 3, length);
-  int32_t j = 3;
-  // The last load reaches one byte into the sample after the step's last
-  // input, hence one output of slack, and the step's spare bytes reach the
-  // first byte of output j+8, hence one more: the row past its outputs keeps
-  // its samples.
-  for (; j + 7 <= (length >> 1) - 2; j += 6) Decimate3StepAvx2(row, j);
-  DecimateTailSse2(row, 3, length, j);
+  // Outputs 0 and 1 and the last, the [1 2 1] ones (and output 0 leaning on
+  // sample 0), are made before the blocks overwrite their samples and
+  // stored after them; no tap of a row this long reaches past its end.
+  const int32_t last = (length >> 1) - 1;
+  uint8_t edges[9];
+  for (int c = 0; c < 3; ++c) {
+    edges[c] = static_cast<uint8_t>((3 * row[c] + row[3 + c] + 2) >> 2);
+    edges[3 + c] = Tap3(row[3 + c], row[6 + c], row[9 + c]);
+    const size_t centre = 6 * static_cast<size_t>(last) + c;
+    edges[6 + c] = Tap3(row[centre - 3], row[centre], row[centre + 3]);
+  }
+  // Each block's streams are split out a block ahead of its taps, into the
+  // other pair of streams: the taps' loads then read stores long since
+  // done, where loads just behind the stores they span would wait for them.
+  Halve3Streams s[2];
+  int32_t a = 2, count = Halve3Count(a, last);
+  SplitBlock3(row, a, count, s[0]);
+  for (int k = 0;; k ^= 1) {
+    const int32_t next = a + count;
+    const int32_t nextCount = next < last ? Halve3Count(next, last) : 0;
+    if (nextCount > 0) SplitBlock3(row, next, nextCount, s[k ^ 1]);
+    HalveBlock3(row, a, count, s[k]);
+    if (nextCount == 0) break;
+    a = next;
+    count = nextCount;
+  }
+  std::memcpy(row, edges, 6);
+  std::memcpy(row + 3 * static_cast<size_t>(last), edges + 6, 3);
 }
 
 TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {
