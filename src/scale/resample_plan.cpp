@@ -29,6 +29,9 @@ struct Seen {
 // small multiple of them carries from one byte into the next.
 struct LaneWords {
   uint64_t low, high, steps, unit, half;
+  // Channels 0 .. 3 of a pixel at window byte 0, taking a first (straight)
+  // or b first (flipped).
+  uint64_t straight, flipped;
 };
 
 uint64_t Word(const uint8_t (&bytes)[8]) {
@@ -37,44 +40,31 @@ uint64_t Word(const uint8_t (&bytes)[8]) {
   return w;
 }
 
-LaneWords MakeLaneWords() {
+LaneWords MakeLaneWords(int32_t srcBytes) {
   constexpr uint8_t kLow[8] = {1, 0, 1, 0, 1, 0, 1, 0};
   constexpr uint8_t kHigh[8] = {0, 1, 0, 1, 0, 1, 0, 1};
   constexpr uint8_t kSteps[8] = {0, 0, 1, 1, 2, 2, 3, 3};
   constexpr uint8_t kUnit[8] = {0xFF, 1, 0xFF, 1, 0xFF, 1, 0xFF, 1};
   constexpr uint8_t kHalf[8] = {0xFE, 2, 0xFE, 2, 0xFE, 2, 0xFE, 2};
-  return LaneWords{Word(kLow), Word(kHigh), Word(kSteps), Word(kUnit), Word(kHalf)};
+  LaneWords w{Word(kLow), Word(kHigh), Word(kSteps), Word(kUnit), Word(kHalf), 0, 0};
+  w.straight = static_cast<uint64_t>(srcBytes) * w.high + w.steps;
+  w.flipped = static_cast<uint64_t>(srcBytes) * w.low + w.steps;
+  return w;
 }
 
 // A table entry in the plan's form: the source byte of channel 0 of its
-// sample a, which of a and b its lanes take first, their weight, and
-// whether it is a half (factors 2 instead of 1). And where the pixel's
-// width is known, the words of its four lanes from channel 0 on, their
-// window bytes counted from the row's start (moved to the window's start
-// by adding a multiple of the byte pairs: the words wrap, the bytes don't).
+// sample a. Where the pixel's width is known, the words of its four lanes
+// from channel 0 on, their window bytes counted from the row's start (moved
+// to the window's start by adding a multiple of the byte pairs: the words
+// wrap, the bytes don't). Otherwise which of a and b its lanes take first,
+// their weight, and whether it is a half (factors 2 instead of 1).
 struct PixelForm {
   int32_t at;
+  uint64_t takeWord, weightWord, factorWord;
   bool flip;
   bool half;
   uint16_t weight;
-  uint64_t takeWord, weightWord, factorWord;
 };
-
-template <bool kWords>
-inline PixelForm FormOf(const SampleEntry& e, int32_t srcBytes, const LaneWords& words) {
-  const uint32_t w = e.weight;
-  const bool flip = w > 32768;
-  const bool half = w == 32768;
-  const uint32_t weight = half ? 16384 : flip ? 65536 - std::min<uint32_t>(w, 65536) : w;
-  PixelForm f{int32_t{e.offset} * srcBytes, flip, half, static_cast<uint16_t>(weight), 0, 0, 0};
-  if (kWords) {
-    f.takeWord = static_cast<uint64_t>(f.at) * (words.low + words.high) +
-                 static_cast<uint64_t>(srcBytes) * (flip ? words.low : words.high) + words.steps;
-    f.weightWord = weight * uint64_t{0x0001000100010001};
-    f.factorWord = half ? words.half : words.unit;
-  }
-  return f;
-}
 
 // Run run of a chunk whose pixels' forms are at form: the output bytes
 // from .. to of the chunk's pixels (byte 0 being channel 0 of form[0]).
@@ -177,18 +167,37 @@ bool BuildRun(const RowShape& row, const LaneWords& words, const PixelForm* form
 }
 
 // The forms of pixels p0 .. p0 + pixels - 1, noting their weights in seen.
+// Where the pixel's width is known only the words are needed.
 template <bool kWords>
 inline void FormPixels(const RowShape& row, const LaneWords& words, int32_t p0, int32_t pixels,
                        PixelForm* form, Seen* seen) {
+  const int32_t srcBytes = row.srcBytes;
+  const uint64_t bytePairs = words.low + words.high;
   int32_t odd = 0;
-  bool half = false;
+  bool halves = false;
   for (int32_t q = 0; q < pixels; ++q) {
-    form[q] = FormOf<kWords>(row.table[p0 + q], row.srcBytes, words);
-    odd |= form[q].weight;
-    half |= form[q].half;
+    const SampleEntry& e = row.table[p0 + q];
+    const uint32_t w = e.weight;
+    const bool flip = w > 32768;
+    const bool half = w == 32768;
+    const uint32_t weight = half ? 16384 : flip ? 65536 - std::min<uint32_t>(w, 65536) : w;
+    odd |= static_cast<int32_t>(weight);
+    halves |= half;
+    PixelForm& f = form[q];
+    f.at = int32_t{e.offset} * srcBytes;
+    if (kWords) {
+      f.takeWord =
+          static_cast<uint64_t>(f.at) * bytePairs + (flip ? words.flipped : words.straight);
+      f.weightWord = weight * uint64_t{0x0001000100010001};
+      f.factorWord = half ? words.half : words.unit;
+    } else {
+      f.flip = flip;
+      f.half = half;
+      f.weight = static_cast<uint16_t>(weight);
+    }
   }
   seen->oddWeights |= odd;
-  seen->halfWeights |= half;
+  seen->halfWeights |= halves;
 }
 
 // A whole chunk k for kMid cached bytes per pixel, its byte 0 at channel
@@ -308,10 +317,12 @@ bool BuildChunks(const RowShape& row, int32_t mid, int32_t chunks, ResampleChunk
   }
   period = mid / period;
   const int32_t span = period * kChunkBytes / mid;
-  const LaneWords words = MakeLaneWords();
+  const LaneWords words = MakeLaneWords(row.srcBytes);
   const int32_t whole = row.bytes / kChunkBytes;
   for (int32_t k = 0; k < chunks;) {
-    if (k >= period) {
+    // (Most tables that do not repeat show it in the chunk's first weight.)
+    const int32_t e = k * kChunkBytes / mid;
+    if (k >= period && k < whole && row.table[e].weight == row.table[e - span].weight) {
       const int32_t copied = CopyChunks(row, mid, period, span, k, whole, room, factors, bases);
       if (copied > 0) {
         // The first run of chunks each a copy of the one before.
