@@ -22,6 +22,7 @@
 #include <arm_neon.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "scale/decimate_channel.h"
 #include "scale/filter_frames.h"
@@ -35,27 +36,24 @@ inline uint8x16_t Tap3Bytes(uint8x16_t a, uint8x16_t b, uint8x16_t c) {
   return vrhaddq_u8(vhaddq_u8(a, c), b);
 }
 
-// The half-band tap over 32 of bytes widened to 16-bit lanes, clamped to
-// bytes. The sum is formed in unsigned lanes, whose wrap-around is the
-// signed value the shift needs.
-inline uint8x8_t Tap7Words(uint16x8_t m3, uint16x8_t m1, uint16x8_t c, uint16x8_t p1,
-                           uint16x8_t p3) {
-  uint16x8_t v = vmlaq_n_u16(vshlq_n_u16(c, 4), vaddq_u16(m1, p1), 9);
-  v = vsubq_u16(vaddq_u16(v, vdupq_n_u16(15)), vaddq_u16(m3, p3));
-  return vqmovun_s16(vshrq_n_s16(vreinterpretq_s16_u16(v), 5));
+// The half-band tap over 32 of 8 bytes, clamped to bytes: the sum formed
+// by widening adds and shifts in unsigned 16-bit lanes, whose wrap-around
+// is the signed value, then shifted and narrowed with saturation.
+inline uint16x8_t Tap7Sum(uint16x8_t c16, uint16x8_t inner, uint16x8_t outer) {
+  return vaddq_u16(vsubq_u16(vmlaq_n_u16(c16, inner, 9), outer), vdupq_n_u16(15));
 }
 
 inline uint8x8_t Tap7Bytes8(uint8x8_t m3, uint8x8_t m1, uint8x8_t c, uint8x8_t p1, uint8x8_t p3) {
-  return Tap7Words(vmovl_u8(m3), vmovl_u8(m1), vmovl_u8(c), vmovl_u8(p1), vmovl_u8(p3));
+  const uint16x8_t v = Tap7Sum(vshll_n_u8(c, 4), vaddl_u8(m1, p1), vaddl_u8(m3, p3));
+  return vqshrun_n_s16(vreinterpretq_s16_u16(v), 5);
 }
 
 inline uint8x16_t Tap7Bytes(uint8x16_t m3, uint8x16_t m1, uint8x16_t c, uint8x16_t p1,
                             uint8x16_t p3) {
   const uint8x8_t lo = Tap7Bytes8(vget_low_u8(m3), vget_low_u8(m1), vget_low_u8(c), vget_low_u8(p1),
                                   vget_low_u8(p3));
-  const uint8x8_t hi = Tap7Words(vmovl_high_u8(m3), vmovl_high_u8(m1), vmovl_high_u8(c),
-                                 vmovl_high_u8(p1), vmovl_high_u8(p3));
-  return vcombine_u8(lo, hi);
+  const uint16x8_t v = Tap7Sum(vshll_high_n_u8(c, 4), vaddl_high_u8(m1, p1), vaddl_high_u8(m3, p3));
+  return vqshrun_high_n_s16(lo, vreinterpretq_s16_u16(v), 5);
 }
 
 // Bytes from .. to - 1 of out as the smoothing of in, each byte with the
@@ -99,20 +97,21 @@ void DecimateHead(uint8_t* out, const uint8_t* in) {
   }
 }
 
-// Outputs j .. (length >> 1) - 1, plain, after outputs 0 .. j-1 (j >= 3),
-// read from in into out (in place when they are the same: no output
-// overwrites a sample a later one reads). No input read here lies past the
-// last sample, so none is clamped.
+// Outputs j .. (length >> 1) - 1 (j >= 3) of the halving of in, plain,
+// into out (out - K * j in place: no output overwrites a sample a later
+// one reads). No input read here lies past the last sample, so none is
+// clamped.
 template <int K>
 void DecimateTail(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
   const int32_t h = length >> 1;
   for (int c = 0; c < K; ++c) {
     auto at = [in, c](int32_t i) { return static_cast<int32_t>(in[i * K + c]); };
     for (int32_t i = j; i < h - 1; ++i) {
-      out[i * K + c] = Tap7(at(2 * i - 3), at(2 * i - 1), at(2 * i), at(2 * i + 1), at(2 * i + 3));
+      out[(i - j) * K + c] =
+          Tap7(at(2 * i - 3), at(2 * i - 1), at(2 * i), at(2 * i + 1), at(2 * i + 3));
     }
     const int32_t m = 2 * (h - 1);
-    out[(h - 1) * K + c] = Tap3(at(m - 1), at(m), at(m + 1));
+    out[(h - 1 - j) * K + c] = Tap3(at(m - 1), at(m), at(m + 1));
   }
 }
 
@@ -136,8 +135,76 @@ inline uint8x16_t Decimate4Outputs(const uint8_t* row, int32_t j) {
   return Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f));
 }
 
+// Decimate4Outputs along a row from output j, reading one sample further
+// (samples 2j - 3 .. 2j + 10 at each step): loads of eight samples from
+// 2j - 3, 2j - 1, 2j + 1 and 2j + 3, each picked apart into even and odd
+// samples as it loads and moving on by a step of four outputs.
+struct Halve4Loads {
+  const uint32_t *m, *c, *e, *f;
+
+  Halve4Loads(const uint8_t* row, int32_t j)
+      : m(reinterpret_cast<const uint32_t*>(row) + 2 * static_cast<size_t>(j) - 3),
+        c(m + 2),
+        e(m + 4),
+        f(m + 6) {}
+
+  uint8x16_t Next() {
+    const uint32x4x2_t a = vld2q_u32(m), b = vld2q_u32(c), x = vld2q_u32(e), y = vld2q_u32(f);
+    m += 8;
+    c += 8;
+    e += 8;
+    f += 8;
+    return Tap7Bytes(vreinterpretq_u8_u32(a.val[0]), vreinterpretq_u8_u32(b.val[0]),
+                     vreinterpretq_u8_u32(b.val[1]), vreinterpretq_u8_u32(x.val[0]),
+                     vreinterpretq_u8_u32(y.val[0]));
+  }
+};
+
 inline void Decimate4Step(uint8_t* row, int32_t j) {
-  vst1q_u8(row + 4 * static_cast<size_t>(j), Decimate4Outputs(row, j));
+  vst1q_u8(row + 4 * static_cast<size_t>(j), Halve4Loads(row, j).Next());
+}
+
+// Outputs 0, 1, 2 and (length >> 1) - 1 of the halving of a 4-byte row of
+// at least 16 samples, at edges[0 .. 11] and edges[12 .. 15].
+inline uint8x16_t Halve4Edges(const uint8_t* in, int32_t length) {
+  uint8_t edges[16];
+  DecimateHead<4>(edges, in);
+  const int32_t m = 2 * ((length >> 1) - 1);
+  for (int c = 0; c < 4; ++c) {
+    edges[12 + c] = Tap3(in[4 * (m - 1) + c], in[4 * m + c], in[4 * (m + 1) + c]);
+  }
+  return vld1q_u8(edges);
+}
+
+// Rows of at least this many samples are halved out of place in whole
+// vector steps, the last moved back to end at output (length >> 1) - 2.
+constexpr int32_t kMinLongRow = 16;
+
+// The out-of-place halving of one row of at least kMinLongRow samples, or
+// of two averaged: the ld2 steps while their loads stay in the row (j up
+// to h - 6), then the shorter loads of Decimate4Outputs at h - 5; the
+// edge outputs plain.
+template <int kRows>
+void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
+  auto both = [](auto f) {
+    if constexpr (kRows == 1) {
+      return f(0);
+    } else {
+      return vrhaddq_u8(f(0), f(1));
+    }
+  };
+  const int32_t h = length >> 1;
+  uint8_t edges[16];
+  vst1q_u8(edges, both([&](int r) { return Halve4Edges(rows[r], length); }));
+  std::memcpy(out, edges, 12);
+  std::memcpy(out + 4 * static_cast<size_t>(h - 1), edges + 12, 4);
+  Halve4Loads loads[2] = {{rows[0], 3}, {rows[kRows - 1], 3}};
+  int32_t j = 3;
+  for (; j + 6 <= h; j += 4) {
+    vst1q_u8(out + 4 * static_cast<size_t>(j), both([&](int r) { return loads[r].Next(); }));
+  }
+  vst1q_u8(out + 4 * static_cast<size_t>(h - 5),
+           both([&](int r) { return Decimate4Outputs(rows[r], h - 5); }));
 }
 
 // Outputs j .. j+7 of a 3-byte row, from samples 2j - 4 .. 2j + 19 loaded
@@ -207,19 +274,30 @@ void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n) {
 }
 
 void DecimateRow4Neon(uint8_t* row, int32_t length) {
-  DecimateRowWith<4, 4, 0, Decimate4Step>(row, length);
+  // The step loads one sample past the last input of its last output.
+  DecimateRowWith<4, 4, 1, Decimate4Step>(row, length);
 }
 void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
     DecimateRowFrom4(out, in, length);
+  } else if (length < kMinLongRow) {
+    DecimateHead<4>(out, in);
+    DecimateTail<4>(out + 12, in, length, 3);
+  } else {
+    HalveLong4<1>(out, &in, length);
+  }
+}
+void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
+  if (length < kMinLongRow) {
+    uint8_t a[kMinLongRow / 2 * 4], b[kMinLongRow / 2 * 4];
+    DecimateRowFrom4Neon(a, top, length);
+    DecimateRowFrom4Neon(b, bottom, length);
+    const int32_t bytes = (length >> 1) * 4;
+    for (int32_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>((a[i] + b[i] + 1) >> 1);
     return;
   }
-  DecimateHead<4>(out, in);
-  const int32_t h = length >> 1;
-  int32_t j = 3;
-  for (; j + 3 <= h - 2; j += 4)
-    vst1q_u8(out + 4 * static_cast<size_t>(j), Decimate4Outputs(in, j));
-  DecimateTail<4>(out, in, length, j);
+  const uint8_t* const rows[2] = {top, bottom};
+  HalveLong4<2>(out, rows, length);
 }
 void DecimateRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the

@@ -12,6 +12,9 @@
 // multiply-subtract, a multiply-add and a rounding narrowing shift. A weight
 // of 65536 is used as 65535 (the saturating narrowing of the table weights
 // does that), which gives the same result for every |b - a| < 32768.
+// Planned resampling and the vertical blends, whose weights are made at
+// most 32768, scale the differences in 16-bit lanes instead
+// (ScaleDifferences).
 #include "scale/row_records.h"
 
 #if TRAVEX_NEON
@@ -19,8 +22,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
-#include "scale/halve_pair.h"
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/resample_plan.h"
@@ -68,6 +71,80 @@ inline uint8x16_t LerpBytes(uint8x16_t a, uint8x16_t b, uint16x8_t wLo, uint16x8
 // A 16-bit weight from a table or row weight (0 .. 65536).
 inline uint16_t Weight16(uint32_t weight) {
   return static_cast<uint16_t>(weight > 65535 ? 65535 : weight);
+}
+
+// (d * u + 32768) >> 16 of differences d of bytes (or of twice them) and
+// a weight u of at most 32768: for an even u the rounding doubling
+// multiply by m = u / 2, for an odd one the product in 32-bit lanes by
+// m = u, rounded back.
+template <bool kEven>
+inline int16x8_t ScaleDifferences(int16x8_t d, int16x8_t m) {
+  if constexpr (kEven) {
+    return vqrdmulhq_s16(d, m);
+  } else {
+    const int32x4_t lo = vmull_s16(vget_low_s16(d), vget_low_s16(m));
+    const int32x4_t hi = vmull_high_s16(d, m);
+    return vrshrn_high_n_s32(vrshrn_n_s32(lo, 16), hi, 16);
+  }
+}
+
+// a plus the scaled differences s0 (bytes 0-7) and s1 (bytes 8-15) of b
+// from a: the result lies between a and b, so the low bytes of the
+// differences, added in bytes, give it.
+inline uint8x16_t AddScaled(uint8x16_t a, int16x8_t s0, int16x8_t s1) {
+  return vaddq_u8(a, vuzp1q_u8(vreinterpretq_u8_s16(s0), vreinterpretq_u8_s16(s1)));
+}
+
+// The differences b - a of bytes 0-7 and 8-15.
+inline int16x8_t DifferencesLow(uint8x16_t a, uint8x16_t b) {
+  return vreinterpretq_s16_u16(vsubl_u8(vget_low_u8(b), vget_low_u8(a)));
+}
+inline int16x8_t DifferencesHigh(uint8x16_t a, uint8x16_t b) {
+  return vreinterpretq_s16_u16(vsubl_high_u8(b, a));
+}
+
+// The vertical blend of a row, set up once from its weight w (0 .. 65536).
+// Above 32768 the rows trade places, blending from the bottom one by
+// 65536 - w (the same bytes: a + ((d * w + 32768) >> 16) equals
+// b + ((-d * (65536 - w) + 32768) >> 16) for every d), so that the weight
+// u is at most 32768.
+struct RowBlend {
+  const uint8_t* from;  // the row blended from, and the row blended to
+  const uint8_t* to;
+  int16x8_t m;  // ScaleDifferences' multiplier of u
+  bool even;
+};
+
+inline RowBlend MakeRowBlend(const uint8_t* top, const uint8_t* bottom, uint32_t weight) {
+  const bool flip = weight > 32768;
+  const uint32_t u = flip ? 65536 - weight : weight;
+  const bool even = (u & 1) == 0;
+  return {flip ? bottom : top, flip ? top : bottom,
+          vdupq_n_s16(static_cast<int16_t>(even ? u >> 1 : u)), even};
+}
+
+// Sixteen bytes blended from a towards b.
+template <bool kEven>
+inline uint8x16_t BlendBytes16(uint8x16_t a, uint8x16_t b, int16x8_t m) {
+  return AddScaled(a, ScaleDifferences<kEven>(DifferencesLow(a, b), m),
+                   ScaleDifferences<kEven>(DifferencesHigh(a, b), m));
+}
+
+// Steps of Unit units at 0, Unit, ... while they fit in count, each
+// step(i, blend) with blend(a, b) the BlendBytes16 of the row's weight;
+// returns the units done.
+template <size_t Unit, class Step>
+inline size_t BlendSteps(const RowBlend& v, size_t count, const Step& step) {
+  auto steps = [&](auto even) {
+    const int16x8_t m = v.m;
+    auto blend = [m](uint8x16_t a, uint8x16_t b) {
+      return BlendBytes16<decltype(even)::value>(a, b, m);
+    };
+    size_t i = 0;
+    for (; i + Unit <= count; i += Unit) step(i, blend);
+    return i;
+  };
+  return v.even ? steps(std::true_type{}) : steps(std::false_type{});
 }
 
 // Four 4-byte pixels in the 4-byte layout as 12 bytes of 3-byte pixels:
@@ -215,20 +292,127 @@ TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 
 // ---- Horizontal resampling through a per-call plan ----
 
-// Eight output bytes of run r of a chunk: its L and H bytes picked from the
-// window by one table lookup (as the low and high bytes of 16-bit lanes),
-// blended by the weight times the factor of H (1, or 2 for weight 32768),
-// which is at most 65534.
-inline uint8x8_t PlannedRun(const ResamplePlan& plan, int32_t k, int32_t run, const uint8_t* src) {
+// A chunk's plan as the NEON row uses it: the plan's shuffle of each run
+// (take[r], lanes of L and H byte pairs), and per run the multiplier of the
+// differences H - L of its 8 lanes: for even weights the weight times the
+// factor of H, over 2, for a rounding doubling multiply; otherwise the
+// weight, the factor (1, or 2 for weight 32768) in factor[r].
+struct PlannedVectors {
+  uint8x16_t take[4];
+  int16x8_t scale[4];
+  int16x8_t factor[4];
+};
+
+template <bool kUnitFactors, bool kEvenWeights>
+inline void LoadRunVectors(PlannedVectors* v, const ResampleChunk& c, const int8_t* factors,
+                           int run) {
   const int32_t slot = RunSlot(run);
+  v->take[run] = vld1q_u8(c.take + 16 * slot);
+  const uint16x8_t w = vreinterpretq_u16_s16(vld1q_s16(c.weight + 8 * slot));
+  // The factor of H, the high byte of each lane's pair (0 past the row's
+  // end, where the weight is 0 as well).
+  const uint16x8_t f = kUnitFactors
+                           ? vdupq_n_u16(1)
+                           : vshrq_n_u16(vreinterpretq_u16_s8(vld1q_s8(factors + 16 * slot)), 8);
+  v->factor[run] = vreinterpretq_s16_u16(f);
+  // The weight times the factor is at most 32768, its half a positive
+  // 16-bit number.
+  v->scale[run] =
+      vreinterpretq_s16_u16(kEvenWeights ? vshrq_n_u16(kUnitFactors ? w : vmulq_u16(w, f), 1) : w);
+}
+
+template <bool kUnitFactors, bool kEvenWeights>
+inline PlannedVectors LoadPlannedVectors(const ResamplePlan& plan, int32_t k) {
   const ResampleChunk& c = plan.chunks[k];
-  const uint8x16_t window = vld1q_u8(src + plan.bases[4 * static_cast<size_t>(k) + run]);
-  const uint16x8_t x = vreinterpretq_u16_u8(vqtbl1q_u8(window, vld1q_u8(c.take + 16 * slot)));
-  const uint16x8_t f =
-      vreinterpretq_u16_s8(vld1q_s8(plan.factors + 64 * static_cast<size_t>(k) + 16 * slot));
-  const uint16x8_t w =
-      vmulq_u16(vreinterpretq_u16_s16(vld1q_s16(c.weight + 8 * slot)), vshrq_n_u16(f, 8));
-  return vmovn_u16(Lerp8(vandq_u16(x, vdupq_n_u16(0xFF)), vshrq_n_u16(x, 8), w));
+  const int8_t* factors = plan.factors + 64 * static_cast<size_t>(k);
+  PlannedVectors v;
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 0);
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 1);
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 2);
+  LoadRunVectors<kUnitFactors, kEvenWeights>(&v, c, factors, 3);
+  return v;
+}
+
+// (d * f * w + 32768) >> 16 of the 8 differences d of run r: the factor
+// is in the multiplier for even weights, and multiplies d otherwise.
+template <bool kUnitFactors, bool kEvenWeights>
+inline int16x8_t ScaleRun(const PlannedVectors& v, int run, int16x8_t d) {
+  if constexpr (!kUnitFactors && !kEvenWeights) d = vmulq_s16(d, v.factor[run]);
+  return ScaleDifferences<kEvenWeights>(d, v.scale[run]);
+}
+
+// Output bytes 16h .. 16h + 15 of a chunk from the windows of its runs 2h
+// and 2h + 1: each run's L and H pairs looked up in its window, the L and
+// the H bytes of both runs gathered, and L plus the scaled difference.
+template <bool kUnitFactors, bool kEvenWeights>
+inline uint8x16_t PlannedHalf(const PlannedVectors& v, int h, const uint8_t* first,
+                              const uint8_t* second) {
+  const uint8x16_t x0 = vqtbl1q_u8(vld1q_u8(first), v.take[2 * h]);
+  const uint8x16_t x1 = vqtbl1q_u8(vld1q_u8(second), v.take[2 * h + 1]);
+  const uint8x16_t l = vuzp1q_u8(x0, x1), x = vuzp2q_u8(x0, x1);
+  return AddScaled(l, ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h, DifferencesLow(l, x)),
+                   ScaleRun<kUnitFactors, kEvenWeights>(v, 2 * h + 1, DifferencesHigh(l, x)));
+}
+
+// The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3].
+template <bool kUnitFactors, bool kEvenWeights>
+inline void StorePlannedChunk(uint8_t* to, const PlannedVectors& v, const uint8_t* const* w) {
+  vst1q_u8(to, PlannedHalf<kUnitFactors, kEvenWeights>(v, 0, w[0], w[1]));
+  vst1q_u8(to + 16, PlannedHalf<kUnitFactors, kEvenWeights>(v, 1, w[2], w[3]));
+}
+
+template <bool kUnitFactors, bool kEvenWeights>
+inline void StorePlannedChunk(uint8_t* to, const ResamplePlan& plan, int32_t k,
+                              const uint8_t* src) {
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
+  const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
+  StorePlannedChunk<kUnitFactors, kEvenWeights>(
+      to, LoadPlannedVectors<kUnitFactors, kEvenWeights>(plan, k), w);
+}
+
+// Chunks from .. to - 1, each loading its own vectors.
+template <bool kUnitFactors, bool kEvenWeights>
+void PlannedRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t from,
+                  int32_t to) {
+  for (int32_t k = from; k < to; ++k) {
+    StorePlannedChunk<kUnitFactors, kEvenWeights>(out + kChunkBytes * static_cast<size_t>(k), plan,
+                                                  k, src);
+  }
+}
+
+// Chunks from .. to - 1 of the steady run: one chunk's vectors throughout,
+// the windows moving on by the stride.
+template <bool kUnitFactors, bool kEvenWeights>
+void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t from,
+                 int32_t to) {
+  const PlannedVectors v = LoadPlannedVectors<kUnitFactors, kEvenWeights>(plan, from);
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
+  const ptrdiff_t stride = plan.steadyStride;
+  const uint8_t* at = src;
+  for (int32_t k = from; k < to; ++k, at += stride) {
+    const uint8_t* const w[4] = {at + base[0], at + base[1], at + base[2], at + base[3]};
+    StorePlannedChunk<kUnitFactors, kEvenWeights>(out + kChunkBytes * static_cast<size_t>(k), v, w);
+  }
+}
+
+template <bool kUnitFactors, bool kEvenWeights>
+void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
+  const int32_t whole = plan.bytes / kChunkBytes;
+  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
+  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
+  if (first < end) {
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, first);
+    SteadyRange<kUnitFactors, kEvenWeights>(plan, src, out, first, end);
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, end, whole);
+  } else {
+    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, whole);
+  }
+  const int32_t rest = plan.bytes - whole * kChunkBytes;
+  if (rest > 0) {
+    uint8_t last[kChunkBytes];
+    StorePlannedChunk<kUnitFactors, kEvenWeights>(last, plan, whole, src);
+    std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
+  }
 }
 
 // Planned resampling, a chunk per step; the last, partial chunk through a
@@ -236,19 +420,12 @@ inline uint8x8_t PlannedRun(const ResamplePlan& plan, int32_t k, int32_t run, co
 void ResamplePlannedNeon(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   if (!plan.windowsInRow) {
     ResamplePlanned(plan, src, out);
-    return;
-  }
-  const int32_t whole = plan.bytes / kChunkBytes;
-  auto chunk = [&plan, src](int32_t k, uint8_t* to) {
-    vst1q_u8(to, vcombine_u8(PlannedRun(plan, k, 0, src), PlannedRun(plan, k, 1, src)));
-    vst1q_u8(to + 16, vcombine_u8(PlannedRun(plan, k, 2, src), PlannedRun(plan, k, 3, src)));
-  };
-  for (int32_t k = 0; k < whole; ++k) chunk(k, out + kChunkBytes * static_cast<size_t>(k));
-  const int32_t rest = plan.bytes - whole * kChunkBytes;
-  if (rest > 0) {
-    uint8_t last[kChunkBytes];
-    chunk(whole, last);
-    std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
+  } else if (plan.unitFactors) {
+    plan.evenWeights ? PlannedChunks<true, true>(plan, src, out)
+                     : PlannedChunks<true, false>(plan, src, out);
+  } else {
+    plan.evenWeights ? PlannedChunks<false, true>(plan, src, out)
+                     : PlannedChunks<false, false>(plan, src, out);
   }
 }
 
@@ -398,11 +575,10 @@ void ResampleNearestUYVYNeon(const SampleEntry* luma, const SampleEntry* chroma,
 
 void BlendBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                     size_t bytes) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  size_t i = 0;
-  for (; i + 16 <= bytes; i += 16) {
-    vst1q_u8(out + i, LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w));
-  }
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  size_t i = BlendSteps<16>(v, bytes, [&](size_t at, auto blend) {
+    vst1q_u8(out + at, blend(vld1q_u8(v.from + at), vld1q_u8(v.to + at)));
+  });
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
 }
 
@@ -437,40 +613,43 @@ void CopySameLayoutNeon(uint8_t* out, const uint8_t* row, int32_t count) {
 
 void BlendRows3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const uint8x16x3_t t = vld3q_u8(top + 3 * i), b = vld3q_u8(bottom + 3 * i);
-    const uint8x16x4_t r = {{LerpBytes(t.val[0], b.val[0], w, w),
-                             LerpBytes(t.val[1], b.val[1], w, w),
-                             LerpBytes(t.val[2], b.val[2], w, w), vdupq_n_u8(255)}};
-    vst4q_u8(out + 4 * i, r);
-  }
-  if (i < count) BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight, count - i);
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t i = BlendSteps<16>(v, n, [&](size_t at, auto blend) {
+    const uint8x16x3_t t = vld3q_u8(v.from + 3 * at), b = vld3q_u8(v.to + 3 * at);
+    const uint8x16x4_t r = {{blend(t.val[0], b.val[0]), blend(t.val[1], b.val[1]),
+                             blend(t.val[2], b.val[2]), vdupq_n_u8(255)}};
+    vst4q_u8(out + 4 * at, r);
+  });
+  if (i < n)
+    BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight,
+                    count - static_cast<int32_t>(i));
 }
 
 void BlendRows1To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const uint8x16_t g = LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w);
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t i = BlendSteps<16>(v, n, [&](size_t at, auto blend) {
+    const uint8x16_t g = blend(vld1q_u8(v.from + at), vld1q_u8(v.to + at));
     const uint8x16x4_t r = {{g, g, g, vdupq_n_u8(255)}};
-    vst4q_u8(out + 4 * i, r);
-  }
-  if (i < count) BlendRows<1, 4>(out + 4 * i, top + i, bottom + i, weight, count - i);
+    vst4q_u8(out + 4 * at, r);
+  });
+  if (i < n)
+    BlendRows<1, 4>(out + 4 * i, top + i, bottom + i, weight, count - static_cast<int32_t>(i));
 }
 
 void BlendRows1To3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
-  const uint16x8_t w = vdupq_n_u16(Weight16(weight));
-  int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const uint8x16_t g = LerpBytes(vld1q_u8(top + i), vld1q_u8(bottom + i), w, w);
+  const RowBlend v = MakeRowBlend(top, bottom, weight);
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t i = BlendSteps<16>(v, n, [&](size_t at, auto blend) {
+    const uint8x16_t g = blend(vld1q_u8(v.from + at), vld1q_u8(v.to + at));
     const uint8x16x3_t r = {{g, g, g}};
-    vst3q_u8(out + 3 * i, r);
-  }
-  if (i < count) BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - i);
+    vst3q_u8(out + 3 * at, r);
+  });
+  if (i < n)
+    BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - static_cast<int32_t>(i));
 }
 
 // The blend at weight 32768 is the rounding average of the two rows.
@@ -585,7 +764,9 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.decimate[kRowBgr] = DecimateRow3Neon;
   f.decimate[kRowBgra] = DecimateRow4Neon;
   f.decimateFrom[kRowBgra] = DecimateRowFrom4Neon;
-  f.halvePairFrom[kRowBgra] = HalvePairVia<4, DecimateRowFrom4Neon, AverageSameLayoutNeon<4>>;
+  f.halvePairFrom[kRowBgra] = HalvePairRows4Neon;
+  // No streamed form: this level has no streamed rows.
+  f.halvePairRows[kRowBgra] = HalvePairRows4Neon;
   f.decimate[kRowYuyv] = DecimateRowYUYVNeon;
   f.decimate[kRowUyvy] = DecimateRowUYVYNeon;
 

@@ -63,7 +63,7 @@ bool Installs(CpuLevel level, const std::string& slot) {
                         slot != "stream " + std::to_string(travex::kBlend_Over) &&
                         slot != "stream " + std::to_string(travex::kBlend_Under);
   const bool store = slot.rfind("stream ", 0) == 0 || slot == "fence";
-  // The pairs of long rows in one pass: an AVX2 shortcut only.
+  // The pairs of long rows in one pass: a shortcut of AVX2 and NEON.
   const bool pairRows =
       slot.rfind("halvePairRows", 0) == 0 || slot.rfind("streamHalvePairRows", 0) == 0;
   const bool avx2Only = slot.rfind("planned", 0) == 0 || pairRows;
@@ -74,10 +74,9 @@ bool Installs(CpuLevel level, const std::string& slot) {
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0 || streamed;
     case travex::kCpuNeon:
-      // Every row, and planned resampling where the AVX2 level has it; no
-      // streamed rows.
-      return !store && slot.rfind("stream", 0) != 0 && !pairRows &&
-             (slot.rfind("planned", 0) != 0 || kAvx2.count(slot) > 0);
+      // Every row, and planned resampling and the long pairs where the AVX2
+      // level has them; no streamed rows.
+      return !store && slot.rfind("stream", 0) != 0 && (!avx2Only || kAvx2.count(slot) > 0);
     default:
       return false;
   }

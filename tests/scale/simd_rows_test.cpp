@@ -217,7 +217,8 @@ TEST_P(SimdRows, HalvePairRowsMatchHalvingBothAndAveraging) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     if (!v.halvePairRows) continue;
-    ASSERT_NE(v.streamHalvePairRows, nullptr);
+    // A level with streamed rows streams the pairs too.
+    ASSERT_EQ(v.streamHalvePairRows != nullptr, v.stream != nullptr);
     for (int32_t length : FilterLengths()) {
       if (length < 2) continue;
       const size_t bytes = static_cast<size_t>(length) * p.midBytes;
@@ -233,6 +234,7 @@ TEST_P(SimdRows, HalvePairRowsMatchHalvingBothAndAveraging) {
         Bytes got(want.size(), 0x5A), streamed = got;
         v.halvePairRows(got.data() + offset, t, b, length);
         ASSERT_EQ(got, want) << "kernel " << k << " length " << length << " offset " << offset;
+        if (!v.streamHalvePairRows) continue;
         v.streamHalvePairRows(streamed.data() + offset, t, b, length);
         fence();
         ASSERT_EQ(streamed, want) << "kernel " << k << " length " << length << " offset " << offset
@@ -453,24 +455,44 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   // Plans seen by (even weights, unit factors): each form of the vector row.
   int forms[2][2] = {};
   // Plans with a run of at least 8 equal chunks, which vector rows keep in
-  // registers.
+  // registers, by the same forms.
   int steady = 0;
+  int steadyForms[2][2] = {};
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     if (!v.planned) continue;
     ++kernels;
     for (int32_t count : counts) {
-      for (int shape = 0; shape < 9; ++shape) {
+      for (int shape = 0; shape < 10; ++shape) {
         const int shift = shape % 4;
+        // Shape 9 repeats one chunk's worth of random entries along the row,
+        // each period a few source pixels on: steady runs of every form.
+        const int32_t period = kChunkBytes / p.midBytes;
+        if (shape == 9 && kChunkBytes % p.midBytes != 0) continue;
         // Source widths from about a third to twice the output width, and
         // the reduction 3:2 and enlargement 1:2, whose chunks repeat.
-        const int32_t srcPixels =
-            std::max<int32_t>(2, shape == 7   ? count * 3 / 2
-                                 : shape == 8 ? (count + 1) / 2
-                                              : count * (1 + shape) / 3 + shape);
+        int32_t srcPixels = std::max<int32_t>(2, shape == 7   ? count * 3 / 2
+                                                 : shape == 8 ? (count + 1) / 2
+                                                              : count * (1 + shape) / 3 + shape);
         std::vector<SampleEntry> table(count);
-        if (shape < 5 || shape > 6) {
+        if (shape == 9) {
+          std::vector<SampleEntry> once(period);
+          const bool even = rng_() % 2 == 0;
+          int32_t o = 0;
+          for (auto& e : once) {
+            e.offset = static_cast<uint16_t>(o);
+            e.weight = weights[rng_() % weights.size()];
+            if (even) e.weight &= ~1u;
+            o += static_cast<int32_t>(rng_() % 3);
+          }
+          const int32_t step = o + 1 + static_cast<int32_t>(rng_() % 2);
+          for (int32_t i = 0; i < count; ++i) {
+            table[i] = once[i % period];
+            table[i].offset = static_cast<uint16_t>(table[i].offset + i / period * step);
+          }
+          srcPixels = table[count - 1].offset + 2;
+        } else if (shape < 5 || shape > 6) {
           const int32_t span = (srcPixels - 1) * 256;
           const int32_t from = shape == 2 ? span : shape == 3 ? -3 * 256 : 0;
           const int32_t to = shape == 2 ? 0 : shape == 4 ? span + 5 * 256 : span;
@@ -492,10 +514,13 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
         }
         ++planned;
         ++forms[plan.evenWeights][plan.unitFactors];
-        if (plan.steadyEnd - plan.steadyFirst >= 8) ++steady;
+        if (plan.steadyEnd - plan.steadyFirst >= 8) {
+          ++steady;
+          ++steadyForms[plan.evenWeights][plan.unitFactors];
+        }
         const size_t srcBytes = static_cast<size_t>(srcPixels) * p.srcBytes;
         Bytes src(srcBytes + shift);
-        FillRow(rng_, src.data(), src.size(), shape == 4);
+        FillRow(rng_, src.data(), src.size(), shape == 4 || (shape == 9 && count % 2 == 1));
         const uint8_t* row = src.data() + shift;
         const size_t outBytes = static_cast<size_t>(count) * p.midBytes;
         Bytes a(outBytes + 8, 0x5A), b = a, c = a;
@@ -514,6 +539,8 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
     for (int even = 0; even < 2; ++even) {
       for (int unit = 0; unit < 2; ++unit) {
         EXPECT_GT(forms[even][unit], 0) << "even weights " << even << " unit factors " << unit;
+        EXPECT_GT(steadyForms[even][unit], 0)
+            << "steady, even weights " << even << " unit factors " << unit;
       }
     }
   }
