@@ -91,8 +91,11 @@ inline size_t ResampleChunkCount(int32_t count, int32_t midBytes) {
 
 // Builds the plan of a linear table for rows of srcWidth pixels of srcBytes
 // bytes into pixels of the first midBytes bytes, into ResampleChunkCount
-// chunks at room. False when some run's samples do not fit one window
-// (then the table is read as it is).
+// chunks at room; every offset of the table names a pixel of the row. False
+// when some run's samples do not fit one window (then the table is read as
+// it is). Chunks that repeat an earlier one with their windows moved (a
+// table whose entries repeat with their offsets moved, as at 3:2 or 1:2)
+// are copied, not built again.
 bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, int32_t midBytes,
                        int32_t srcWidth, ResampleChunk* room, ResamplePlan* plan);
 
