@@ -207,23 +207,23 @@ void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
            both([&](int r) { return Decimate4Outputs(rows[r], h - 5); }));
 }
 
-// Outputs j .. j+7 of a 3-byte row, from samples 2j - 4 .. 2j + 19 loaded
-// as three planes of 24 samples; the even and odd samples of each plane
-// are then windows of its two halves.
+// Outputs j .. j+15 of a 3-byte row, from samples 2j - 4 .. 2j + 35 loaded
+// as three planes of 40 samples; the even and odd samples of each plane,
+// picked apart, are then windows of them.
 inline void Decimate3Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 3 * static_cast<size_t>(2 * j - 4);
-  const uint8x16x3_t lo = vld3q_u8(p);
-  const uint8x8x3_t hi = vld3_u8(p + 48);
-  uint8x8x3_t r;
+  const uint8x16x3_t lo = vld3q_u8(p), mid = vld3q_u8(p + 48);
+  const uint8x8x3_t hi = vld3_u8(p + 96);
+  uint8x16x3_t r;
   for (int ch = 0; ch < 3; ++ch) {
     const uint8x16_t h = vcombine_u8(hi.val[ch], hi.val[ch]);
-    const uint8x16_t even = vuzp1q_u8(lo.val[ch], h);  // samples 2j - 4, 2j - 2, ...
-    const uint8x16_t odd = vuzp2q_u8(lo.val[ch], h);   // samples 2j - 3, 2j - 1, ...
-    r.val[ch] = Tap7Bytes8(vget_low_u8(odd), vget_low_u8(vextq_u8(odd, odd, 1)),
-                           vget_low_u8(vextq_u8(even, even, 2)), vget_low_u8(vextq_u8(odd, odd, 2)),
-                           vget_low_u8(vextq_u8(odd, odd, 3)));
+    const uint8x16_t even = vuzp1q_u8(lo.val[ch], mid.val[ch]);  // samples 2j - 4, 2j - 2, ...
+    const uint8x16_t odd = vuzp2q_u8(lo.val[ch], mid.val[ch]);   // samples 2j - 3, 2j - 1, ...
+    const uint8x16_t evenOn = vuzp1q_u8(h, h), oddOn = vuzp2q_u8(h, h);  // from 2j + 28
+    r.val[ch] = Tap7Bytes(odd, vextq_u8(odd, oddOn, 1), vextq_u8(even, evenOn, 2),
+                          vextq_u8(odd, oddOn, 2), vextq_u8(odd, oddOn, 3));
   }
-  vst3_u8(row + 3 * static_cast<size_t>(j), r);
+  vst3q_u8(row + 3 * static_cast<size_t>(j), r);
 }
 
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
@@ -302,7 +302,7 @@ void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
 void DecimateRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the
   // inputs of one more output.
-  DecimateRowWith<3, 8, 1, Decimate3Step>(row, length);
+  DecimateRowWith<3, 16, 1, Decimate3Step>(row, length);
 }
 void DecimateRow1Neon(uint8_t* row, int32_t length) {
   DecimateRowWith<1, 16, 0, Decimate1Step>(row, length);
