@@ -388,9 +388,10 @@ void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
   const ptrdiff_t b0 = base[0], b1 = base[1], b2 = base[2], b3 = base[3];
   const ptrdiff_t stride = plan.steadyStride;
-  const uint8_t* at = src;
+  ptrdiff_t at = 0;
   for (int32_t k = from; k < to; ++k, at += stride) {
-    const uint8_t* const w[4] = {at + b0, at + b1, at + b2, at + b3};
+    const uint8_t* const w[4] = {src + (b0 + at), src + (b1 + at), src + (b2 + at),
+                                 src + (b3 + at)};
     StorePlannedChunk<kUnitFactors, kEvenWeights>(out + kChunkBytes * static_cast<size_t>(k), v, w);
   }
 }
