@@ -164,6 +164,29 @@ inline void Decimate4Step(uint8_t* row, int32_t j) {
   vst1q_u8(row + 4 * static_cast<size_t>(j), Halve4Loads(row, j).Next());
 }
 
+// Outputs j .. j+7 of a 4-byte row, from samples 2j - 3 .. 2j + 17, as the
+// even outputs j, j + 2, .. and the odd ones: two loads of sixteen samples
+// from 2j - 3 and 2j + 1 spread over four vectors, each holding every
+// fourth sample, give every tap but the outer right one of the odd
+// outputs, the first vector of the second load moved on by one sample.
+inline uint8x16x2_t Halve8Outputs(const uint8_t* row, int32_t j) {
+  const uint32_t* p = reinterpret_cast<const uint32_t*>(row) + 2 * static_cast<size_t>(j) - 3;
+  const uint32x4x4_t a = vld4q_u32(p), b = vld4q_u32(p + 4);
+  const uint32x4_t last = vextq_u32(b.val[0], vld1q_dup_u32(p + 20), 1);
+  auto bytes = [](uint32x4_t x) { return vreinterpretq_u8_u32(x); };
+  const uint8x16x2_t r = {
+      {Tap7Bytes(bytes(a.val[0]), bytes(a.val[2]), bytes(a.val[3]), bytes(b.val[0]),
+                 bytes(b.val[2])),
+       Tap7Bytes(bytes(a.val[2]), bytes(b.val[0]), bytes(b.val[1]), bytes(b.val[2]), bytes(last))}};
+  return r;
+}
+
+// Stores outputs j .. j+7 from their even and odd outputs.
+inline void Store8Outputs(uint8_t* out, int32_t j, uint8x16x2_t x) {
+  const uint32x4x2_t w = {{vreinterpretq_u32_u8(x.val[0]), vreinterpretq_u32_u8(x.val[1])}};
+  vst2q_u32(reinterpret_cast<uint32_t*>(out) + static_cast<size_t>(j), w);
+}
+
 // Outputs 0, 1, 2 and (length >> 1) - 1 of the halving of a 4-byte row of
 // at least 16 samples, at edges[0 .. 11] and edges[12 .. 15].
 inline uint8x16_t Halve4Edges(const uint8_t* in, int32_t length) {
@@ -179,6 +202,26 @@ inline uint8x16_t Halve4Edges(const uint8_t* in, int32_t length) {
 // Rows of at least this many samples are halved out of place in whole
 // vector steps, the last moved back to end at output (length >> 1) - 2.
 constexpr int32_t kMinLongRow = 16;
+
+// Outputs 3 .. of HalveLong4 in steps of eight while they are middle
+// outputs; returns the first output left. (Out of line: short rows, which
+// take none, need no room for its registers.)
+template <int kRows>
+[[gnu::noinline]] int32_t Halve8Steps(uint8_t* out, const uint8_t* const* rows, int32_t h) {
+  const uint8_t* const top = rows[0];
+  const uint8_t* const bottom = rows[kRows - 1];
+  int32_t j = 3;
+  for (; j + 9 <= h; j += 8) {
+    const uint8x16x2_t t = Halve8Outputs(top, j);
+    if constexpr (kRows == 1) {
+      Store8Outputs(out, j, t);
+    } else {
+      const uint8x16x2_t b = Halve8Outputs(bottom, j);
+      Store8Outputs(out, j, {{vrhaddq_u8(t.val[0], b.val[0]), vrhaddq_u8(t.val[1], b.val[1])}});
+    }
+  }
+  return j;
+}
 
 // The out-of-place halving of one row of at least kMinLongRow samples, or
 // of two averaged: the ld2 steps while their loads stay in the row (j up
@@ -198,8 +241,8 @@ void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
   vst1q_u8(edges, both([&](int r) { return Halve4Edges(rows[r], length); }));
   std::memcpy(out, edges, 12);
   std::memcpy(out + 4 * static_cast<size_t>(h - 1), edges + 12, 4);
-  Halve4Loads loads[2] = {{rows[0], 3}, {rows[kRows - 1], 3}};
-  int32_t j = 3;
+  int32_t j = h >= 12 ? Halve8Steps<kRows>(out, rows, h) : 3;
+  Halve4Loads loads[2] = {{rows[0], j}, {rows[kRows - 1], j}};
   for (; j + 6 <= h; j += 4) {
     vst1q_u8(out + 4 * static_cast<size_t>(j), both([&](int r) { return loads[r].Next(); }));
   }
@@ -274,8 +317,18 @@ void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n) {
 }
 
 void DecimateRow4Neon(uint8_t* row, int32_t length) {
-  // The step loads one sample past the last input of its last output.
-  DecimateRowWith<4, 4, 1, Decimate4Step>(row, length);
+  if (length < kMinVectorRow) {
+    DecimateRow4(row, length);
+    return;
+  }
+  DecimateRowStart<4>(row, length);
+  const int32_t h = length >> 1;
+  int32_t j = 3;
+  for (; j + 7 <= h - 2; j += 8) Store8Outputs(row, j, Halve8Outputs(row, j));
+  // The step of four loads one sample past the last input of its last
+  // output.
+  for (; j + 4 <= h - 2; j += 4) Decimate4Step(row, j);
+  DecimateRowFrom<4>(row, length, j);
 }
 void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
