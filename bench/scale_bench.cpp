@@ -13,6 +13,8 @@
 #include "convert/converters.h"
 #include "cpu/cpu.h"
 #include "scale/kernel_table.h"
+#include "scale/resample_plan.h"
+#include "scale/sample_table.h"
 #include "travex.h"
 
 namespace {
@@ -249,5 +251,33 @@ const int kHalveAtRegistered = [] {
   }
   return 0;
 }();
+
+// The per-call plan of linear resampling on its own, for the horizontal
+// tables of a few workloads (the source width, the working width, the
+// source and cached pixel bytes).
+struct PlanShape {
+  int32_t srcWidth, width, srcBytes, midBytes;
+};
+
+void PlanBuild(benchmark::State& state, PlanShape s) {
+  std::vector<travex::SampleEntry> table(s.width);
+  travex::BuildSampleTable(table.data(), s.width, 0, (s.srcWidth - 1) * 256, 0, 1, 0,
+                           s.srcWidth - 1);
+  std::vector<travex::ResampleChunk> room(travex::ResampleChunkCount(s.width, s.midBytes));
+  travex::ResamplePlan plan{};
+  for (auto _ : state) {
+    const bool ok = travex::BuildResamplePlan(table.data(), s.width, s.srcBytes, s.midBytes,
+                                              s.srcWidth, room.data(), &plan);
+    benchmark::DoNotOptimize(ok);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * s.width);
+}
+
+BENCHMARK_CAPTURE(PlanBuild, BGRA_1920_to_1280, PlanShape{1920, 1280, 4, 4});
+BENCHMARK_CAPTURE(PlanBuild, BGR3_720_to_704, PlanShape{720, 704, 3, 3});
+BENCHMARK_CAPTURE(PlanBuild, BGRA_720_to_704_as_BGR3, PlanShape{720, 704, 4, 3});
+BENCHMARK_CAPTURE(PlanBuild, GRAY_1920_to_1280, PlanShape{1920, 1280, 1, 1});
+BENCHMARK_CAPTURE(PlanBuild, BGRA_1280_to_1920, PlanShape{1280, 1920, 4, 4});
 
 }  // namespace

@@ -193,19 +193,19 @@ TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m2
 // The 3-byte halving reads its taps from two streams of the row's samples,
 // E[k] = sample 2k and O[k] = sample 2k + 1, each closed up to 3 bytes a
 // sample. Output j is Tap7(O[j-2], O[j-1], E[j], O[j], O[j+1]), so 32
-// consecutive output bytes are the tap of five plain loads from the streams
-// (O at 0, 1, 2 and 3 samples past output j - 2, E at output j) and every
-// byte computed is kept. A block of outputs copies the samples it reads into
-// the streams, then writes its outputs over the row: output j overwrites
-// sample j, and the block from output a on reads samples from 2a - 3 on
-// (2a - 4 is copied but never read), so no block reads a sample an earlier
-// one has overwritten once a is 3 or more.
+// consecutive output bytes are the tap of five vectors of the streams (O
+// at 0, 1, 2 and 3 samples past output j - 2, E at output j) and every byte
+// computed is kept. O is read four times, so a block of outputs copies its
+// O samples into a stack stream first (from sample 2a - 3 for the block
+// from output a, with sample 2a - 4 beside it); E, read once, is gathered
+// from the row as the outputs are made. Output j overwrites sample j, so a
+// block reads no sample an earlier output has overwritten once a is 3 or
+// more.
 constexpr int32_t kHalve3Block = 125;               // outputs a block at most
 constexpr int32_t kHalve3Pairs = kHalve3Block + 3;  // stream samples a block (4 groups)
 constexpr int32_t kHalve3Group = 32;                // samples a split step
 
 struct Halve3Streams {
-  alignas(32) uint8_t even[3 * kHalve3Pairs];
   alignas(32) uint8_t odd[3 * kHalve3Pairs];
 };
 
@@ -249,36 +249,39 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* h
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
 }
 
-// Stream bytes 32V .. 32V + 31 of the group at g (V a constant, so that
-// the windows are fixed offsets).
+// Stream bytes 32V .. 32V + 31 of the group at byte at of base (V a
+// constant, so that the windows are fixed offsets; at may lie before base,
+// the windows never do).
 template <int V>
-TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* g) {
+TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* base, ptrdiff_t at) {
   constexpr int32_t a0 = kSplit3.window[V][0][0], a1 = kSplit3.window[V][0][1];
   constexpr int32_t b0 = kSplit3.window[V][1][0], b1 = kSplit3.window[V][1][1];
   const __m256i* s = reinterpret_cast<const __m256i*>(kSplit3.shuffle[V]);
-  return _mm256_or_si256(_mm256_shuffle_epi8(LoadLanes(g + a0, g + a1), _mm256_load_si256(s)),
-                         _mm256_shuffle_epi8(LoadLanes(g + b0, g + b1), _mm256_load_si256(s + 1)));
+  const __m256i first = LoadLanes(base + (at + a0), base + (at + a1));
+  const __m256i second = LoadLanes(base + (at + b0), base + (at + b1));
+  return _mm256_or_si256(_mm256_shuffle_epi8(first, _mm256_load_si256(s)),
+                         _mm256_shuffle_epi8(second, _mm256_load_si256(s + 1)));
 }
 
-template <int V>
-TRAVEX_TARGET_AVX2 inline void SplitVector3(const uint8_t* g, size_t at, Halve3Streams& s) {
-  StoreU256(s.even + at + 32 * V, GatherStream3<V>(g));
-  StoreU256(s.odd + at + 32 * V, GatherStream3<V>(g + 3));
-}
-
-// Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the streams.
+// Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the odd
+// stream.
 TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3Streams& s) {
-  const uint8_t* g = src + 6 * static_cast<size_t>(p);
-  const size_t at = 3 * static_cast<size_t>(p);
-  SplitVector3<0>(g, at, s);
-  SplitVector3<1>(g, at, s);
-  SplitVector3<2>(g, at, s);
+  const ptrdiff_t g = 6 * static_cast<ptrdiff_t>(p) + 3;
+  uint8_t* o = s.odd + 3 * static_cast<size_t>(p);
+  StoreU256(o, GatherStream3<0>(src, g));
+  StoreU256(o + 32, GatherStream3<1>(src, g));
+  StoreU256(o + 64, GatherStream3<2>(src, g));
 }
 
-// Output bytes q .. q+31 of a block from its streams.
-TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Halve3Streams& s, size_t q) {
-  return Tap7PairsBytes256(LoadU256(s.odd + q), LoadU256(s.odd + q + 3), LoadU256(s.even + q + 6),
-                           LoadU256(s.odd + q + 6), LoadU256(s.odd + q + 9));
+// Output bytes q .. q+31 of a block from its odd stream and the even
+// samples gathered from the row at e, the block's first centre: the even
+// stream bytes from q on are vector V of the group 32V bytes before them,
+// for the V whose 32V agrees with q modulo 3.
+template <int V>
+TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Halve3Streams& s, const uint8_t* e, size_t q) {
+  const __m256i c = GatherStream3<V>(e, 2 * (static_cast<ptrdiff_t>(q) - 32 * V));
+  return Tap7PairsBytes256(LoadU256(s.odd + q), LoadU256(s.odd + q + 3), c, LoadU256(s.odd + q + 6),
+                           LoadU256(s.odd + q + 9));
 }
 
 // The streams of outputs a .. a + count - 1 of a 3-byte row (a at least 2,
@@ -294,15 +297,30 @@ TRAVEX_TARGET_AVX2 inline void SplitBlock3(const uint8_t* row, int32_t a, int32_
   if (p < pairs) SplitGroup3(src, pairs - kHalve3Group, s);
 }
 
-// Those outputs from their streams, the last vector moved back to end with
+// Those outputs from the odd stream and the row's even samples (which no
+// output before them overwrites), the last vector moved back to end with
 // them.
 TRAVEX_TARGET_AVX2 inline void HalveBlock3(uint8_t* row, int32_t a, int32_t count,
                                            const Halve3Streams& s) {
   uint8_t* out = row + 3 * static_cast<size_t>(a);
+  const uint8_t* e = row + 6 * static_cast<size_t>(a);
   const size_t bytes = 3 * static_cast<size_t>(count);
   size_t q = 0;
-  for (; q + 32 <= bytes; q += 32) StoreU256(out + q, Halve3Bytes(s, q));
-  if (q < bytes) StoreU256(out + bytes - 32, Halve3Bytes(s, bytes - 32));
+  for (; q + 96 <= bytes; q += 96) {
+    StoreU256(out + q, Halve3Bytes<0>(s, e, q));
+    StoreU256(out + q + 32, Halve3Bytes<1>(s, e, q + 32));
+    StoreU256(out + q + 64, Halve3Bytes<2>(s, e, q + 64));
+  }
+  if (q + 32 <= bytes) {
+    StoreU256(out + q, Halve3Bytes<0>(s, e, q));
+    q += 32;
+    if (q + 32 <= bytes) {
+      StoreU256(out + q, Halve3Bytes<1>(s, e, q));
+      q += 32;
+    }
+  }
+  // bytes - 32 is 1 modulo 3, as vector 2 of a group starts.
+  if (q < bytes) StoreU256(out + bytes - 32, Halve3Bytes<2>(s, e, bytes - 32));
 }
 
 // How many outputs the block from output a takes, of those before last:

@@ -220,7 +220,6 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
 
 void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length) {
   if (sampleBytes == 4) StoreHead4(row, ComputeHead4(row));
-  if (sampleBytes == 3) DecimateRowStart<3>(row, length);
   if (sampleBytes == 1) DecimateRowStart<1>(row, length);
 }
 
@@ -228,11 +227,6 @@ void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t
   if (sampleBytes == 4) {
     for (; j + 3 <= (length >> 1) - 2; j += 4) Decimate4Step(row, j);
     DecimateTail4From(row, row, length, j);
-  }
-  if (sampleBytes == 3) {
-    // One output of slack, as in DecimateRow3Sse2.
-    for (; j + 3 <= (length >> 1) - 2; j += 3) Decimate3Step(row, j);
-    DecimateRowFrom<3>(row, length, j);
   }
   if (sampleBytes == 1) {
     for (; j + 15 <= (length >> 1) - 2; j += 16) Decimate1Step(row, j);

@@ -5,71 +5,300 @@
 
 namespace travex {
 
+namespace {
+
+// What the build needs to know of the row, the same for every chunk.
+struct RowShape {
+  const SampleEntry* table;
+  int32_t bytes;     // output bytes
+  int32_t srcBytes;  // source pixel bytes
+  int32_t rowBytes;  // source row bytes
+  bool windowsInRow;
+};
+
+// What the chunks built so far hold: the weights' low bits, and whether a
+// weight was 32768.
+struct Seen {
+  int32_t oddWeights = 0;
+  bool halfWeights = false;
+};
+
+// The four lanes of channels j .. j + 3 of a pixel, one store each, from
+// words of byte patterns: the same bytes in every byte order, as no sum or
+// small multiple of them carries from one byte into the next.
+struct LaneWords {
+  uint64_t low, high, steps, unit, half;
+};
+
+uint64_t Word(const uint8_t (&bytes)[8]) {
+  uint64_t w;
+  std::memcpy(&w, bytes, 8);
+  return w;
+}
+
+LaneWords MakeLaneWords() {
+  constexpr uint8_t kLow[8] = {1, 0, 1, 0, 1, 0, 1, 0};
+  constexpr uint8_t kHigh[8] = {0, 1, 0, 1, 0, 1, 0, 1};
+  constexpr uint8_t kSteps[8] = {0, 0, 1, 1, 2, 2, 3, 3};
+  constexpr uint8_t kUnit[8] = {0xFF, 1, 0xFF, 1, 0xFF, 1, 0xFF, 1};
+  constexpr uint8_t kHalf[8] = {0xFE, 2, 0xFE, 2, 0xFE, 2, 0xFE, 2};
+  return LaneWords{Word(kLow), Word(kHigh), Word(kSteps), Word(kUnit), Word(kHalf)};
+}
+
+// A table entry in the plan's form: the source byte of channel 0 of its
+// sample a, which of a and b its lanes take first, their weight, and
+// whether it is a half (factors 2 instead of 1). And where the pixel's
+// width is known, the words of its four lanes from channel 0 on, their
+// window bytes counted from the row's start (moved to the window's start
+// by adding a multiple of the byte pairs: the words wrap, the bytes don't).
+struct PixelForm {
+  int32_t at;
+  bool flip;
+  bool half;
+  uint16_t weight;
+  uint64_t takeWord, weightWord, factorWord;
+};
+
+template <bool kWords>
+inline PixelForm FormOf(const SampleEntry& e, int32_t srcBytes, const LaneWords& words) {
+  const uint32_t w = e.weight;
+  const bool flip = w > 32768;
+  const bool half = w == 32768;
+  const uint32_t weight = half ? 16384 : flip ? 65536 - std::min<uint32_t>(w, 65536) : w;
+  PixelForm f{int32_t{e.offset} * srcBytes, flip, half, static_cast<uint16_t>(weight), 0, 0, 0};
+  if (kWords) {
+    f.takeWord = static_cast<uint64_t>(f.at) * (words.low + words.high) +
+                 static_cast<uint64_t>(srcBytes) * (flip ? words.low : words.high) + words.steps;
+    f.weightWord = weight * uint64_t{0x0001000100010001};
+    f.factorWord = half ? words.half : words.unit;
+  }
+  return f;
+}
+
+// Chunk k from the table, for kMid cached bytes per pixel (mid when kMid is
+// 0), a pixel at a time: every byte of a pixel shares its table entry. The
+// chunk, its factors and bases are written in full where the row covers
+// them; lanes past its end keep what they hold. False when some run's
+// samples do not fit one window. (Every offset of the table names a pixel
+// of the row, so every lane's bytes lie within a few windows of it.)
+template <int32_t kMid>
+bool BuildChunk(const RowShape& row, const LaneWords& words, int32_t mid, int32_t k,
+                ResampleChunk* c, int8_t* factor, int32_t* base, Seen* seen) {
+  static_assert(kMid <= 4, "a pixel's lanes are written four at a time");
+  constexpr bool kWords = kMid != 0;
+  if (kWords) mid = kMid;
+  const int32_t srcBytes = row.srcBytes;
+  // The chunk's pixels: p0 and on, its byte 0 at channel phase of p0.
+  const int32_t chunkFirst = k * kChunkBytes;
+  const int32_t bytes = std::min(kChunkBytes, row.bytes - chunkFirst);
+  const int32_t p0 = static_cast<int32_t>(static_cast<uint32_t>(chunkFirst) / mid);
+  const int32_t phase = chunkFirst - p0 * mid;
+  const int32_t pixels = static_cast<int32_t>(static_cast<uint32_t>(phase + bytes - 1) / mid) + 1;
+  PixelForm form[kChunkBytes + 2];
+  int32_t odd = 0;
+  bool half = false;
+  for (int32_t q = 0; q < pixels; ++q) {
+    form[q] = FormOf<kWords>(row.table[p0 + q], srcBytes, words);
+    odd |= form[q].weight;
+    half |= form[q].half;
+  }
+  seen->oddWeights |= odd;
+  seen->halfWeights |= half;
+  const uint64_t bytePairs = words.low + words.high;
+  for (int32_t run = 0; run < 4; ++run) {
+    const int32_t first = run * 8;
+    if (first >= bytes) break;  // past the row's end: window 0, weight 0
+    const int32_t last = std::min(first + 8, bytes) - 1;
+    // The run's pixels, from channel c0 of pixel q0 to channel c1 of q1.
+    const int32_t from = phase + first, to = phase + last;
+    const int32_t q0 = static_cast<int32_t>(static_cast<uint32_t>(from) / mid);
+    const int32_t q1 = static_cast<int32_t>(static_cast<uint32_t>(to) / mid);
+    const int32_t c0 = from - q0 * mid, c1 = to - q1 * mid;
+    int32_t lo = form[q0].at + c0, hi = form[q1].at + c1;
+    for (int32_t q = q0; q < q1; ++q) {
+      lo = std::min(lo, form[q + 1].at);
+      hi = std::max(hi, form[q].at + mid - 1);
+    }
+    if (hi + srcBytes - lo > 15) return false;
+    // A window that would pass the row's end moves back to end with it;
+    // it still holds every sample of the run.
+    const int32_t start = row.windowsInRow ? std::min(lo, row.rowBytes - 16) : lo;
+    base[run] = start;
+    // The run's lanes in order: pixel q0 from channel c0, the others from
+    // channel 0. Where the pixel's width is known, each pixel writes four
+    // lanes, those past the run's part of it landing under the next
+    // pixel's or in the room past the run.
+    uint8_t take[2 * 12];
+    int16_t weight[12];
+    int8_t factors[2 * 12];
+    if (kWords) {
+      const uint64_t back = static_cast<uint64_t>(-static_cast<int64_t>(start)) * bytePairs;
+      const auto put = [&](const PixelForm& f, int32_t lane, uint64_t move) {
+        const uint64_t t = f.takeWord + move;
+        std::memcpy(take + 2 * lane, &t, 8);
+        std::memcpy(weight + lane, &f.weightWord, 8);
+        std::memcpy(factors + 2 * lane, &f.factorWord, 8);
+      };
+      put(form[q0], 0, back + static_cast<uint64_t>(c0) * bytePairs);
+      for (int32_t q = q0 + 1; q <= q1; ++q) put(form[q], q * mid - from, back);
+    } else {
+      for (int32_t q = q0; q <= q1; ++q) {
+        const PixelForm& f = form[q];
+        const int32_t channel = q == q0 ? c0 : 0;
+        const int32_t lane = q * mid + channel - from;
+        const int32_t lanes = (q == q1 ? c1 : mid - 1) - channel + 1;
+        // Window byte of sample a of the lane's channel, and of sample b.
+        const int32_t a = f.at + channel - start;
+        const int32_t l = f.flip ? a + srcBytes : a;
+        const int32_t h = f.flip ? a : a + srcBytes;
+        const int8_t unit = f.half ? 2 : 1;
+        for (int32_t j = 0; j < lanes; ++j) {
+          take[2 * (lane + j)] = static_cast<uint8_t>(l + j);
+          take[2 * (lane + j) + 1] = static_cast<uint8_t>(h + j);
+          weight[lane + j] = static_cast<int16_t>(f.weight);
+          factors[2 * (lane + j)] = static_cast<int8_t>(-unit);
+          factors[2 * (lane + j) + 1] = unit;
+        }
+      }
+    }
+    const int32_t slot = RunSlot(run);
+    const int32_t lanes = last - first + 1;
+    if (lanes == 8) {
+      std::memcpy(c->take + 16 * slot, take, 16);
+      std::memcpy(c->weight + 8 * slot, weight, 16);
+      std::memcpy(factor + 16 * slot, factors, 16);
+    } else {
+      std::memcpy(c->take + 16 * slot, take, 2 * static_cast<size_t>(lanes));
+      std::memcpy(c->weight + 8 * slot, weight, 2 * static_cast<size_t>(lanes));
+      std::memcpy(factor + 16 * slot, factors, 2 * static_cast<size_t>(lanes));
+    }
+  }
+  return true;
+}
+
+// Where the table repeats, a chunk is the chunk period chunks before it
+// with its windows moved: the same weights at the same byte phase, every
+// offset moved by the same number of samples. Copies chunks k, k + 1, ...
+// (of the whole chunks, those before whole) each from the chunk period
+// before it, whose entries lie span entries before, while the entries show
+// that and the windows move with them (none held back at the row's end,
+// before or after); the number of chunks copied.
+int32_t CopyChunks(const RowShape& row, int32_t mid, int32_t period, int32_t span, int32_t k,
+                   int32_t whole, ResampleChunk* chunks, int8_t* factors, int32_t* bases) {
+  const SampleEntry* const t = row.table;
+  // Entries before next are known to repeat.
+  int32_t next = k * kChunkBytes / mid;
+  if (k >= whole || t[next].weight != t[next - span].weight) return 0;
+  const int32_t moved = int32_t{t[next].offset} - t[next - span].offset;
+  const int32_t shift = moved * row.srcBytes;
+  // A window below the last place a window can start is where its run
+  // starts; it moves with its samples while it stays at or below.
+  const bool mayHoldBack = row.windowsInRow && shift != 0;
+  const int32_t last = row.rowBytes - 16;
+  int32_t j = k;
+  for (; j < whole; ++j) {
+    const int32_t end = ((j + 1) * kChunkBytes - 1) / mid + 1;
+    uint32_t differs = 0;
+    for (; next < end; ++next) {
+      differs |= (t[next].weight ^ t[next - span].weight) |
+                 static_cast<uint32_t>(int32_t{t[next].offset} - t[next - span].offset - moved);
+    }
+    if (differs != 0) break;
+    const int32_t* from = bases + 4 * static_cast<size_t>(j - period);
+    if (mayHoldBack) {
+      const int32_t top = std::max(std::max(from[0], from[1]), std::max(from[2], from[3]));
+      if (top >= last || top + shift > last) break;
+    }
+    chunks[j] = chunks[j - period];
+    std::memcpy(factors + 64 * static_cast<size_t>(j),
+                factors + 64 * static_cast<size_t>(j - period), 64);
+    int32_t* to = bases + 4 * static_cast<size_t>(j);
+    for (int32_t r = 0; r < 4; ++r) to[r] = from[r] + shift;
+  }
+  return j - k;
+}
+
+template <int32_t kMid>
+bool BuildChunks(const RowShape& row, int32_t mid, int32_t chunks, ResampleChunk* room,
+                 int8_t* factors, int32_t* bases, Seen* seen, CopyRun* copies) {
+  if (kMid != 0) mid = kMid;
+  // The chunks that meet the pixels at the same byte phase, and the
+  // entries between them.
+  int32_t period = mid;
+  for (int32_t g = kChunkBytes; g != 0;) {
+    const int32_t t = period % g;
+    period = g;
+    g = t;
+  }
+  period = mid / period;
+  const int32_t span = period * kChunkBytes / mid;
+  const LaneWords words = MakeLaneWords();
+  const int32_t whole = row.bytes / kChunkBytes;
+  for (int32_t k = 0; k < chunks;) {
+    if (k >= period) {
+      const int32_t copied = CopyChunks(row, mid, period, span, k, whole, room, factors, bases);
+      if (copied > 0) {
+        // The first run of chunks each a copy of the one before.
+        if (period == 1 && copies->first == copies->end) {
+          *copies =
+              CopyRun{k, k + copied,
+                      bases[4 * static_cast<size_t>(k)] - bases[4 * static_cast<size_t>(k) - 4]};
+        }
+        k += copied;
+        continue;
+      }
+    }
+    int8_t* factor = factors + 64 * static_cast<size_t>(k);
+    int32_t* base = bases + 4 * static_cast<size_t>(k);
+    if (k >= whole) {
+      room[k] = ResampleChunk{};
+      std::fill(factor, factor + 64, int8_t{0});
+      std::fill(base, base + 4, 0);
+    }
+    if (!BuildChunk<kMid>(row, words, mid, k, room + k, factor, base, seen)) return false;
+    ++k;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, int32_t midBytes,
                        int32_t srcWidth, ResampleChunk* room, ResamplePlan* plan) {
   const int64_t bytes = int64_t{count} * midBytes;
   const int64_t rowBytes = int64_t{srcWidth} * srcBytes;
   const int32_t chunks = static_cast<int32_t>((bytes + kChunkBytes - 1) / kChunkBytes);
-  const bool windowsInRow = rowBytes >= 16;
+  const RowShape row{table, static_cast<int32_t>(bytes), srcBytes, static_cast<int32_t>(rowBytes),
+                     rowBytes >= 16};
   // The factors and bases follow the chunks in the room.
   int8_t* factors = reinterpret_cast<int8_t*>(room + chunks);
   int32_t* bases = reinterpret_cast<int32_t*>(factors + 64 * static_cast<size_t>(chunks));
-  bool unitFactors = true, evenWeights = true;
-  for (int32_t k = 0; k < chunks; ++k) {
-    ResampleChunk& c = room[k];
-    c = ResampleChunk{};
-    int8_t* factor = factors + 64 * static_cast<size_t>(k);
-    std::fill(factor, factor + 64, int8_t{0});
-    int32_t* base = bases + 4 * static_cast<size_t>(k);
-    std::fill(base, base + 4, 0);
-    for (int32_t run = 0; run < 4; ++run) {
-      // The first source byte (a) of each output byte of the run.
-      const int64_t first = int64_t{k} * kChunkBytes + run * 8;
-      int64_t at[8];
-      uint32_t weight[8];
-      int32_t n = 0;
-      int64_t lo = INT64_MAX, hi = INT64_MIN;
-      for (int64_t o = first; o < bytes && n < 8; ++o, ++n) {
-        const SampleEntry& e = table[o / midBytes];
-        at[n] = int64_t{e.offset} * srcBytes + o % midBytes;
-        weight[n] = e.weight;
-        lo = std::min(lo, at[n]);
-        hi = std::max(hi, at[n]);
-      }
-      if (n == 0) continue;  // past the row's end: window 0, weight 0
-      if (hi + srcBytes - lo > 15) return false;
-      // A window that would pass the row's end moves back to end with it;
-      // it still holds every sample of the run.
-      const int64_t start = windowsInRow ? std::min(lo, rowBytes - 16) : lo;
-      base[run] = static_cast<int32_t>(start);
-      const int32_t slot = RunSlot(run);
-      for (int32_t j = 0; j < n; ++j) {
-        const int32_t lane = slot * 8 + j;
-        const uint8_t a = static_cast<uint8_t>(at[j] - start);
-        const uint8_t b = static_cast<uint8_t>(a + srcBytes);
-        const uint32_t w = weight[j];
-        const bool flip = w > 32768;
-        c.take[2 * lane] = flip ? b : a;
-        c.take[2 * lane + 1] = flip ? a : b;
-        c.weight[lane] = static_cast<int16_t>(w == 32768 ? 16384
-                                              : flip     ? 65536 - std::min<uint32_t>(w, 65536)
-                                                         : w);
-        evenWeights = evenWeights && (c.weight[lane] & 1) == 0;
-        const int8_t f = w == 32768 ? 2 : 1;
-        factor[2 * lane] = static_cast<int8_t>(-f);
-        factor[2 * lane + 1] = f;
-        unitFactors = unitFactors && f == 1;
-      }
-    }
+  Seen seen;
+  CopyRun copies;
+  bool built;
+  switch (midBytes) {
+    case 1:
+      built = BuildChunks<1>(row, midBytes, chunks, room, factors, bases, &seen, &copies);
+      break;
+    case 3:
+      built = BuildChunks<3>(row, midBytes, chunks, room, factors, bases, &seen, &copies);
+      break;
+    case 4:
+      built = BuildChunks<4>(row, midBytes, chunks, room, factors, bases, &seen, &copies);
+      break;
+    default:
+      built = BuildChunks<0>(row, midBytes, chunks, room, factors, bases, &seen, &copies);
+      break;
   }
+  if (!built) return false;
   plan->chunks = room;
   plan->factors = factors;
   plan->bases = bases;
-  plan->bytes = static_cast<int32_t>(bytes);
-  plan->windowsInRow = windowsInRow;
-  plan->unitFactors = unitFactors;
-  plan->evenWeights = evenWeights;
-  FindSteadyChunks(plan);
+  plan->bytes = row.bytes;
+  plan->windowsInRow = row.windowsInRow;
+  plan->unitFactors = !seen.halfWeights;
+  plan->evenWeights = (seen.oddWeights & 1) == 0;
+  FindSteadyChunks(plan, copies);
   return true;
 }
 
@@ -93,14 +322,24 @@ bool Advances(const ResamplePlan& plan, int32_t k, int32_t stride) {
 
 }  // namespace
 
-void FindSteadyChunks(ResamplePlan* plan) {
+void FindSteadyChunks(ResamplePlan* plan, CopyRun copies) {
   const int32_t chunks = (plan->bytes + kChunkBytes - 1) / kChunkBytes;
   plan->steadyFirst = plan->steadyEnd = plan->steadyStride = 0;
   for (int32_t first = 0; first < 2 && first + 1 < chunks; ++first) {
     const int32_t stride = plan->bases[4 * static_cast<size_t>(first) + 4] -
                            plan->bases[4 * static_cast<size_t>(first)];
     int32_t end = first + 1;
-    while (end < chunks && Advances(*plan, end, stride) && SameChunk(*plan, first, end)) ++end;
+    while (end < chunks) {
+      // Copies of the chunk before equal chunk first when that one does,
+      // and they advance by the stride when their shift is the stride.
+      if (end >= copies.first && end < copies.end) {
+        if (copies.shift != stride) break;
+        end = copies.end;
+        continue;
+      }
+      if (!Advances(*plan, end, stride) || !SameChunk(*plan, first, end)) break;
+      ++end;
+    }
     if (end - first > plan->steadyEnd - plan->steadyFirst) {
       plan->steadyFirst = first;
       plan->steadyEnd = end;

@@ -68,10 +68,19 @@ struct ResamplePlan {
   int32_t steadyStride;
 };
 
+// Chunks first .. end - 1, each known to be the same as the chunk before
+// it, with every window shift source bytes after its window (none when
+// first equals end).
+struct CopyRun {
+  int32_t first = 0;
+  int32_t end = 0;
+  int32_t shift = 0;
+};
+
 // Fills in the steady run of a plan whose chunks, factors and bases are
 // built: the longest run of equal chunks from chunk 0 or 1 (chunk 0 may
-// differ at a clamped left edge).
-void FindSteadyChunks(ResamplePlan* plan);
+// differ at a clamped left edge). The chunks of copies are not compared.
+void FindSteadyChunks(ResamplePlan* plan, CopyRun copies = CopyRun{});
 
 // Room for the plan of count table entries, in ResampleChunk records: the
 // chunks, then their factors and bases.

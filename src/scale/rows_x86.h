@@ -76,7 +76,7 @@ TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearestUYVY)
 void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to);
 
 // Pieces of the in-place 2:1 decimation of a row of length samples of
-// sampleBytes (1, 3 or 4) bytes, for vector versions that do the bulk: the head
+// sampleBytes (1 or 4) bytes, for vector versions that do the bulk: the head
 // stores outputs 0, 1 and 2 (the row holds at least 8 samples); the tail
 // stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
 // (j >= 3).
