@@ -276,7 +276,7 @@ void PlanBuild(benchmark::State& state, PlanShape s) {
 
 BENCHMARK_CAPTURE(PlanBuild, BGRA_1920_to_1280, PlanShape{1920, 1280, 4, 4});
 BENCHMARK_CAPTURE(PlanBuild, BGR3_720_to_704, PlanShape{720, 704, 3, 3});
-BENCHMARK_CAPTURE(PlanBuild, BGRA_720_to_704_as_BGR3, PlanShape{720, 704, 4, 3});
+BENCHMARK_CAPTURE(PlanBuild, BGRA_1280_to_1920_as_BGR3, PlanShape{1280, 1920, 4, 3});
 BENCHMARK_CAPTURE(PlanBuild, GRAY_1920_to_1280, PlanShape{1920, 1280, 1, 1});
 BENCHMARK_CAPTURE(PlanBuild, BGRA_1280_to_1920, PlanShape{1280, 1920, 4, 4});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace travex {
 
@@ -28,6 +29,9 @@ struct Seen {
 // small multiple of them carries from one byte into the next.
 struct LaneWords {
   uint64_t low, high, steps, unit, half;
+  // Channels 0 .. 3 of a pixel at window byte 0, taking a first (straight)
+  // or b first (flipped).
+  uint64_t straight, flipped;
 };
 
 uint64_t Word(const uint8_t (&bytes)[8]) {
@@ -36,43 +40,180 @@ uint64_t Word(const uint8_t (&bytes)[8]) {
   return w;
 }
 
-LaneWords MakeLaneWords() {
+LaneWords MakeLaneWords(int32_t srcBytes) {
   constexpr uint8_t kLow[8] = {1, 0, 1, 0, 1, 0, 1, 0};
   constexpr uint8_t kHigh[8] = {0, 1, 0, 1, 0, 1, 0, 1};
   constexpr uint8_t kSteps[8] = {0, 0, 1, 1, 2, 2, 3, 3};
   constexpr uint8_t kUnit[8] = {0xFF, 1, 0xFF, 1, 0xFF, 1, 0xFF, 1};
   constexpr uint8_t kHalf[8] = {0xFE, 2, 0xFE, 2, 0xFE, 2, 0xFE, 2};
-  return LaneWords{Word(kLow), Word(kHigh), Word(kSteps), Word(kUnit), Word(kHalf)};
+  LaneWords w{Word(kLow), Word(kHigh), Word(kSteps), Word(kUnit), Word(kHalf), 0, 0};
+  w.straight = static_cast<uint64_t>(srcBytes) * w.high + w.steps;
+  w.flipped = static_cast<uint64_t>(srcBytes) * w.low + w.steps;
+  return w;
 }
 
 // A table entry in the plan's form: the source byte of channel 0 of its
-// sample a, which of a and b its lanes take first, their weight, and
-// whether it is a half (factors 2 instead of 1). And where the pixel's
-// width is known, the words of its four lanes from channel 0 on, their
-// window bytes counted from the row's start (moved to the window's start
-// by adding a multiple of the byte pairs: the words wrap, the bytes don't).
+// sample a. Where the pixel's width is known, the words of its four lanes
+// from channel 0 on, their window bytes counted from the row's start (moved
+// to the window's start by adding a multiple of the byte pairs: the words
+// wrap, the bytes don't). Otherwise which of a and b its lanes take first,
+// their weight, and whether it is a half (factors 2 instead of 1).
 struct PixelForm {
   int32_t at;
+  uint64_t takeWord, weightWord, factorWord;
   bool flip;
   bool half;
   uint16_t weight;
-  uint64_t takeWord, weightWord, factorWord;
 };
 
-template <bool kWords>
-inline PixelForm FormOf(const SampleEntry& e, int32_t srcBytes, const LaneWords& words) {
-  const uint32_t w = e.weight;
-  const bool flip = w > 32768;
-  const bool half = w == 32768;
-  const uint32_t weight = half ? 16384 : flip ? 65536 - std::min<uint32_t>(w, 65536) : w;
-  PixelForm f{int32_t{e.offset} * srcBytes, flip, half, static_cast<uint16_t>(weight), 0, 0, 0};
-  if (kWords) {
-    f.takeWord = static_cast<uint64_t>(f.at) * (words.low + words.high) +
-                 static_cast<uint64_t>(srcBytes) * (flip ? words.low : words.high) + words.steps;
-    f.weightWord = weight * uint64_t{0x0001000100010001};
-    f.factorWord = half ? words.half : words.unit;
+// Run run of a chunk whose pixels' forms are at form: the output bytes
+// from .. to of the chunk's pixels (byte 0 being channel 0 of form[0]).
+// Where the pixel's width is known, each pixel writes four lanes, those
+// past the run's part of it landing under the next pixel's, or past the
+// run's end where spill allows it. False when the run's samples do not fit
+// one window. For a run of a whole chunk, kPhase (the channel of the
+// chunk's byte 0 in its first pixel) and kRun give the run's place, and
+// the next slot is yet to be written unless the run is in the last.
+template <int32_t kMid, int32_t kPhase = -1, int32_t kRun = 0>
+bool BuildRun(const RowShape& row, const LaneWords& words, const PixelForm* form, int32_t mid,
+              int32_t from, int32_t to, int32_t run, ResampleChunk* c, int8_t* factor,
+              int32_t* base) {
+  constexpr bool kWhole = kPhase >= 0;
+  static_assert(!kWhole || kMid > 0, "whole chunks are of pixels of known width");
+  if (kWhole) {
+    mid = kMid;
+    from = kPhase + 8 * kRun;
+    to = from + 7;
+    run = kRun;
   }
-  return f;
+  const bool spill = kWhole && RunSlot(kRun) < 3;
+  const int32_t srcBytes = row.srcBytes;
+  // From channel c0 of pixel q0 to channel c1 of q1.
+  const int32_t q0 = static_cast<int32_t>(static_cast<uint32_t>(from) / mid);
+  const int32_t q1 = static_cast<int32_t>(static_cast<uint32_t>(to) / mid);
+  const int32_t c0 = from - q0 * mid, c1 = to - q1 * mid;
+  int32_t lo = form[q0].at + c0, hi = form[q1].at + c1;
+  for (int32_t q = q0; q < q1; ++q) {
+    lo = std::min(lo, form[q + 1].at);
+    hi = std::max(hi, form[q].at + mid - 1);
+  }
+  if (hi + srcBytes - lo > 15) return false;
+  // A window that would pass the row's end moves back to end with it;
+  // it still holds every sample of the run.
+  const int32_t start = row.windowsInRow ? std::min(lo, row.rowBytes - 16) : lo;
+  base[run] = start;
+  // The run's lanes in order, straight into its slot: pixel q0 from
+  // channel c0, the others from channel 0.
+  const int32_t slot = RunSlot(run);
+  uint8_t* const take = c->take + 16 * slot;
+  int16_t* const weight = c->weight + 8 * slot;
+  int8_t* const factors = factor + 16 * slot;
+  if (kMid != 0) {
+    const uint64_t bytePairs = words.low + words.high;
+    const uint64_t back = static_cast<uint64_t>(-static_cast<int64_t>(start)) * bytePairs;
+    // A pixel writes kPut lanes (four, or one for pixels of one byte), those
+    // past its own landing under the next pixel's, or past the run's end
+    // where spill allows it; the last pixel of a run that may not spill
+    // writes only its own.
+    constexpr int32_t kPut = kMid == 1 ? 1 : 4;
+    const auto put = [&](const PixelForm& f, int32_t lane, uint64_t move, int32_t own) {
+      const uint64_t t = f.takeWord + move;
+      if (spill || own >= kPut) {
+        std::memcpy(take + 2 * lane, &t, 2 * kPut);
+        std::memcpy(weight + lane, &f.weightWord, 2 * kPut);
+        std::memcpy(factors + 2 * lane, &f.factorWord, 2 * kPut);
+        return;
+      }
+      uint8_t bytes[3][8];
+      std::memcpy(bytes[0], &t, 8);
+      std::memcpy(bytes[1], &f.weightWord, 8);
+      std::memcpy(bytes[2], &f.factorWord, 8);
+      uint8_t* const weightBytes = reinterpret_cast<uint8_t*>(weight + lane);
+      for (int32_t i = 0; i < 2 * own; ++i) {
+        take[2 * lane + i] = bytes[0][i];
+        weightBytes[i] = bytes[1][i];
+        factors[2 * lane + i] = static_cast<int8_t>(bytes[2][i]);
+      }
+    };
+    const uint64_t first = back + static_cast<uint64_t>(c0) * bytePairs;
+    if (q0 == q1) {
+      put(form[q0], 0, first, c1 - c0 + 1);
+    } else {
+      put(form[q0], 0, first, kPut);
+      for (int32_t q = q0 + 1; q < q1; ++q) put(form[q], q * mid - from, back, kPut);
+      put(form[q1], q1 * mid - from, back, c1 + 1);
+    }
+  } else {
+    for (int32_t q = q0; q <= q1; ++q) {
+      const PixelForm& f = form[q];
+      const int32_t channel = q == q0 ? c0 : 0;
+      const int32_t lane = q * mid + channel - from;
+      const int32_t lanes = (q == q1 ? c1 : mid - 1) - channel + 1;
+      // Window byte of sample a of the lane's channel, and of sample b.
+      const int32_t a = f.at + channel - start;
+      const int32_t l = f.flip ? a + srcBytes : a;
+      const int32_t h = f.flip ? a : a + srcBytes;
+      const int8_t unit = f.half ? 2 : 1;
+      for (int32_t j = 0; j < lanes; ++j) {
+        take[2 * (lane + j)] = static_cast<uint8_t>(l + j);
+        take[2 * (lane + j) + 1] = static_cast<uint8_t>(h + j);
+        weight[lane + j] = static_cast<int16_t>(f.weight);
+        factors[2 * (lane + j)] = static_cast<int8_t>(-unit);
+        factors[2 * (lane + j) + 1] = unit;
+      }
+    }
+  }
+  return true;
+}
+
+// The forms of pixels p0 .. p0 + pixels - 1, noting their weights in seen.
+// Where the pixel's width is known only the words are needed.
+template <bool kWords>
+inline void FormPixels(const RowShape& row, const LaneWords& words, int32_t p0, int32_t pixels,
+                       PixelForm* form, Seen* seen) {
+  const int32_t srcBytes = row.srcBytes;
+  const uint64_t bytePairs = words.low + words.high;
+  int32_t odd = 0;
+  bool halves = false;
+  for (int32_t q = 0; q < pixels; ++q) {
+    const SampleEntry& e = row.table[p0 + q];
+    const uint32_t w = e.weight;
+    const bool flip = w > 32768;
+    const bool half = w == 32768;
+    const uint32_t weight = half ? 16384 : flip ? 65536 - std::min<uint32_t>(w, 65536) : w;
+    odd |= static_cast<int32_t>(weight);
+    halves |= half;
+    PixelForm& f = form[q];
+    f.at = int32_t{e.offset} * srcBytes;
+    if (kWords) {
+      f.takeWord =
+          static_cast<uint64_t>(f.at) * bytePairs + (flip ? words.flipped : words.straight);
+      f.weightWord = weight * uint64_t{0x0001000100010001};
+      f.factorWord = half ? words.half : words.unit;
+    } else {
+      f.flip = flip;
+      f.half = half;
+      f.weight = static_cast<uint16_t>(weight);
+    }
+  }
+  seen->oddWeights |= odd;
+  seen->halfWeights |= halves;
+}
+
+// A whole chunk k for kMid cached bytes per pixel, its byte 0 at channel
+// kPhase of its first pixel: every run's pixels known.
+template <int32_t kMid, int32_t kPhase, int32_t... kSlots>
+bool BuildWholeChunk(const RowShape& row, const LaneWords& words, int32_t k, ResampleChunk* c,
+                     int8_t* factor, int32_t* base, Seen* seen,
+                     std::integer_sequence<int32_t, kSlots...>) {
+  constexpr int32_t kPixels = (kPhase + kChunkBytes - 1) / kMid + 1;
+  PixelForm form[kPixels];
+  FormPixels<true>(row, words, k * kChunkBytes / kMid, kPixels, form, seen);
+  // Slot by slot, so that the lanes a run writes past its end land in the
+  // next slot before it is written.
+  return (
+      BuildRun<kMid, kPhase, RunSlot(kSlots)>(row, words, form, kMid, 0, 0, 0, c, factor, base) &&
+      ...);
 }
 
 // Chunk k from the table, for kMid cached bytes per pixel (mid when kMid is
@@ -87,90 +228,34 @@ bool BuildChunk(const RowShape& row, const LaneWords& words, int32_t mid, int32_
   static_assert(kMid <= 4, "a pixel's lanes are written four at a time");
   constexpr bool kWords = kMid != 0;
   if (kWords) mid = kMid;
-  const int32_t srcBytes = row.srcBytes;
   // The chunk's pixels: p0 and on, its byte 0 at channel phase of p0.
   const int32_t chunkFirst = k * kChunkBytes;
   const int32_t bytes = std::min(kChunkBytes, row.bytes - chunkFirst);
   const int32_t p0 = static_cast<int32_t>(static_cast<uint32_t>(chunkFirst) / mid);
   const int32_t phase = chunkFirst - p0 * mid;
+  if (kWords && bytes == kChunkBytes) {
+    constexpr auto kRuns = std::make_integer_sequence<int32_t, 4>{};
+    constexpr int32_t kM = kWords ? kMid : 1;
+    switch (phase) {
+      case 0:
+        return BuildWholeChunk<kM, 0>(row, words, k, c, factor, base, seen, kRuns);
+      case 1:
+        return BuildWholeChunk < kM,
+               kM == 3 ? 1 : 0 > (row, words, k, c, factor, base, seen, kRuns);
+      default:
+        return BuildWholeChunk < kM,
+               kM == 3 ? 2 : 0 > (row, words, k, c, factor, base, seen, kRuns);
+    }
+  }
   const int32_t pixels = static_cast<int32_t>(static_cast<uint32_t>(phase + bytes - 1) / mid) + 1;
   PixelForm form[kChunkBytes + 2];
-  int32_t odd = 0;
-  bool half = false;
-  for (int32_t q = 0; q < pixels; ++q) {
-    form[q] = FormOf<kWords>(row.table[p0 + q], srcBytes, words);
-    odd |= form[q].weight;
-    half |= form[q].half;
-  }
-  seen->oddWeights |= odd;
-  seen->halfWeights |= half;
-  const uint64_t bytePairs = words.low + words.high;
+  FormPixels<kWords>(row, words, p0, pixels, form, seen);
   for (int32_t run = 0; run < 4; ++run) {
     const int32_t first = run * 8;
     if (first >= bytes) break;  // past the row's end: window 0, weight 0
     const int32_t last = std::min(first + 8, bytes) - 1;
-    // The run's pixels, from channel c0 of pixel q0 to channel c1 of q1.
-    const int32_t from = phase + first, to = phase + last;
-    const int32_t q0 = static_cast<int32_t>(static_cast<uint32_t>(from) / mid);
-    const int32_t q1 = static_cast<int32_t>(static_cast<uint32_t>(to) / mid);
-    const int32_t c0 = from - q0 * mid, c1 = to - q1 * mid;
-    int32_t lo = form[q0].at + c0, hi = form[q1].at + c1;
-    for (int32_t q = q0; q < q1; ++q) {
-      lo = std::min(lo, form[q + 1].at);
-      hi = std::max(hi, form[q].at + mid - 1);
-    }
-    if (hi + srcBytes - lo > 15) return false;
-    // A window that would pass the row's end moves back to end with it;
-    // it still holds every sample of the run.
-    const int32_t start = row.windowsInRow ? std::min(lo, row.rowBytes - 16) : lo;
-    base[run] = start;
-    // The run's lanes in order: pixel q0 from channel c0, the others from
-    // channel 0. Where the pixel's width is known, each pixel writes four
-    // lanes, those past the run's part of it landing under the next
-    // pixel's or in the room past the run.
-    uint8_t take[2 * 12];
-    int16_t weight[12];
-    int8_t factors[2 * 12];
-    if (kWords) {
-      const uint64_t back = static_cast<uint64_t>(-static_cast<int64_t>(start)) * bytePairs;
-      const auto put = [&](const PixelForm& f, int32_t lane, uint64_t move) {
-        const uint64_t t = f.takeWord + move;
-        std::memcpy(take + 2 * lane, &t, 8);
-        std::memcpy(weight + lane, &f.weightWord, 8);
-        std::memcpy(factors + 2 * lane, &f.factorWord, 8);
-      };
-      put(form[q0], 0, back + static_cast<uint64_t>(c0) * bytePairs);
-      for (int32_t q = q0 + 1; q <= q1; ++q) put(form[q], q * mid - from, back);
-    } else {
-      for (int32_t q = q0; q <= q1; ++q) {
-        const PixelForm& f = form[q];
-        const int32_t channel = q == q0 ? c0 : 0;
-        const int32_t lane = q * mid + channel - from;
-        const int32_t lanes = (q == q1 ? c1 : mid - 1) - channel + 1;
-        // Window byte of sample a of the lane's channel, and of sample b.
-        const int32_t a = f.at + channel - start;
-        const int32_t l = f.flip ? a + srcBytes : a;
-        const int32_t h = f.flip ? a : a + srcBytes;
-        const int8_t unit = f.half ? 2 : 1;
-        for (int32_t j = 0; j < lanes; ++j) {
-          take[2 * (lane + j)] = static_cast<uint8_t>(l + j);
-          take[2 * (lane + j) + 1] = static_cast<uint8_t>(h + j);
-          weight[lane + j] = static_cast<int16_t>(f.weight);
-          factors[2 * (lane + j)] = static_cast<int8_t>(-unit);
-          factors[2 * (lane + j) + 1] = unit;
-        }
-      }
-    }
-    const int32_t slot = RunSlot(run);
-    const int32_t lanes = last - first + 1;
-    if (lanes == 8) {
-      std::memcpy(c->take + 16 * slot, take, 16);
-      std::memcpy(c->weight + 8 * slot, weight, 16);
-      std::memcpy(factor + 16 * slot, factors, 16);
-    } else {
-      std::memcpy(c->take + 16 * slot, take, 2 * static_cast<size_t>(lanes));
-      std::memcpy(c->weight + 8 * slot, weight, 2 * static_cast<size_t>(lanes));
-      std::memcpy(factor + 16 * slot, factors, 2 * static_cast<size_t>(lanes));
+    if (!BuildRun<kMid>(row, words, form, mid, phase + first, phase + last, run, c, factor, base)) {
+      return false;
     }
   }
   return true;
@@ -232,10 +317,12 @@ bool BuildChunks(const RowShape& row, int32_t mid, int32_t chunks, ResampleChunk
   }
   period = mid / period;
   const int32_t span = period * kChunkBytes / mid;
-  const LaneWords words = MakeLaneWords();
+  const LaneWords words = MakeLaneWords(row.srcBytes);
   const int32_t whole = row.bytes / kChunkBytes;
   for (int32_t k = 0; k < chunks;) {
-    if (k >= period) {
+    // (Most tables that do not repeat show it in the chunk's first weight.)
+    const int32_t e = k * kChunkBytes / mid;
+    if (k >= period && k < whole && row.table[e].weight == row.table[e - span].weight) {
       const int32_t copied = CopyChunks(row, mid, period, span, k, whole, room, factors, bases);
       if (copied > 0) {
         // The first run of chunks each a copy of the one before.
