@@ -164,6 +164,29 @@ inline void Decimate4Step(uint8_t* row, int32_t j) {
   vst1q_u8(row + 4 * static_cast<size_t>(j), Halve4Loads(row, j).Next());
 }
 
+// Outputs j .. j+7 of a 4-byte row, from samples 2j - 3 .. 2j + 17, as the
+// even outputs j, j + 2, .. and the odd ones: two loads of sixteen samples
+// from 2j - 3 and 2j + 1 spread over four vectors, each holding every
+// fourth sample, give every tap but the outer right one of the odd
+// outputs, the first vector of the second load moved on by one sample.
+inline uint8x16x2_t Halve8Outputs(const uint8_t* row, int32_t j) {
+  const uint32_t* p = reinterpret_cast<const uint32_t*>(row) + 2 * static_cast<size_t>(j) - 3;
+  const uint32x4x4_t a = vld4q_u32(p), b = vld4q_u32(p + 4);
+  const uint32x4_t last = vextq_u32(b.val[0], vld1q_dup_u32(p + 20), 1);
+  auto bytes = [](uint32x4_t x) { return vreinterpretq_u8_u32(x); };
+  const uint8x16x2_t r = {
+      {Tap7Bytes(bytes(a.val[0]), bytes(a.val[2]), bytes(a.val[3]), bytes(b.val[0]),
+                 bytes(b.val[2])),
+       Tap7Bytes(bytes(a.val[2]), bytes(b.val[0]), bytes(b.val[1]), bytes(b.val[2]), bytes(last))}};
+  return r;
+}
+
+// Stores outputs j .. j+7 from their even and odd outputs.
+inline void Store8Outputs(uint8_t* out, int32_t j, uint8x16x2_t x) {
+  const uint32x4x2_t w = {{vreinterpretq_u32_u8(x.val[0]), vreinterpretq_u32_u8(x.val[1])}};
+  vst2q_u32(reinterpret_cast<uint32_t*>(out) + static_cast<size_t>(j), w);
+}
+
 // Outputs 0, 1, 2 and (length >> 1) - 1 of the halving of a 4-byte row of
 // at least 16 samples, at edges[0 .. 11] and edges[12 .. 15].
 inline uint8x16_t Halve4Edges(const uint8_t* in, int32_t length) {
@@ -179,6 +202,26 @@ inline uint8x16_t Halve4Edges(const uint8_t* in, int32_t length) {
 // Rows of at least this many samples are halved out of place in whole
 // vector steps, the last moved back to end at output (length >> 1) - 2.
 constexpr int32_t kMinLongRow = 16;
+
+// Outputs 3 .. of HalveLong4 in steps of eight while they are middle
+// outputs; returns the first output left. (Out of line: short rows, which
+// take none, need no room for its registers.)
+template <int kRows>
+[[gnu::noinline]] int32_t Halve8Steps(uint8_t* out, const uint8_t* const* rows, int32_t h) {
+  const uint8_t* const top = rows[0];
+  const uint8_t* const bottom = rows[kRows - 1];
+  int32_t j = 3;
+  for (; j + 9 <= h; j += 8) {
+    const uint8x16x2_t t = Halve8Outputs(top, j);
+    if constexpr (kRows == 1) {
+      Store8Outputs(out, j, t);
+    } else {
+      const uint8x16x2_t b = Halve8Outputs(bottom, j);
+      Store8Outputs(out, j, {{vrhaddq_u8(t.val[0], b.val[0]), vrhaddq_u8(t.val[1], b.val[1])}});
+    }
+  }
+  return j;
+}
 
 // The out-of-place halving of one row of at least kMinLongRow samples, or
 // of two averaged: the ld2 steps while their loads stay in the row (j up
@@ -198,8 +241,8 @@ void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
   vst1q_u8(edges, both([&](int r) { return Halve4Edges(rows[r], length); }));
   std::memcpy(out, edges, 12);
   std::memcpy(out + 4 * static_cast<size_t>(h - 1), edges + 12, 4);
-  Halve4Loads loads[2] = {{rows[0], 3}, {rows[kRows - 1], 3}};
-  int32_t j = 3;
+  int32_t j = h >= 12 ? Halve8Steps<kRows>(out, rows, h) : 3;
+  Halve4Loads loads[2] = {{rows[0], j}, {rows[kRows - 1], j}};
   for (; j + 6 <= h; j += 4) {
     vst1q_u8(out + 4 * static_cast<size_t>(j), both([&](int r) { return loads[r].Next(); }));
   }
@@ -207,23 +250,23 @@ void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
            both([&](int r) { return Decimate4Outputs(rows[r], h - 5); }));
 }
 
-// Outputs j .. j+7 of a 3-byte row, from samples 2j - 4 .. 2j + 19 loaded
-// as three planes of 24 samples; the even and odd samples of each plane
-// are then windows of its two halves.
+// Outputs j .. j+15 of a 3-byte row, from samples 2j - 4 .. 2j + 35 loaded
+// as three planes of 40 samples; the even and odd samples of each plane,
+// picked apart, are then windows of them.
 inline void Decimate3Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 3 * static_cast<size_t>(2 * j - 4);
-  const uint8x16x3_t lo = vld3q_u8(p);
-  const uint8x8x3_t hi = vld3_u8(p + 48);
-  uint8x8x3_t r;
+  const uint8x16x3_t lo = vld3q_u8(p), mid = vld3q_u8(p + 48);
+  const uint8x8x3_t hi = vld3_u8(p + 96);
+  uint8x16x3_t r;
   for (int ch = 0; ch < 3; ++ch) {
     const uint8x16_t h = vcombine_u8(hi.val[ch], hi.val[ch]);
-    const uint8x16_t even = vuzp1q_u8(lo.val[ch], h);  // samples 2j - 4, 2j - 2, ...
-    const uint8x16_t odd = vuzp2q_u8(lo.val[ch], h);   // samples 2j - 3, 2j - 1, ...
-    r.val[ch] = Tap7Bytes8(vget_low_u8(odd), vget_low_u8(vextq_u8(odd, odd, 1)),
-                           vget_low_u8(vextq_u8(even, even, 2)), vget_low_u8(vextq_u8(odd, odd, 2)),
-                           vget_low_u8(vextq_u8(odd, odd, 3)));
+    const uint8x16_t even = vuzp1q_u8(lo.val[ch], mid.val[ch]);  // samples 2j - 4, 2j - 2, ...
+    const uint8x16_t odd = vuzp2q_u8(lo.val[ch], mid.val[ch]);   // samples 2j - 3, 2j - 1, ...
+    const uint8x16_t evenOn = vuzp1q_u8(h, h), oddOn = vuzp2q_u8(h, h);  // from 2j + 28
+    r.val[ch] = Tap7Bytes(odd, vextq_u8(odd, oddOn, 1), vextq_u8(even, evenOn, 2),
+                          vextq_u8(odd, oddOn, 2), vextq_u8(odd, oddOn, 3));
   }
-  vst3_u8(row + 3 * static_cast<size_t>(j), r);
+  vst3q_u8(row + 3 * static_cast<size_t>(j), r);
 }
 
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
@@ -274,8 +317,18 @@ void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n) {
 }
 
 void DecimateRow4Neon(uint8_t* row, int32_t length) {
-  // The step loads one sample past the last input of its last output.
-  DecimateRowWith<4, 4, 1, Decimate4Step>(row, length);
+  if (length < kMinVectorRow) {
+    DecimateRow4(row, length);
+    return;
+  }
+  DecimateRowStart<4>(row, length);
+  const int32_t h = length >> 1;
+  int32_t j = 3;
+  for (; j + 7 <= h - 2; j += 8) Store8Outputs(row, j, Halve8Outputs(row, j));
+  // The step of four loads one sample past the last input of its last
+  // output.
+  for (; j + 4 <= h - 2; j += 4) Decimate4Step(row, j);
+  DecimateRowFrom<4>(row, length, j);
 }
 void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
@@ -302,7 +355,7 @@ void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
 void DecimateRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the
   // inputs of one more output.
-  DecimateRowWith<3, 8, 1, Decimate3Step>(row, length);
+  DecimateRowWith<3, 16, 1, Decimate3Step>(row, length);
 }
 void DecimateRow1Neon(uint8_t* row, int32_t length) {
   DecimateRowWith<1, 16, 0, Decimate1Step>(row, length);

@@ -75,16 +75,15 @@ inline uint16_t Weight16(uint32_t weight) {
 
 // (d * u + 32768) >> 16 of differences d of bytes (or of twice them) and
 // a weight u of at most 32768: for an even u the rounding doubling
-// multiply by m = u / 2, for an odd one the product in 32-bit lanes by
-// m = u, rounded back.
+// multiply by m = u / 2; for an odd one (m = u) the doubling multiply,
+// floor(d * u / 32768), which is twice the high half H of d * u plus bit
+// 15 of its low half, then halved rounding up, H plus that bit.
 template <bool kEven>
 inline int16x8_t ScaleDifferences(int16x8_t d, int16x8_t m) {
   if constexpr (kEven) {
     return vqrdmulhq_s16(d, m);
   } else {
-    const int32x4_t lo = vmull_s16(vget_low_s16(d), vget_low_s16(m));
-    const int32x4_t hi = vmull_high_s16(d, m);
-    return vrshrn_high_n_s32(vrshrn_n_s32(lo, 16), hi, 16);
+    return vrshrq_n_s16(vqdmulhq_s16(d, m), 1);
   }
 }
 
@@ -362,8 +361,8 @@ inline void StorePlannedChunk(uint8_t* to, const PlannedVectors& v, const uint8_
 }
 
 template <bool kUnitFactors, bool kEvenWeights>
-inline void StorePlannedChunk(uint8_t* to, const ResamplePlan& plan, int32_t k,
-                              const uint8_t* src) {
+[[gnu::always_inline]] inline void StorePlannedChunk(uint8_t* to, const ResamplePlan& plan,
+                                                     int32_t k, const uint8_t* src) {
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
   const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
   StorePlannedChunk<kUnitFactors, kEvenWeights>(
@@ -387,10 +386,12 @@ void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int
                  int32_t to) {
   const PlannedVectors v = LoadPlannedVectors<kUnitFactors, kEvenWeights>(plan, from);
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
+  const ptrdiff_t b0 = base[0], b1 = base[1], b2 = base[2], b3 = base[3];
   const ptrdiff_t stride = plan.steadyStride;
-  const uint8_t* at = src;
+  ptrdiff_t at = 0;
   for (int32_t k = from; k < to; ++k, at += stride) {
-    const uint8_t* const w[4] = {at + base[0], at + base[1], at + base[2], at + base[3]};
+    const uint8_t* const w[4] = {src + (b0 + at), src + (b1 + at), src + (b2 + at),
+                                 src + (b3 + at)};
     StorePlannedChunk<kUnitFactors, kEvenWeights>(out + kChunkBytes * static_cast<size_t>(k), v, w);
   }
 }
