@@ -68,11 +68,6 @@ inline uint8x16_t LerpBytes(uint8x16_t a, uint8x16_t b, uint16x8_t wLo, uint16x8
   return vuzp1q_u8(vreinterpretq_u8_u16(lo), vreinterpretq_u8_u16(hi));
 }
 
-// A 16-bit weight from a table or row weight (0 .. 65536).
-inline uint16_t Weight16(uint32_t weight) {
-  return static_cast<uint16_t>(weight > 65535 ? 65535 : weight);
-}
-
 // (d * u + 32768) >> 16 of differences d of bytes (or of twice them) and
 // a weight u of at most 32768: for an even u the rounding doubling
 // multiply by m = u / 2; for an odd one (m = u) the doubling multiply,
