@@ -342,7 +342,9 @@ void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
 }
 void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
   if (length < kMinLongRow) {
-    uint8_t a[kMinLongRow / 2 * 4], b[kMinLongRow / 2 * 4];
+    // Room for the whole row: the plain halving of the shortest rows
+    // copies it before halving it in place.
+    uint8_t a[kMinLongRow * 4], b[kMinLongRow * 4];
     DecimateRowFrom4Neon(a, top, length);
     DecimateRowFrom4Neon(b, bottom, length);
     const int32_t bytes = (length >> 1) * 4;
