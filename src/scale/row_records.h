@@ -49,8 +49,9 @@ struct FilterRows {
   // their average in one row (4-byte rows only).
   HalvePairFromFn halvePairFrom[kRowLayoutCount];
   // Pairs of any length in one pass over both rows, stored as they are or
-  // past the caches: a shortcut of the levels where it pays (AVX2), empty
-  // below them, whose composition through the slots is the reference.
+  // past the caches: a shortcut of the levels where it pays (AVX2, and
+  // NEON without the streamed form), empty elsewhere, whose composition
+  // through the slots is the reference.
   HalvePairRowsFn halvePairRows[kRowLayoutCount];
   HalvePairRowsFn streamHalvePairRows[kRowLayoutCount];
 };
