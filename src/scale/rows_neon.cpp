@@ -351,8 +351,12 @@ inline uint8x16_t PlannedHalf(const PlannedVectors& v, int h, const uint8_t* fir
 // The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3].
 template <bool kUnitFactors, bool kEvenWeights>
 inline void StorePlannedChunk(uint8_t* to, const PlannedVectors& v, const uint8_t* const* w) {
-  vst1q_u8(to, PlannedHalf<kUnitFactors, kEvenWeights>(v, 0, w[0], w[1]));
-  vst1q_u8(to + 16, PlannedHalf<kUnitFactors, kEvenWeights>(v, 1, w[2], w[3]));
+  // (The halves are named first: some compilers' NEON loads and stores are
+  // macros, which a template argument list would split.)
+  const uint8x16_t low = PlannedHalf<kUnitFactors, kEvenWeights>(v, 0, w[0], w[1]);
+  const uint8x16_t high = PlannedHalf<kUnitFactors, kEvenWeights>(v, 1, w[2], w[3]);
+  vst1q_u8(to, low);
+  vst1q_u8(to + 16, high);
 }
 
 template <bool kUnitFactors, bool kEvenWeights>
@@ -525,7 +529,8 @@ template <int Y, int U, int V>
 void ResampleNearest422Neon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
                             const uint8_t* src, uint8_t* out, const uint8_t* palette,
                             ResampleRowFn plain) {
-  const uint8x16_t index = vld1q_u8(kShuffles422<Y, U, V>.nearest);
+  const uint8_t* const nearest = kShuffles422<Y, U, V>.nearest;
+  const uint8x16_t index = vld1q_u8(nearest);
   const int32_t pairs = count >> 1;
   int32_t k = 0;
   for (; k + 4 <= pairs; k += 4) {
