@@ -63,20 +63,21 @@ bool Installs(CpuLevel level, const std::string& slot) {
                         slot != "stream " + std::to_string(travex::kBlend_Over) &&
                         slot != "stream " + std::to_string(travex::kBlend_Under);
   const bool store = slot.rfind("stream ", 0) == 0 || slot == "fence";
-  // The pairs of long rows in one pass: a shortcut of AVX2 and NEON.
+  // Planned resampling and the pairs of long rows in one pass: shortcuts of
+  // AVX2 and NEON, none of SSE2.
   const bool pairRows =
       slot.rfind("halvePairRows", 0) == 0 || slot.rfind("streamHalvePairRows", 0) == 0;
-  const bool avx2Only = slot.rfind("planned", 0) == 0 || pairRows;
+  const bool shortcut = slot.rfind("planned", 0) == 0 || pairRows;
   switch (level) {
     case travex::kCpuSse2:
-      // Every row but the AVX2 shortcut; the fence of the streamed rows.
-      return store ? streamed || slot == "fence" : !avx2Only;
+      // Every row but the shortcuts; the fence of the streamed rows.
+      return store ? streamed || slot == "fence" : !shortcut;
     case travex::kCpuAvx2:
       return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0 || streamed;
     case travex::kCpuNeon:
       // Every row, and planned resampling and the long pairs where the AVX2
       // level has them; no streamed rows.
-      return !store && slot.rfind("stream", 0) != 0 && (!avx2Only || kAvx2.count(slot) > 0);
+      return !store && slot.rfind("stream", 0) != 0 && (!shortcut || kAvx2.count(slot) > 0);
     default:
       return false;
   }
