@@ -236,15 +236,16 @@ bool BuildChunk(const RowShape& row, const LaneWords& words, int32_t mid, int32_
   if (kWords && bytes == kChunkBytes) {
     constexpr auto kRuns = std::make_integer_sequence<int32_t, 4>{};
     constexpr int32_t kM = kWords ? kMid : 1;
+    // Only 3-byte pixels start chunks at phases 1 and 2.
+    constexpr int32_t kPhase1 = kM == 3 ? 1 : 0;
+    constexpr int32_t kPhase2 = kM == 3 ? 2 : 0;
     switch (phase) {
       case 0:
         return BuildWholeChunk<kM, 0>(row, words, k, c, factor, base, seen, kRuns);
       case 1:
-        return BuildWholeChunk < kM,
-               kM == 3 ? 1 : 0 > (row, words, k, c, factor, base, seen, kRuns);
+        return BuildWholeChunk<kM, kPhase1>(row, words, k, c, factor, base, seen, kRuns);
       default:
-        return BuildWholeChunk < kM,
-               kM == 3 ? 2 : 0 > (row, words, k, c, factor, base, seen, kRuns);
+        return BuildWholeChunk<kM, kPhase2>(row, words, k, c, factor, base, seen, kRuns);
     }
   }
   const int32_t pixels = static_cast<int32_t>(static_cast<uint32_t>(phase + bytes - 1) / mid) + 1;
