@@ -3,6 +3,7 @@
 #ifndef TRAVEX_TOOLS_CONVERT_COMMAND_H
 #define TRAVEX_TOOLS_CONVERT_COMMAND_H
 
+#include <cstdint>
 #include <string>
 
 namespace CLI {
@@ -21,6 +22,10 @@ struct ConvertArgs {
   std::string blend, background;
   int threads = 0;
   bool quiet = false;
+  // The stream and the output file.
+  bool verbose = false, progressive = false, overwrite = false, noOverwrite = false;
+  int64_t frames = -1, start = 0;
+  std::string chromaLoc;
 };
 
 // Adds the subcommand with its options bound to args.
