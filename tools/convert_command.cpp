@@ -14,8 +14,8 @@
 #include "files.h"
 #include "format_names.h"
 #include "frame.h"
-#include "progress.h"
 #include "plans.h"
+#include "progress.h"
 #include "sample_unpacking.h"
 #include "threading.h"
 
@@ -249,8 +249,7 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
   c->add_option("IN", a->in, "Input file, or - for standard input")->required();
   c->add_option("OUT", a->out, "Output file, or - for standard output")->required();
   c->add_option("--from", a->from, "Format of raw input frames")->group("Raw input");
-  c->add_option("--in-size", a->inSize, "Size of raw input frames, WxH or W:H")
-      ->group("Raw input");
+  c->add_option("--in-size", a->inSize, "Size of raw input frames, WxH or W:H")->group("Raw input");
   c->add_option("--palette", a->palette, "Palette file of a LUT8 raw input")->group("Raw input");
   c->add_option("--to", a->to, "Output format")->group("Output");
   c->add_option("-s,--size", a->size,
@@ -302,7 +301,8 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
   c->add_flag("--progressive", a->progressive,
               "Scale a YUV4MPEG2 stream tagged interlaced (It, Ib) as progressive frames")
       ->group("Scaling");
-  c->add_option("--start", a->start, "Frames to skip first")->check(CLI::NonNegativeNumber)
+  c->add_option("--start", a->start, "Frames to skip first")
+      ->check(CLI::NonNegativeNumber)
       ->group("Stream");
   c->add_option("--frames", a->frames, "Frames to convert at most")
       ->check(CLI::PositiveNumber)
@@ -310,9 +310,9 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
   c->add_option("-j,--threads", a->threads, "Threads converting frames (default: one per core)")
       ->check(CLI::Range(0, 256))
       ->group("Stream");
-  auto* yes = c->add_flag("-y,--overwrite", a->overwrite,
-                          "Replace an existing output (the default)")
-                  ->group("Output");
+  auto* yes =
+      c->add_flag("-y,--overwrite", a->overwrite, "Replace an existing output (the default)")
+          ->group("Output");
   c->add_flag("-n,--no-overwrite", a->noOverwrite, "Never replace an existing output")
       ->excludes(yes)
       ->group("Output");
@@ -333,7 +333,7 @@ bool IsDeviceOrFolder(const std::string& path) {
 Container NamedContainer(const std::string& c) {
   std::string lower = c;
   std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-  return lower == "y4m" ? Container::kY4m
+  return lower == "y4m"   ? Container::kY4m
          : lower == "pnm" ? Container::kPnm
          : lower == "png" ? Container::kPng
                           : Container::kRaw;
@@ -365,9 +365,10 @@ void RunConvert(const ConvertArgs& args) {
   }
   int32_t outWidth = 0, outHeight = 0;
   if (!args.size.empty() && !ParseSize(args.size, &outWidth, &outHeight, true))
-    throw ToolError("--size needs WxH or W:H, each 1 to 65536, or -1 for one side to keep the "
-                    "aspect ratio, not '" +
-                    args.size + "'");
+    throw ToolError(
+        "--size needs WxH or W:H, each 1 to 65536, or -1 for one side to keep the "
+        "aspect ratio, not '" +
+        args.size + "'");
 
   // The output's container and whether it may be written, before anything
   // is read.

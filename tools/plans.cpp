@@ -35,10 +35,16 @@ void Ensure(Frame* f, FourCC format, int32_t w, int32_t h) {
 
 int32_t Half(int32_t n) { return (n + 1) / 2; }
 
-// Plane k (0 luma, 1 U, 2 V) of a stored 4:2:0 frame.
+// Planar frames whose chroma planes the tool scales itself: 4:2:0 and 4:2:2.
+bool IsPlanes(FourCC f) { return IsPlanar(f) || f == kI422; }
+
+// The chroma plane size of a planar frame.
+int32_t ChromaRows(FourCC f, int32_t height) { return f == kI422 ? height : Half(height); }
+
+// Plane k (0 luma, 1 U, 2 V) of a stored planar frame.
 uint8_t* PlaneOf(const Frame& f, int k) {
   const size_t luma = static_cast<size_t>(f.width) * f.height;
-  const size_t chroma = static_cast<size_t>(Half(f.width)) * Half(f.height);
+  const size_t chroma = static_cast<size_t>(Half(f.width)) * ChromaRows(f.format, f.height);
   if (k == 0) return const_cast<uint8_t*>(f.bytes.data());
   const bool vFirst = f.format == FOURCC_YV12;
   const int slot = (k == 1) != vFirst ? 0 : 1;
@@ -65,25 +71,27 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   p.request_ = request;
   const FourCC src = request.src, dst = request.dst;
   const bool alpha = HasAlpha(dst);
-  p.coreSrc_ = LibrarySource(src, alpha);
-  p.coreDst_ = LibraryDestination(dst, p.coreSrc_);
+  // 4:2:2 planes are scaled plane by plane like 4:2:0 ones.
+  p.coreSrc_ = src == kI422 ? kI422 : LibrarySource(src, alpha);
+  p.coreDst_ = dst == kI422 ? kI422 : LibraryDestination(dst, p.coreSrc_);
   const bool scaled = request.srcWidth != request.dstWidth ||
                       request.srcHeight != request.dstHeight || (request.call.mode & MODE_CROP);
   if (src == kYa8 && dst == kYa8) {
     p.coreSrc_ = p.coreDst_ = kYa8;
     p.core_ = Core::kGreyAlpha;
-  } else if (IsPlanar(p.coreSrc_) && IsGreyFamily(dst)) {
+  } else if (IsPlanes(p.coreSrc_) && IsGreyFamily(dst)) {
     p.coreDst_ = FOURCC_GRAY;
     p.core_ = Core::kLuma;
-  } else if (IsPlanar(p.coreSrc_) && IsPlanar(p.coreDst_)) {
-    const bool library = request.librarySiting || !scaled ||
-                         (request.call.flags & (FLAG_INTERLACED | FLAG_COPY));
+  } else if (IsPlanes(p.coreSrc_) && IsPlanes(p.coreDst_)) {
+    const bool library =
+        PairServed(p.coreSrc_, p.coreDst_) &&
+        (request.librarySiting || !scaled || (request.call.flags & (FLAG_INTERLACED | FLAG_COPY)));
     p.core_ = library ? Core::kDirect : Core::kPlanes;
   } else if (PairServed(p.coreSrc_, p.coreDst_)) {
     p.core_ = Core::kDirect;
-  } else if (IsPlanar(p.coreDst_) && PairServed(p.coreSrc_, FOURCC_VUYA)) {
+  } else if (IsPlanes(p.coreDst_) && PairServed(p.coreSrc_, FOURCC_VUYA)) {
     p.core_ = Core::kToPlanar;
-  } else if (IsPlanar(p.coreSrc_) &&
+  } else if (IsPlanes(p.coreSrc_) &&
              (p.coreDst_ == FOURCC_VUYA || PairServed(FOURCC_VUYA, p.coreDst_))) {
     p.core_ = Core::kFromPlanar;
   } else {
@@ -105,18 +113,26 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   if (p.core_ == Core::kToPlanar || p.core_ == Core::kFromPlanar || p.core_ == Core::kPlanes) {
     const bool fromFull = p.core_ == Core::kToPlanar;
     const bool toFull = p.core_ == Core::kFromPlanar;
+    // Whether the vertical axis of either side is subsampled.
+    const bool fromFullV = fromFull || p.coreSrc_ == kI422;
+    const bool toFullV = toFull || p.coreDst_ == kI422;
     const int32_t countX = toFull ? request.dstWidth : Half(request.dstWidth);
-    const int32_t countY = toFull ? request.dstHeight : Half(request.dstHeight);
+    const int32_t countY = toFullV ? request.dstHeight : Half(request.dstHeight);
     uint32_t filter = call.flags & kFilterBits;
     if (filter == FILTER_POINT && !request.pointChroma) filter = FILTER_LINEAR;
+    // Halving full-resolution chroma: the smoothing filter's [1 2 1] rows
+    // averaged in pairs make the [1 3 3 1] / 8 of a linear 2:1 reduction.
+    if (fromFull && filter != FILTER_POINT) filter = FILTER_SMOOTH;
     p.chroma_.flags = (call.flags & ~(kFilterBits | kAlignBits | FLAG_COPY)) | filter;
     const bool copy = call.flags & FLAG_COPY;
     if (request.librarySiting || (call.flags & FLAG_INTERLACED)) {
       // The library's planar mapping: the luma area halved, the same alignment.
-      const CropRect& c = fromFull ? CropRect{0, 0, (request.dstWidth - 1) * 256,
-                                              (request.dstHeight - 1) * 256}
-                                   : p.luma_.crop;
-      p.chroma_.crop = fromFull ? c : CropRect{c.x0 >> 1, c.y0 >> 1, c.x1 >> 1, c.y1 >> 1};
+      const CropRect& c =
+          fromFull ? CropRect{0, 0, (request.dstWidth - 1) * 256, (request.dstHeight - 1) * 256}
+                   : p.luma_.crop;
+      const int shiftV = fromFullV ? 0 : 1;
+      p.chroma_.crop =
+          fromFull ? c : CropRect{c.x0 >> 1, c.y0 >> shiftV, c.x1 >> 1, c.y1 >> shiftV};
       p.chroma_.flags |= call.flags & kAlignBits;
     } else {
       const uint32_t alignH = (call.flags >> 12) & 3, alignV = (call.flags >> 14) & 3;
@@ -128,7 +144,7 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
       // sizes tell apart from the luma's mapping, the chroma planes being
       // half a luma sample longer); otherwise along the luma's mapping.
       auto axis = [&](int32_t srcLuma, int32_t dstLuma, int32_t start, int32_t end, uint32_t align,
-                      bool halves, double srcOffset, double dstOffset) {
+                      bool halves, double srcOffset, double dstOffset, bool fromFull, bool toFull) {
         const int32_t srcCount = fromFull ? srcLuma : Half(srcLuma);
         const int32_t dstCount = toFull ? dstLuma : Half(dstLuma);
         const double srcCell = fromFull ? 0.5 : (srcOffset + 0.5) / 2;
@@ -146,12 +162,11 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
       };
       const int32_t fullW = fromFull ? request.dstWidth : request.srcWidth;
       const int32_t fullH = fromFull ? request.dstHeight : request.srcHeight;
-      const AxisLine wantX =
-          axis(fullW, request.dstWidth, p.luma_.crop.x0, p.luma_.crop.x1, alignH, true,
-               request.srcSiting.h, request.dstSiting.h);
+      const AxisLine wantX = axis(fullW, request.dstWidth, p.luma_.crop.x0, p.luma_.crop.x1, alignH,
+                                  true, request.srcSiting.h, request.dstSiting.h, fromFull, toFull);
       const AxisLine wantY =
           axis(fullH, request.dstHeight, p.luma_.crop.y0, p.luma_.crop.y1, alignV, false,
-               request.srcSiting.v, request.dstSiting.v);
+               request.srcSiting.v, request.dstSiting.v, fromFullV, toFullV);
       const ChromaAxis x = SolveChromaAxis(wantX, countX, true);
       const ChromaAxis y = SolveChromaAxis(wantY, countY, false);
       p.chroma_.crop = CropRect{x.start, y.start, x.end, y.end};
@@ -197,7 +212,8 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   }
   if (p.packs_) {
     const bool table = p.coreDst_ == FOURCC_VUYA && IsGreyFamily(dst);
-    add(to + " -> " + Short(dst) + (table ? " (luma through the full-range table)" : " (byte moves)"));
+    add(to + " -> " + Short(dst) +
+        (table ? " (luma through the full-range table)" : " (byte moves)"));
   }
   return p;
 }
@@ -223,9 +239,9 @@ namespace {
 // One plane through one single-plane call. Where the call makes more
 // samples than are kept (some before the first, or a finer grid), it writes
 // into a scratch plane and the samples kept are picked out of it.
-bool ScalePlane(const CropRect& crop, uint32_t flags, int32_t leadX, int32_t leadY,
-                int32_t everyX, int32_t everyY, const uint8_t* src, int32_t sw, int32_t sh,
-                uint8_t* dst, int32_t dw, int32_t dh, Frame* scratch) {
+bool ScalePlane(const CropRect& crop, uint32_t flags, int32_t leadX, int32_t leadY, int32_t everyX,
+                int32_t everyY, const uint8_t* src, int32_t sw, int32_t sh, uint8_t* dst,
+                int32_t dw, int32_t dh, Frame* scratch) {
   if (leadX == 0 && leadY == 0 && everyX == 1 && everyY == 1)
     return Travex(MODE_CROP, FOURCC_GRAY, src, sw, sw, sh, FOURCC_GRAY, dst, dw, dw, dh, nullptr,
                   flags, &crop, nullptr) == 1;
@@ -274,8 +290,9 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
         u[i] = vuya[4 * i + 1];
         y[i] = vuya[4 * i + 2];
       }
-      return chroma(u, dw, dh, PlaneOf(*out, 1), Half(dw), Half(dh)) &&
-             chroma(v, dw, dh, PlaneOf(*out, 2), Half(dw), Half(dh));
+      const int32_t rows = ChromaRows(out->format, dh);
+      return chroma(u, dw, dh, PlaneOf(*out, 1), Half(dw), rows) &&
+             chroma(v, dw, dh, PlaneOf(*out, 2), Half(dw), rows);
     }
     case Core::kFromPlanar: {
       for (int k = 0; k < 2; ++k) Ensure(&s->planes[k], FOURCC_GRAY, dw, dh);
@@ -287,7 +304,8 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       if (!luma(PlaneOf(in, 0), sw, sh, yPlane.data())) return false;
       for (size_t i = 0; i < dstPixels; ++i) vuya[4 * i + 2] = yPlane[i];
       for (int k = 1; k <= 2; ++k) {
-        if (!chroma(PlaneOf(in, k), Half(sw), Half(sh), s->planes[k - 1].bytes.data(), dw, dh))
+        if (!chroma(PlaneOf(in, k), Half(sw), ChromaRows(in.format, sh),
+                    s->planes[k - 1].bytes.data(), dw, dh))
           return false;
       }
       const uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
@@ -302,10 +320,12 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       last.flags = FILTER_POINT;
       return ConvertFrame(s->full, out, last);
     }
-    case Core::kPlanes:
+    case Core::kPlanes: {
+      const int32_t from = ChromaRows(in.format, sh), to = ChromaRows(out->format, dh);
       return luma(PlaneOf(in, 0), sw, sh, PlaneOf(*out, 0)) &&
-             chroma(PlaneOf(in, 1), Half(sw), Half(sh), PlaneOf(*out, 1), Half(dw), Half(dh)) &&
-             chroma(PlaneOf(in, 2), Half(sw), Half(sh), PlaneOf(*out, 2), Half(dw), Half(dh));
+             chroma(PlaneOf(in, 1), Half(sw), from, PlaneOf(*out, 1), Half(dw), to) &&
+             chroma(PlaneOf(in, 2), Half(sw), from, PlaneOf(*out, 2), Half(dw), to);
+    }
     case Core::kLuma: {
       if (!luma(PlaneOf(in, 0), sw, sh, out->bytes.data())) return false;
       const uint8_t* full = FullRangeGreyTable();

@@ -1,7 +1,7 @@
 // PNG pictures through libpng's simplified interface. Grey pictures are read
 // as "GRAY", colour ones as "BGR3", those with alpha (or transparency) as
-// "BGRA" (grey ones with alpha as ya8), palette pictures as "LUT8" with their palette; 16-bit samples are
-// reduced to 8 bits.
+// "BGRA" (grey ones with alpha as ya8), palette pictures as "LUT8" with their palette; 16-bit
+// samples are reduced to 8 bits.
 #include <png.h>
 
 #include <cstring>

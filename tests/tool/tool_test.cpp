@@ -95,8 +95,8 @@ TEST(ToolFormats, NamesAreCaseInsensitiveAndTheMatrixIsWhatConvertDoes) {
   // Video-tool names and aliases, in any case.
   WriteBytes(dir / "frame", Bytes(16, 100));
   for (const char* name : {"yuyv422", "YUY2", "yuyv", "YUYV", "Uyvy422", "bgr24", "RGB565LE"}) {
-    EXPECT_EQ(Tool({"convert", dir / "frame", dir / "out.raw", "--from", "bgra", "--in-size",
-                    "2x2", "--to", name})
+    EXPECT_EQ(Tool({"convert", dir / "frame", dir / "out.raw", "--from", "bgra", "--in-size", "2x2",
+                    "--to", name})
                   .status,
               0)
         << name;
@@ -122,7 +122,8 @@ TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
       {{"@/two.bgra", "@/out.raw"}, "@/two.bgra: not a PNG, PGM/PPM or YUV4MPEG2 file"},
       {{"@/short.y4m", "@/out.y4m"}, "@/short.y4m: frame 1 is truncated"},
       {{"@/pic.ppm", "@/out.raw", "--to", "bgrz"}, "unknown format 'bgrz'; known: BGRA (bgra)"},
-      {{"@/pic.ppm", "@/out.raw", "--to", "pal8"}, "@/out.raw: no conversion of BGR3 frames to LUT8"},
+      {{"@/pic.ppm", "@/out.raw", "--to", "pal8"},
+       "@/out.raw: no conversion of BGR3 frames to LUT8"},
       {{"@/pic.ppm", "@/out.png", "--to", "yuyv422"}, "@/out.png: a PNG output holds"},
       {{"@/two.bgra", "@/out.png", "--from", "bgra", "--in-size", "8x6"},
        "@/out.png: a PNG holds one picture, and @/two.bgra holds 2 frames"},
