@@ -18,6 +18,7 @@
 #include "progress.h"
 #include "sample_unpacking.h"
 #include "threading.h"
+#include "travex.hpp"
 
 namespace travex_tool {
 namespace {
@@ -77,6 +78,17 @@ rows of an odd-height output keep their places only approximately.
 A "LUT8" (pal8) raw input needs --palette: 256 entries of B, G, R, A bytes
 (1024 bytes); PNG palettes come with the picture. Palettes are turned into
 YUV for YUV outputs.
+
+An existing OUT is replaced only once the whole output is written (a failed
+run leaves it as it was), and only when you may open it for writing. A
+symbolic link is followed: the file it leads to is replaced, the link stays.
+The new file keeps the old one's mode (and owner, where the system allows);
+a file with several hard links is rewritten in place, so every link shows
+the new content. OUT may not be the input itself. Devices and pipes are
+written directly.
+
+A frame of more than --max-pixels pixels is refused as soon as its header
+claims it; memory is spent as the data arrives, not on what a header claims.
 )";
 
 // "WxH" or "W:H" with both in 1..65536; with `keep`, either (not both) may
@@ -214,10 +226,32 @@ CallOptions CallFor(const ConvertArgs& args, const std::string& inName, const Fr
   return call;
 }
 
+// Why the library refused to turn src into dst, as the library's header
+// tells it for the sizes the frames are handed over with.
+std::string Refusal(const Frame& src, const Frame& dst, const CallOptions& call) {
+  auto handed = [](const Frame& f) {
+    const bool padW = (IsPlanar(f.format) || IsPacked422(f.format)) && (f.width & 1);
+    const bool padH = IsPlanar(f.format) && (f.height & 1);
+    static uint8_t someByte;
+    return travex::Frame{static_cast<travex::Format>(f.format), &someByte, 1, f.width + padW,
+                         f.height + padH};
+  };
+  const bool interlaced = call.flags & FLAG_INTERLACED;
+  const auto options = travex::Options().SetInterlaced(interlaced).SetCopy(call.flags & FLAG_COPY);
+  const std::string what = "a " + std::to_string(src.width) + "x" + std::to_string(src.height) +
+                           " " + CodeName(src.format) + " frame to " + std::to_string(dst.width) +
+                           "x" + std::to_string(dst.height) + " " + CodeName(dst.format);
+  if (travex::Check(handed(src), handed(dst), options) == travex::Status::SizeOutOfRange)
+    return "the library cannot scale " + what +
+           (interlaced ? " with --interlaced: a field of it is too small to scale from"
+                       : ": it is too small to scale from");
+  return "the library could not get the scratch memory to scale " + what;
+}
+
 // The background picture, scaled into the canvas.
-void PaintBackground(const std::string& path, Frame* canvas) {
+void PaintBackground(const std::string& path, int64_t maxPixels, Frame* canvas) {
   InputFile in(path);
-  const std::unique_ptr<FrameReader> reader = OpenReader(&in, RawLayout{});
+  const std::unique_ptr<FrameReader> reader = OpenReader(&in, RawLayout{}, maxPixels);
   Frame picture;
   if (!reader->Next(&picture)) throw ToolError(in.name() + ": holds no picture");
   PlanRequest request;
@@ -234,10 +268,12 @@ void PaintBackground(const std::string& path, Frame* canvas) {
 
 std::shared_ptr<const std::vector<uint8_t>> ReadPalette(const std::string& path) {
   InputFile in(path);
-  auto palette = std::make_shared<std::vector<uint8_t>>(in.ReadAll());
-  if (palette->size() != 1024)
-    throw ToolError(in.name() + ": a palette holds 256 entries of B, G, R, A (1024 bytes), not " +
-                    std::to_string(palette->size()) + " bytes");
+  auto palette = std::make_shared<std::vector<uint8_t>>();
+  // One byte more than a palette tells a longer file without reading it all.
+  if (in.ReadAppend(palette.get(), 1025) != 1024)
+    throw ToolError(in.name() + ": a palette holds 256 entries of B, G, R, A (1024 bytes); this " +
+                    (palette->size() > 1024 ? std::string("file holds more")
+                                            : "one holds " + std::to_string(palette->size())));
   return palette;
 }
 
@@ -318,6 +354,9 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
       ->group("Output");
   c->add_flag("-v,--verbose", a->verbose, "Print the plan of library calls per frame");
   c->add_flag("-q,--quiet", a->quiet, "No progress line");
+  c->add_option("--max-pixels", a->maxPixels, "Largest frame read, in pixels")
+      ->capture_default_str()
+      ->check(CLI::Range(int64_t{1}, int64_t{1} << 32));
   return c;
 }
 
@@ -370,6 +409,8 @@ void RunConvert(const ConvertArgs& args) {
         "aspect ratio, not '" +
         args.size + "'");
 
+  InputFile in(args.in);
+  RefuseInputAsOutput(in, args.out);
   // The output's container and whether it may be written, before anything
   // is read.
   Container container = Container::kRaw;
@@ -383,8 +424,7 @@ void RunConvert(const ConvertArgs& args) {
   if (args.noOverwrite && args.out != "-" && access(args.out.c_str(), F_OK) == 0)
     throw ToolError(args.out + ": exists, and -n keeps existing files");
 
-  InputFile in(args.in);
-  const std::unique_ptr<FrameReader> reader = OpenReader(&in, layout);
+  const std::unique_ptr<FrameReader> reader = OpenReader(&in, layout, args.maxPixels);
   Frame first;
   for (int64_t skipped = 0; skipped <= args.start; ++skipped) {
     if (!reader->Next(&first))
@@ -457,13 +497,22 @@ void RunConvert(const ConvertArgs& args) {
   if (blending) {
     if (to != FOURCC_BGRA && to != FOURCC_VUYA)
       throw ToolError(outName + ": blending needs a BGRA or VUYA output, not " + Named(to));
-    PaintBackground(args.background, &canvas);
+    PaintBackground(args.background, args.maxPixels, &canvas);
     std::string how = args.blend;
     std::transform(how.begin(), how.end(), how.begin(), ::tolower);
     request.call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
   }
   const Plan blendPlan = blending ? Plan::Choose(request, outName) : plan;
 
+  // Frames resampled as a whole mix their fields; resampled by the library's
+  // planar call (field by field, or as asked) they take its chroma siting.
+  const bool resampled = !args.copy && (outWidth != first.width || outHeight != first.height ||
+                                        (call.mode & MODE_CROP));
+  if (resampled && !(call.flags & FLAG_INTERLACED)) info.interlace = "p";
+  if (resampled && (request.librarySiting || (call.flags & FLAG_INTERLACED))) {
+    info.chroma = "420jpeg";
+    info.siting = kSitingCenter;
+  }
   OutputFile out(args.out);
   const std::unique_ptr<FrameWriter> writer = OpenWriter(container, &out, info);
   Progress progress(!args.quiet);
@@ -488,10 +537,7 @@ void RunConvert(const ConvertArgs& args) {
     static thread_local PlanScratch scratch;
     Frame dst = canvas;
     if (!blendPlan.Run(src, &dst, &scratch))
-      throw ToolError(in.name() + ": the library refused the frame (" + std::to_string(src.width) +
-                      "x" + std::to_string(src.height) + " to " + std::to_string(outWidth) + "x" +
-                      std::to_string(outHeight) +
-                      "): it could not get scratch memory or cannot scale that size");
+      throw ToolError(in.name() + ": " + Refusal(src, dst, call));
     dst.tags = src.tags;
     return dst;
   };

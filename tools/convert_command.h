@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "containers.h"
+
 namespace CLI {
 class App;
 }
@@ -22,6 +24,7 @@ struct ConvertArgs {
   std::string blend, background;
   int threads = 0;
   bool quiet = false;
+  int64_t maxPixels = kDefaultMaxPixels;
   // The stream and the output file.
   bool verbose = false, progressive = false, overwrite = false, noOverwrite = false;
   int64_t frames = -1, start = 0;

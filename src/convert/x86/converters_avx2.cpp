@@ -7,7 +7,6 @@
 // file, and everything it shares with other files, stays baseline.
 #include "convert/converter_table.h"
 
-#if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstdint>
@@ -132,7 +131,7 @@ TRAVEX_VECTOR inline Vec Composite(Vec upper, Vec lower) {
   return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
-#include "convert/converter_rows_x86.inc"
+#include "convert/x86/converter_rows_x86.inc"
 
 #undef TRAVEX_VECTOR
 
@@ -145,4 +144,3 @@ void InitConvertersAvx2(ConverterTable* table, CpuLevel level) {
 }
 
 }  // namespace travex
-#endif
