@@ -17,7 +17,7 @@
 #include "plans.h"
 #include "progress.h"
 #include "sample_unpacking.h"
-#include "threading.h"
+#include "stream_pipeline.h"
 #include "travex.hpp"
 
 namespace travex_tool {
@@ -533,20 +533,26 @@ void RunConvert(const ConvertArgs& args) {
     ++read;
     return true;
   };
-  auto work = [&](const Frame& src) {
+  // Outputs not wholly written by every frame (blending, copying, an odd
+  // row outside both fields) start from the canvas each time.
+  const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
+  auto work = [&](const Frame& src, Frame* dst) {
     static thread_local PlanScratch scratch;
-    Frame dst = canvas;
-    if (!blendPlan.Run(src, &dst, &scratch))
-      throw ToolError(in.name() + ": " + Refusal(src, dst, call));
-    dst.tags = src.tags;
-    return dst;
+    if (dst->bytes.size() != canvas.bytes.size()) {
+      *dst = canvas;
+    } else if (fromCanvas) {
+      std::copy(canvas.bytes.begin(), canvas.bytes.end(), dst->bytes.begin());
+    }
+    if (!blendPlan.Run(src, dst, &scratch))
+      throw ToolError(in.name() + ": " + Refusal(src, *dst, call));
+    dst->tags = src.tags;
   };
   auto done = [&](const Frame& f) {
     writer->Write(f);
     ++written;
     progress.Tick(left < 0 ? -1 : left + 1 - written);
   };
-  RunOrdered(threads, next, work, done);
+  RunPipeline(threads, next, work, done);
   out.Commit();
 }
 

@@ -74,8 +74,6 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   // 4:2:2 planes are scaled plane by plane like 4:2:0 ones.
   p.coreSrc_ = src == kI422 ? kI422 : LibrarySource(src, alpha);
   p.coreDst_ = dst == kI422 ? kI422 : LibraryDestination(dst, p.coreSrc_);
-  const bool scaled = request.srcWidth != request.dstWidth ||
-                      request.srcHeight != request.dstHeight || (request.call.mode & MODE_CROP);
   if (src == kYa8 && dst == kYa8) {
     p.coreSrc_ = p.coreDst_ = kYa8;
     p.core_ = Core::kGreyAlpha;
@@ -83,9 +81,12 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
     p.coreDst_ = FOURCC_GRAY;
     p.core_ = Core::kLuma;
   } else if (IsPlanes(p.coreSrc_) && IsPlanes(p.coreDst_)) {
+    // Unscaled frames keep every sample through the library's planar call.
+    const bool scaled = request.srcWidth != request.dstWidth ||
+                        request.srcHeight != request.dstHeight || (request.call.mode & MODE_CROP);
     const bool library =
         PairServed(p.coreSrc_, p.coreDst_) &&
-        (request.librarySiting || !scaled || (request.call.flags & (FLAG_INTERLACED | FLAG_COPY)));
+        (!scaled || request.librarySiting || (request.call.flags & (FLAG_INTERLACED | FLAG_COPY)));
     p.core_ = library ? Core::kDirect : Core::kPlanes;
   } else if (PairServed(p.coreSrc_, p.coreDst_)) {
     p.core_ = Core::kDirect;
