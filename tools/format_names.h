@@ -38,7 +38,7 @@ constexpr FourCC kNv12 = ToolCode("NV12"), kNv21 = ToolCode("NV21"), kI422 = Too
                  kArgb = ToolCode("ARGB"), kAbgr = ToolCode("ABGR"), kBgr0 = ToolCode("BGR0"),
                  kRgb0 = ToolCode("RGB0"), k0rgb = ToolCode("0RGB"), k0bgr = ToolCode("0BGR"),
                  kGray16le = ToolCode("Y16L"), kGray16be = ToolCode("Y16B"),
-                 kYa8 = ToolCode("YA8 "), kYuva444p = ToolCode("I4A4");
+                 kYa8 = ToolCode("Y8A8"), kYuva444p = ToolCode("I4A4");
 
 // True for the library's own formats.
 bool IsLibraryFormat(FourCC code);
