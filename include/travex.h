@@ -40,6 +40,12 @@
  * reads one source row for every row, or stores every destination row on
  * the same bytes.
  *
+ * These layouts, the palette's and the planar ones below are bytes in
+ * memory, in the order shown, whatever the host's byte order: a "BGRA"
+ * pixel is B at its lowest address on every host, and "G565" and "G555"
+ * words are stored low byte first on big-endian hosts too. (A FourCC is a
+ * number, whose lowest byte is the first letter: compare codes as numbers.)
+ *
  * The palette of a "LUT8" source is 256 entries of 4 bytes, entry i at
  * bytes 4i..4i+3, used as stored: B G R A for RGB destinations, V U Y A for
  * "VUYA", "YUYV" and "UYVY".
