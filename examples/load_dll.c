@@ -5,6 +5,7 @@
  * call. Only the header is needed to build it:
  *   x86_64-w64-mingw32-gcc -I include load_dll.c -o load_dll.exe
  * Run it beside travex.dll, or name the DLL: load_dll.exe path\travex.dll */
+#include <malloc.h>
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -52,6 +53,17 @@ static void TRAVEX_CALL CountRow(uintptr_t context, void *dstRow, const void *ro
   (void)row;
   state->rows += 1;
   if (pixelCount != kW / 2) state->wrongCount += 1;
+}
+
+/* A call from a stack moved down by shift bytes. 32-bit hosts keep the
+ * stack aligned to 4 bytes only (MSVC's code does; this program is built
+ * that way for 32 bits), so the library must not expect 16. */
+static __attribute__((noinline)) int ScaleAt(TravexFn travex, int shift, const uint8_t *src,
+                                             uint8_t *dst) {
+  volatile char *pad = alloca(shift);
+  pad[0] = 0;
+  return travex(0, FOURCC_BGRA, src, kW * 4, kW, kH, FOURCC_YUYV, dst, kW, kW / 2, kH / 2, NULL,
+                FILTER_SMOOTH, NULL, NULL);
 }
 
 int main(int argc, char **argv) {
@@ -102,6 +114,13 @@ int main(int argc, char **argv) {
   }
   printf("BGRA %dx%d -> UYVY %dx%d into the host's row sink: %d rows\n", kW, kH, kW / 2, kH / 2,
          state.rows);
+
+  uint8_t yuyv[4][kW * kH / 2];
+  for (int k = 0; k < 4; ++k) {
+    if (!ScaleAt(travex, 4 * (k + 1), bgra, yuyv[k]) || memcmp(yuyv[k], yuyv[0], sizeof yuyv[0]))
+      return Fail("a call from a stack aligned to 4 bytes went wrong");
+  }
+  printf("BGRA -> YUYV from four stack alignments: the same bytes\n");
 
   /* A pair the library does not serve is refused, with nothing written. */
   memset(back, 0x5C, sizeof back);
