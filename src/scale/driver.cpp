@@ -45,13 +45,6 @@ JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
 
 namespace {
 
-// Address of row y of a frame. Computed on integers so that a sink-only
-// call may pass a null destination frame.
-uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
-  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(base) +
-                                    static_cast<uintptr_t>(pitch * y));
-}
-
 struct Scratch {
   WorkingRow working;
   PlanRoom tables;

@@ -8,13 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-#include "scale/driver.h"
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/resample_plan.h"
 #include "scale/sample_table.h"
+#include "scale/scale_job.h"
 #include "scale/units.h"
 
 namespace travex {
@@ -93,49 +92,17 @@ static_assert(PlanFieldsInitialised(), "every field of PassPlan needs an initial
 // Storage for the tables and row records of a plan.
 struct PlanRoom {
   SampleEntry* vTable;    // dstHeight entries
-  SampleEntry* hTable;    // JobWorkingWidth entries
-  SampleEntry* cTable;    // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
-  ResampleChunk* chunks;  // ResampleChunkCount(JobWorkingWidth, midBytes), planned kernels only
+  SampleEntry* hTable;    // working-width entries
+  SampleEntry* cTable;    // (working width + 1) >> 1 entries, 4:2:2 kernels only
+  ResampleChunk* chunks;  // ResampleChunkCount(working width, midBytes), planned kernels only
   ResamplePlan* resample;
   EdgeRuns* edgeRuns;
 };
-
-// Whole source pixels across a span (both ends inclusive).
-inline int64_t SpanPixels(int32_t a, int32_t b) {
-  return (std::llabs(int64_t{a} - int64_t{b}) + kCoordUnit) >> 8;
-}
-
-// The working width of a job: dstWidth doubled once per decimation pass its
-// horizontal span allows, while the doubled width still fits in the span
-// and in the largest row a table can address. Both fields of an interlaced
-// job have it. (Inline: the layout and the plan of every call ask it.)
-struct WorkingRow {
-  int32_t width;
-  int32_t passes;
-};
-inline WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
-  const int64_t span = SpanPixels(job.crop.x0, job.crop.x1);
-  int64_t w = job.dstWidth;
-  int32_t p = 0;
-  if (ops.decimate) {
-    while (2 * w <= span && 2 * w <= kMaxSize) {
-      w *= 2;
-      ++p;
-    }
-  }
-  return WorkingRow{static_cast<int32_t>(w), p};
-}
-inline int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
-  return JobWorkingRow(ops, job).width;
-}
 
 // The plan of a job (a frame or a single field, not interlaced) that writes
 // at least one row, for its working row (as JobWorkingRow gives it).
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working);
-inline PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
-  return PlanPass(ops, job, room, JobWorkingRow(ops, job));
-}
 
 }  // namespace travex
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "scale/driver.h"
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/pass_plan.h"
+#include "scale/scale_job.h"
 
 namespace travex {
 

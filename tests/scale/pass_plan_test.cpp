@@ -28,16 +28,21 @@ struct Planned {
   PlanRoom Room() {
     return PlanRoom{v.data(), h.data(), c.data(), chunks.data(), &resample, &edgeRuns};
   }
+  // The plan again, of the job as it now stands, with the kernel ops.
+  PassPlan Replan(const KernelOps& ops) {
+    return PlanPass(ops, job, Room(), JobWorkingRow(ops, job));
+  }
   Planned(KernelId id, int32_t sw, int32_t sh, int32_t dw, int32_t dh, uint32_t flags,
           const CropRect& crop, const RowSink* sink = nullptr, bool generalPath = false)
       : job{nullptr, 0,    sw,         sh, nullptr, 0, dw, dh, nullptr, DecodeOptions(flags),
             crop,    sink, generalPath} {
     const KernelOps& ops = travex_test::PlainKernel(id);
     v.resize(dh);
-    h.resize(JobWorkingWidth(ops, job));
+    const WorkingRow working = JobWorkingRow(ops, job);
+    h.resize(working.width);
     c.resize((h.size() + 1) / 2);
     chunks.resize(ResampleChunkCount(static_cast<int32_t>(h.size()), ops.midBytes));
-    plan = PlanPass(ops, job, Room());
+    plan = PlanPass(ops, job, Room(), working);
   }
 };
 
@@ -187,7 +192,7 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
     p.job.streamSink = c.hasStreamSink ? &streamed : nullptr;
     p.job.streamRowBytes = 8 * 4;
     p.job.streamFrom = c.streamFrom;
-    const PassPlan plan = PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job, p.Room());
+    const PassPlan plan = p.Replan(travex_test::PlainKernel(kKernel_BGRA_BGRA));
     EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
   }
   // Without a sink: where the kernel has all three stream rows (the plain
@@ -206,7 +211,7 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
       Planned p(kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5), nullptr, general);
       p.job.streamRowBytes = 8 * 4;
       p.job.streamFrom = 0;
-      const PassPlan plan = PlanPass(ops, p.job, p.Room());
+      const PassPlan plan = p.Replan(ops);
       EXPECT_EQ(plan.streamWrites, hasStreamRow && !general);
     }
   }
