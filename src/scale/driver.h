@@ -8,6 +8,7 @@
 
 #include "scale/kernel_ops.h"
 #include "scale/scale_job.h"
+#include "scale/scratch.h"
 
 namespace travex {
 
@@ -36,6 +37,32 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch);
 // bytes.
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& layout,
                  uint8_t* scratch);
+
+// Jobs a call may run: one, or the three planes of a planar frame.
+constexpr int32_t kMaxCallJobs = 3;
+
+// Runs jobs[0 .. count-1] (count up to kMaxCallJobs) as one call: checks
+// every job (JobIsSound), takes one block of scratch from allocator for the
+// largest with extraBytes more after it, hands the address of those extra
+// bytes to useExtra, and runs the jobs in turn. Returns 1 when done; 0,
+// having written nothing, when a job is not sound or the scratch cannot be
+// had. (Inline: the entry runs it on every call.)
+template <class UseExtra>
+int32_t RunScaleJobs(const KernelOps& ops, const ScaleJob* jobs, int32_t count,
+                     const ScratchAllocator& allocator, size_t extraBytes, UseExtra useExtra) {
+  JobLayout layouts[kMaxCallJobs];
+  size_t kernelBytes = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!JobIsSound(ops, jobs[i])) return 0;
+    layouts[i] = LayoutJob(ops, jobs[i]);
+    if (layouts[i].total > kernelBytes) kernelBytes = layouts[i].total;
+  }
+  ScratchBuffer scratch(allocator);
+  if (!scratch.Reserve(kernelBytes + extraBytes, kScratchAlign)) return 0;
+  useExtra(scratch.data() + kernelBytes);
+  for (int32_t i = 0; i < count; ++i) RunScaleJob(ops, jobs[i], layouts[i], scratch.data());
+  return 1;
+}
 
 }  // namespace travex
 
