@@ -16,7 +16,6 @@
 // after its last group to the plain row.
 #include "convert/converter_table.h"
 
-#if TRAVEX_NEON
 #include <arm_neon.h>
 
 #include <array>
@@ -363,4 +362,3 @@ void InitConvertersNeon(ConverterTable* table, CpuLevel level) {
 }
 
 }  // namespace travex
-#endif

@@ -7,7 +7,6 @@
 // file, and everything it shares with other files, stays baseline.
 #include "convert/converter_table.h"
 
-#if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstdint>
@@ -145,4 +144,3 @@ void InitConvertersAvx2(ConverterTable* table, CpuLevel level) {
 }
 
 }  // namespace travex
-#endif

@@ -17,18 +17,17 @@
 // (ScaleDifferences).
 #include "scale/row_records.h"
 
-#if TRAVEX_NEON
 #include <arm_neon.h>
 
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
+#include "scale/arm/rows_neon.h"
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/resample_plan.h"
 #include "scale/rows_422.h"
-#include "scale/arm/rows_neon.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
@@ -796,4 +795,3 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
 }
 
 }  // namespace travex
-#endif

@@ -3,7 +3,6 @@
 // SSE2 ones (see rows_sse2.cpp).
 #include "scale/row_records.h"
 
-#if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstddef>
@@ -11,8 +10,8 @@
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_plan.h"
-#include "scale/x86/rows_x86.h"
 #include "scale/vertical_rows.h"
+#include "scale/x86/rows_x86.h"
 
 namespace travex {
 namespace {
@@ -556,4 +555,3 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
 }
 
 }  // namespace travex
-#endif
