@@ -217,7 +217,7 @@ TEST(ToolHostileMemory, SizesThatHeadersClaimCostNoMemory) {
   // file) fails with the file and the size named.
   if (limit == 0) return;
   WriteBytes(dir / "sparse.y4m", Text("YUV4MPEG2 W65536 H65536 Cmono\nFRAME\n"));
-  std::filesystem::resize_file(dir / "sparse.y4m", 40 + (size_t{1} << 32));
+  std::filesystem::resize_file(dir / "sparse.y4m", 40 + (std::uintmax_t{1} << 32));
   const Ran sparse = LimitedTool(
       limit, {"convert", dir / "sparse.y4m", dir / "out.y4m", "--max-pixels", "4294967296"});
   EXPECT_EQ(sparse.err, "travex: " + dir / "sparse.y4m" +
