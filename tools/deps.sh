@@ -9,8 +9,9 @@
 #   tool    the command-line tool (and so the demo)
 #   test    the tests and the benchmarks
 #   ci      what only CI checks need: libyuv's headers (the coexistence
-#           test), pkg-config (the package checks) and ffmpeg (the tool's
-#           interoperation tests, which skip without it)
+#           test), pkg-config (the package checks), ffmpeg (the tool's
+#           interoperation tests, which skip without it) and clang-tidy
+#           (the function size check)
 #   arm     the 64-bit ARM cross build and qemu to run its tests
 #   peers   the libraries the peer benchmark (bench/peer_bench) compares
 #           with; the tests never use them
@@ -28,7 +29,7 @@ packages_for() {
     build) echo cmake ninja-build g++ ;;
     tool) echo libcli11-dev libpng-dev ;;
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
-    ci) echo libyuv-dev pkg-config ffmpeg ;;
+    ci) echo libyuv-dev pkg-config ffmpeg clang-tidy ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
     peers) echo pkg-config libyuv-dev libswscale-dev ;;
     fuzz) echo clang libclang-rt-14-dev libtsan2 ;;
