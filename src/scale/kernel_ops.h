@@ -12,7 +12,7 @@
 
 namespace travex {
 
-// Horizontal resampling of one source row into count intermediate pixels.
+// Resamples one source row horizontally into count intermediate pixels.
 // chroma is the 4:2:2 kernels' chroma table (others ignore it); palette is
 // read only by the palette kernels.
 using ResampleRowFn = void (*)(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
@@ -24,7 +24,7 @@ using ResampleRowFn = void (*)(const SampleEntry* table, const SampleEntry* chro
 struct ResamplePlan;
 using PlannedResampleFn = void (*)(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
 
-// Smoothing of length source pixels from in to out.
+// Smooths a row of length source pixels, read from in and written to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
 // 2:1 decimation of a cached row of length intermediate pixels, in place.
@@ -62,14 +62,14 @@ using AverageRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* 
 // Vertical stage, one row: count output pixels from one cached row.
 using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);
 
-// A row of bytes bytes copied into the destination with every whole cache
-// line of it stored past the caches (and the bytes around them with
+// Copies a row (bytes long) into the destination, every whole cache line
+// of it stored past the caches (and the bytes around them with
 // ordinary stores): for output rows that are copies of cached rows, in a
 // destination too large to stay in the caches.
 using StreamRowFn = void (*)(uint8_t* dst, const uint8_t* src, int32_t bytes);
 
 // The vertical average and blend of kernels whose output keeps the cached
-// layout, over bytes bytes, stored into the destination the same way.
+// layout, over a row bytes long, stored into the destination the same way.
 using StreamAverageFn = void (*)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
                                  int32_t bytes);
 using StreamBlendFn = void (*)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,

@@ -51,7 +51,8 @@ constexpr KernelShape kKernelShapes[kKernelCount] = {
     {kRowUyvy, kRowUyvy, kRowUyvy},  // UYVY_UYVY
 };
 
-// The kernel of shape made of rows.
+// Makes the kernel record of a shape: the row functions its three layouts
+// name, taken from the row records of one level.
 KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape);
 
 struct KernelTable {

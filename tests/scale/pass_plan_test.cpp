@@ -173,7 +173,7 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
        false},
       {"point sampled", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_POINT, Whole(16, 16)}, false},
   };
-  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.rowPairs, c.paired) << c.what;
+  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairLoop, c.paired) << c.what;
 }
 
 // Rows go to the streamed sink where the job has one and its destination
@@ -273,7 +273,8 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       }
     }
     EXPECT_FALSE(b.wholeH || b.source != RowSource::kResampled || b.directWrites ||
-                 b.singleRowFetch || b.rowPairs || b.pairRow || b.pairHalving || b.streamWrites);
+                 b.singleRowFetch || b.pairLoop || b.onePassPair || b.slotHalving ||
+                 b.streamWrites);
   }
 }
 
