@@ -46,6 +46,16 @@ std::unique_ptr<FrameReader> OpenReader(InputFile* in, const RawLayout& layout, 
                   ": not a PNG, PGM/PPM or YUV4MPEG2 file (raw frames need --from and --in-size)");
 }
 
+std::shared_ptr<const std::vector<uint8_t>> ReadPalette(InputFile* in) {
+  auto palette = std::make_shared<std::vector<uint8_t>>();
+  // One byte more than a palette tells a longer file without reading it all.
+  if (in->ReadAppend(palette.get(), 1025) != 1024)
+    throw ToolError(in->name() + ": a palette holds 256 entries of B, G, R, A (1024 bytes); this " +
+                    (palette->size() > 1024 ? std::string("file holds more")
+                                            : "one holds " + std::to_string(palette->size())));
+  return palette;
+}
+
 void CheckFramePixels(const InputFile& in, const std::string& what, int64_t width, int64_t height,
                       int64_t maxPixels) {
   if (width * height <= maxPixels) return;

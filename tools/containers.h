@@ -48,6 +48,9 @@ struct RawLayout {
   std::shared_ptr<const std::vector<uint8_t>> palette;  // for "LUT8"
 };
 
+// A palette file of a "LUT8" raw input: 256 entries of B, G, R, A.
+std::shared_ptr<const std::vector<uint8_t>> ReadPalette(InputFile* in);
+
 // The most pixels one frame may have unless --max-pixels says otherwise:
 // 16384 x 16384.
 constexpr int64_t kDefaultMaxPixels = int64_t{1} << 28;

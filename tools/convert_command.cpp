@@ -227,17 +227,6 @@ void PaintBackground(const std::string& path, int64_t maxPixels, Frame* canvas) 
     throw ToolError(in.name() + ": the library refused to scale the background");
 }
 
-std::shared_ptr<const std::vector<uint8_t>> ReadPalette(const std::string& path) {
-  InputFile in(path);
-  auto palette = std::make_shared<std::vector<uint8_t>>();
-  // One byte more than a palette tells a longer file without reading it all.
-  if (in.ReadAppend(palette.get(), 1025) != 1024)
-    throw ToolError(in.name() + ": a palette holds 256 entries of B, G, R, A (1024 bytes); this " +
-                    (palette->size() > 1024 ? std::string("file holds more")
-                                            : "one holds " + std::to_string(palette->size())));
-  return palette;
-}
-
 }  // namespace
 
 CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
@@ -306,7 +295,8 @@ void RunConvert(const ConvertArgs& args) {
       throw ToolError("--in-size needs WxH, each 1 to 65536, not '" + args.inSize + "'");
     if (layout.format == FOURCC_LUT8) {
       if (args.palette.empty()) throw ToolError("a LUT8 (pal8) raw input needs --palette FILE");
-      layout.palette = ReadPalette(args.palette);
+      InputFile palette(args.palette);
+      layout.palette = ReadPalette(&palette);
     }
   }
   int32_t outWidth = 0, outHeight = 0;

@@ -1,6 +1,6 @@
 // SSE2 versions of the row converters and compositing rows: the shared
 // vector body (converter_rows_x86.inc) over 128-bit vectors.
-#include "convert/converter_table.h"
+#include "convert/x86/converters_x86.h"
 
 #include <emmintrin.h>
 
@@ -9,9 +9,9 @@
 #include "convert/colour.h"
 #include "convert/converters.h"
 #include "convert/row_groups.h"
+#include "cpu/cpu.h"
 
 namespace travex {
-namespace {
 namespace sse2 {
 
 using Vec = __m128i;
@@ -125,12 +125,4 @@ TRAVEX_TARGET_SSE2 inline Vec Composite(Vec upper, Vec lower) {
 TRAVEX_TARGET_SSE2 void FenceStreamedStores() { _mm_sfence(); }
 
 }  // namespace sse2
-}  // namespace
-
-void InitConvertersSse2(ConverterTable* table, CpuLevel level) {
-  if (!LevelIncludes(level, kCpuSse2)) return;
-  sse2::FillConverters(table);
-  table->fence = sse2::FenceStreamedStores;
-}
-
 }  // namespace travex

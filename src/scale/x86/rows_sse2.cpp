@@ -421,6 +421,8 @@ namespace {
 
 // ---- Vertical stage ----
 
+}  // namespace
+
 // Row copies for kernels whose output keeps the cached layout. A plain
 // memcpy of a row is not used there: on some processors the string-copy
 // instruction the C library picks for rows of a few kilobytes runs several
@@ -431,11 +433,21 @@ TRAVEX_TARGET_SSE2 void WidenSameLayoutSse2(uint8_t* out, const uint8_t* row, in
   if (count > 0) CopyBytesSse2(out, row, static_cast<size_t>(count) * K);
 }
 
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<1>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<2>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<3>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<4>);
+
 template <int K>
 TRAVEX_TARGET_SSE2 void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                             uint32_t weight, int32_t count) {
   if (count > 0) BlendBytesSse2(out, top, bottom, weight, static_cast<size_t>(count) * K);
 }
+
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<1>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<2>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<3>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<4>);
 
 TRAVEX_TARGET_SSE2 void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                           uint32_t weight, int32_t count) {
@@ -480,6 +492,11 @@ TRAVEX_TARGET_SSE2 void AverageSameLayoutSse2(uint8_t* out, const uint8_t* top,
                                               const uint8_t* bottom, int32_t count) {
   if (count > 0) AverageBytesSse2(out, top, bottom, static_cast<size_t>(count) * K);
 }
+
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<1>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<2>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<3>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<4>);
 
 TRAVEX_TARGET_SSE2 void AverageRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                             int32_t count) {
@@ -545,8 +562,6 @@ TRAVEX_TARGET_SSE2 void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32
   if (i < count) WidenRow<1, 3>(out + 3 * i, row + i, count - i);
 }
 
-}  // namespace
-
 namespace {
 
 // Stores 16 bytes at p, past the caches when kStream (p then 16-byte
@@ -602,8 +617,6 @@ TRAVEX_TARGET_SSE2 void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n)
   for (; i < n; ++i) out[i] = in[i];
 }
 
-namespace {
-
 // Ordinary copies before the first and after the last whole cache line of
 // dst, so that no line takes both kinds of store.
 TRAVEX_TARGET_SSE2 void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
@@ -635,69 +648,6 @@ TRAVEX_TARGET_SSE2 void StreamBlendSse2(uint8_t* dst, const uint8_t* top, const 
   BlendSteps<true>(dst + s.head, top + s.head, bottom + s.head, MakeBlendFactor(weight),
                    s.end - s.head);
   BlendBytesSse2(dst + s.end, top + s.end, bottom + s.end, weight, s.n - s.end);
-}
-
-}  // namespace
-
-void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
-  if (!LevelIncludes(level, kCpuSse2)) return;
-  ResampleRows& h = rows->resample;
-  h.linear[kRowGray][kRowGray] = ResampleLinear1Sse2;
-  h.nearest[kRowGray][kRowGray] = ResampleNearest1Sse2;
-  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Sse2;
-  h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Sse2;
-  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Sse2;
-  h.nearest[kRowBgra][kRowBgra] = ResampleNearest4Sse2;
-  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Sse2;
-  h.nearest[kRowBgra][kRowBgr] = ResampleNearest4To3Sse2;
-  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Sse2;
-  h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Sse2;
-  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Sse2;
-  h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Sse2;
-  h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVSse2;
-  h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVSse2;
-  h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYSse2;
-  h.nearest[kRowUyvy][kRowUyvy] = ResampleNearestUYVYSse2;
-
-  FilterRows& f = rows->filters;
-  f.smooth[kRowGray] = SmoothRow1Sse2;
-  f.smooth[kRowBgr] = SmoothRow3Sse2;
-  f.smooth[kRowBgra] = SmoothRow4Sse2;
-  f.smooth[kRowYuyv] = SmoothRowYUYVSse2;
-  f.smooth[kRowUyvy] = SmoothRowUYVYSse2;
-  f.decimate[kRowGray] = DecimateRow1Sse2;
-  f.decimate[kRowBgr] = DecimateRow3Sse2;
-  f.decimate[kRowBgra] = DecimateRow4Sse2;
-  f.decimateFrom[kRowBgra] = DecimateRowFrom4Sse2;
-  f.halvePairFrom[kRowBgra] = HalvePairVia<4, DecimateRowFrom4Sse2, AverageSameLayoutSse2<4>>;
-  f.decimate[kRowYuyv] = DecimateRowYUYVSse2;
-  f.decimate[kRowUyvy] = DecimateRowUYVYSse2;
-
-  VerticalRows& v = rows->vertical;
-  v.blend[1][1] = BlendSameLayoutSse2<1>;
-  v.blend[1][3] = BlendRows1To3Sse2;
-  v.blend[1][4] = BlendRows1To4Sse2;
-  v.blend[2][2] = BlendSameLayoutSse2<2>;
-  v.blend[3][3] = BlendSameLayoutSse2<3>;
-  v.blend[3][4] = BlendRows3To4Sse2;
-  v.blend[4][4] = BlendSameLayoutSse2<4>;
-  v.average[1][1] = AverageSameLayoutSse2<1>;
-  v.average[1][3] = AverageRows1To3Sse2;
-  v.average[1][4] = AverageRows1To4Sse2;
-  v.average[2][2] = AverageSameLayoutSse2<2>;
-  v.average[3][3] = AverageSameLayoutSse2<3>;
-  v.average[3][4] = AverageRows3To4Sse2;
-  v.average[4][4] = AverageSameLayoutSse2<4>;
-  v.widen[1][1] = WidenSameLayoutSse2<1>;
-  v.widen[1][3] = WidenRow1To3Sse2;
-  v.widen[1][4] = WidenRow1To4Sse2;
-  v.widen[2][2] = WidenSameLayoutSse2<2>;
-  v.widen[3][3] = WidenSameLayoutSse2<3>;
-  v.widen[3][4] = WidenRow3To4Sse2;
-  v.widen[4][4] = WidenSameLayoutSse2<4>;
-  v.stream = StreamRowSse2;
-  v.streamAverage = StreamAverageSse2;
-  v.streamBlend = StreamBlendSse2;
 }
 
 }  // namespace travex
