@@ -176,7 +176,7 @@ void OnePassPairs(const ScaleJob& job, const PassPlan& plan) {
 // held across the calls.
 void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
                      const RowCache& cache) {
-  const DecimateFromFn halve = plan.slotHalving;
+  const HalveFromFn halve = plan.slotHalving;
   uint8_t* const top = cache.Slot(0);
   uint8_t* const bottom = cache.Slot(1);
   const uint8_t* const run = job.src + plan.runOffset;

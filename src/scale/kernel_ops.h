@@ -27,19 +27,19 @@ using PlannedResampleFn = void (*)(const ResamplePlan& plan, const uint8_t* src,
 // Smooths a row of length source pixels, read from in and written to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
-// 2:1 decimation of a cached row of length intermediate pixels, in place.
-using DecimateRowFn = void (*)(uint8_t* row, int32_t length);
+// 2:1 halving of a cached row of length intermediate pixels, in place.
+using HalveRowFn = void (*)(uint8_t* row, int32_t length);
 
-// The first 2:1 decimation of a row of length pixels read from in (a run of
+// The first 2:1 halving of a row of length pixels read from in (a run of
 // the source, in the cached layout) into out: out then holds what copying
 // the row and halving it in place leaves in its first length >> 1 pixels,
 // or the copy itself when halving leaves the row unchanged. The rest of
 // out is not written.
-using DecimateFromFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
+using HalveFromFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
 // The first halving of two source rows of length pixels (2 ..
 // kHalvePairMaxLength, in the cached layout) averaged into out: the length
-// >> 1 pixels that halving each with a DecimateFromFn and averaging the two
+// >> 1 pixels that halving each with a HalveFromFn and averaging the two
 // with an AverageRowsFn give. Nothing else of out is written.
 using HalvePairFromFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                  int32_t length);
@@ -86,8 +86,8 @@ struct KernelOps {
   ResampleRowFn nearest;
   PlannedResampleFn planned;            // null: the kernel has no planned resampling
   SmoothRowFn smooth;                   // null: rows are never smoothed
-  DecimateRowFn decimate;               // null: the working width is never doubled
-  DecimateFromFn decimateFrom;          // null: runs are copied, then halved in place
+  HalveRowFn halve;                     // null: the working width is never doubled
+  HalveFromFn halveFrom;                // null: runs are copied, then halved in place
   HalvePairFromFn halvePairFrom;        // null: the pair is halved and averaged in turn
   HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
   HalvePairRowsFn streamHalvePairRows;  // go through the slots

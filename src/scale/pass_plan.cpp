@@ -173,8 +173,7 @@ void WriteRunTable(SampleEntry* h, int32_t width, int32_t first) {
 // How the cache builds rows that read a run of the source.
 RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
   if (p.passes == 0 && !p.smooth) return RowSource::kInPlace;
-  return p.passes > 0 && ops.decimateFrom != nullptr ? RowSource::kHalvedRun
-                                                     : RowSource::kCopiedRun;
+  return p.passes > 0 && ops.halveFrom != nullptr ? RowSource::kHalvedRun : RowSource::kCopiedRun;
 }
 
 // How the cache builds rows that resample. Positions outside the source
@@ -215,7 +214,7 @@ void ChooseRowSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& 
   }
   p->source = RunSource(ops, *p);
   p->runOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
-  if (p->source == RowSource::kHalvedRun) p->halveRun = ops.decimateFrom;
+  if (p->source == RowSource::kHalvedRun) p->halveRun = ops.halveFrom;
 }
 
 bool ToSink(const ScaleJob& job) { return job.sink != nullptr && job.sink->fn != nullptr; }

@@ -45,7 +45,7 @@ struct PassPlan {
   // The row functions chosen: how a cached row is built, and with what.
   RowSource source = RowSource::kResampled;
   ResampleRowFn resampleRow = nullptr;  // nearest or linear, for kResampled and kEdgeRuns
-  DecimateFromFn halveRun = nullptr;    // kHalvedRun: the first halving of the run
+  HalveFromFn halveRun = nullptr;       // kHalvedRun: the first halving of the run
 
   // Shortcuts, all false (or null) on the general path.
   bool wholeH = false;          // a linear horizontal table (and chroma table) of
@@ -66,7 +66,7 @@ struct PassPlan {
   // length in one pass over both, or that streamed), or else (null) the
   // halving that fills the two slots, which are averaged from there.
   HalvePairFromFn onePassPair = nullptr;
-  DecimateFromFn slotHalving = nullptr;
+  HalveFromFn slotHalving = nullptr;
   bool handOver = false;  // cached rows of the output layout go to a sink that
                           // only reads them as they are, not through the
                           // output row
