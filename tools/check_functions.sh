@@ -38,7 +38,7 @@ for dir in "$@"; do
   set +e
   printf '%s\n' "$files" | xargs -P "$(nproc)" -n 4 "$tidy" -p "$dir" --quiet \
     --config-file=tools/function_size.clang-tidy 2>&1 |
-    grep -v -E '^[0-9]+ (warning|error)s? generated|^Suppressed|^Use -header-filter'
+    grep -v -E "(warning|error)s? generated|^Suppressed|^Use -header-filter"
   [ "${PIPESTATUS[1]}" -eq 0 ] || status=1
   set -e
 done
