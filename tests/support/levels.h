@@ -54,6 +54,13 @@ inline std::vector<travex::CpuLevel> VectorLevels() {
   return levels;
 }
 
+// The name of a row layout in slot names.
+inline const char* LayoutName(int layout) {
+  static const char* const kNames[travex::kRowLayoutCount] = {"Gray", "Bgr",  "Bgra",
+                                                              "Yuyv", "Uyvy", "Lut8"};
+  return kNames[layout];
+}
+
 struct Slot {
   std::string name;
   uintptr_t fn;  // 0 for an empty slot
@@ -65,27 +72,25 @@ uintptr_t Address(Fn fn) {
 }
 
 inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
-  static const char* const kNames[travex::kRowLayoutCount] = {"Gray", "Bgr",  "Bgra",
-                                                              "Yuyv", "Uyvy", "Lut8"};
   std::vector<Slot> slots;
   auto pair = [](const char* a, const char* b) { return std::string("[") + a + "][" + b + "]"; };
   for (int s = 0; s < travex::kRowLayoutCount; ++s) {
     for (int m = 0; m < travex::kRowLayoutCount; ++m) {
-      const std::string at = pair(kNames[s], kNames[m]);
+      const std::string at = pair(LayoutName(s), LayoutName(m));
       slots.push_back({"linear" + at, Address(rows.resample.linear[s][m])});
       slots.push_back({"nearest" + at, Address(rows.resample.nearest[s][m])});
       slots.push_back({"planned" + at, Address(rows.resample.planned[s][m])});
     }
-    slots.push_back({std::string("smooth[") + kNames[s] + "]", Address(rows.filters.smooth[s])});
     slots.push_back(
-        {std::string("decimate[") + kNames[s] + "]", Address(rows.filters.decimate[s])});
+        {std::string("smooth[") + LayoutName(s) + "]", Address(rows.filters.smooth[s])});
+    slots.push_back({std::string("halve[") + LayoutName(s) + "]", Address(rows.filters.halve[s])});
     slots.push_back(
-        {std::string("decimateFrom[") + kNames[s] + "]", Address(rows.filters.decimateFrom[s])});
-    slots.push_back(
-        {std::string("halvePairFrom[") + kNames[s] + "]", Address(rows.filters.halvePairFrom[s])});
-    slots.push_back(
-        {std::string("halvePairRows[") + kNames[s] + "]", Address(rows.filters.halvePairRows[s])});
-    slots.push_back({std::string("streamHalvePairRows[") + kNames[s] + "]",
+        {std::string("halveFrom[") + LayoutName(s) + "]", Address(rows.filters.halveFrom[s])});
+    slots.push_back({std::string("halvePairFrom[") + LayoutName(s) + "]",
+                     Address(rows.filters.halvePairFrom[s])});
+    slots.push_back({std::string("halvePairRows[") + LayoutName(s) + "]",
+                     Address(rows.filters.halvePairRows[s])});
+    slots.push_back({std::string("streamHalvePairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.streamHalvePairRows[s])});
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {

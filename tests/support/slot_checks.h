@@ -21,6 +21,7 @@
 #include "scale/resample_plan.h"
 #include "scale/row_records.h"
 #include "support/guarded.h"
+#include "support/levels.h"
 
 namespace travex_test {
 
@@ -124,7 +125,7 @@ class SlotChecker {
   // The first halving out of a source run: its first length >> 1 pixels (the
   // whole row when it has fewer than 2) are defined, and nothing past the
   // row is written.
-  void DecimateFrom(travex::DecimateFromFn want, travex::DecimateFromFn got, int bytes) {
+  void HalveFrom(travex::HalveFromFn want, travex::HalveFromFn got, int bytes) {
     ASSERT_NE(want, nullptr) << "a vector row without a plain one";
     for (int32_t n : SlotLengths()) {
       const uint8_t* in = top_.Fill(rng_, static_cast<size_t>(n) * bytes, n % 5 == 4);
@@ -135,7 +136,7 @@ class SlotChecker {
     }
   }
 
-  void Decimate(travex::DecimateRowFn want, travex::DecimateRowFn got, int bytes) {
+  void Halve(travex::HalveRowFn want, travex::HalveRowFn got, int bytes) {
     ASSERT_NE(want, nullptr) << "a vector row without a plain one";
     for (int32_t n : SlotLengths()) {
       Out row(n % 4, static_cast<size_t>(n) * bytes);
@@ -161,18 +162,18 @@ class SlotChecker {
   }
 
   // A pair of rows halved and averaged in one pass, as both halved with
-  // decimateFrom and averaged; at every start within a cache line.
-  void HalvePairRows(travex::DecimateFromFn decimateFrom, travex::AverageRowsFn average,
+  // halveFrom and averaged; at every start within a cache line.
+  void HalvePairRows(travex::HalveFromFn halveFrom, travex::AverageRowsFn average,
                      travex::HalvePairRowsFn got, int bytes) {
-    ASSERT_NE(decimateFrom, nullptr) << "a vector row without a plain one";
+    ASSERT_NE(halveFrom, nullptr) << "a vector row without a plain one";
     for (int32_t n : SlotLengths()) {
       if (n < 2) continue;
       const size_t rowBytes = static_cast<size_t>(n) * bytes;
       const uint8_t* t = top_.Fill(rng_, rowBytes, n % 4 == 3);
       const uint8_t* b = bottom_.Fill(rng_, rowBytes, n % 4 == 3);
       Bytes ht(rowBytes), hb(rowBytes);
-      decimateFrom(ht.data(), t, n);
-      decimateFrom(hb.data(), b, n);
+      halveFrom(ht.data(), t, n);
+      halveFrom(hb.data(), b, n);
       Out out((n * 5) % 64, static_cast<size_t>(n >> 1) * bytes);
       average(out.Want(), ht.data(), hb.data(), n >> 1);
       got(out.Got(), t, b, n);
@@ -334,8 +335,6 @@ class SlotChecker {
 // from the level below against the plain rows. Returns the slots walked.
 inline size_t CheckChangedSlots(travex::CpuLevel level) {
   using namespace travex;
-  static const char* const kNames[kRowLayoutCount] = {"Gray", "Bgr",  "Bgra",
-                                                      "Yuyv", "Uyvy", "Lut8"};
   const ScaleRows r = MakeScaleRows(level), below = MakeScaleRows(BaseLevel(level)),
                   plain = MakeScaleRows(kCpuScalar);
   const ConverterTable c = MakeConverterTable(level), cBelow = MakeConverterTable(BaseLevel(level)),
@@ -353,7 +352,7 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
   for (int s = 0; s < kRowLayoutCount; ++s) {
     for (int m = 0; m < kRowLayoutCount; ++m) {
       const ResampleRows &h = r.resample, &hb = below.resample, &hp = plain.resample;
-      const std::string name = at(kNames[s], kNames[m]);
+      const std::string name = at(LayoutName(s), LayoutName(m));
       slot(h.linear[s][m] != hb.linear[s][m], "linear" + name, [&] {
         check.Resample(hp.linear[s][m], h.linear[s][m], kRowBytes[s], kRowBytes[m], true);
       });
@@ -367,22 +366,21 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
   for (int l = 0; l < kRowLayoutCount; ++l) {
     const FilterRows &f = r.filters, &fb = below.filters, &fp = plain.filters;
     const int bytes = kRowBytes[l];
-    const std::string name = std::string("[") + kNames[l] + "]";
+    const std::string name = std::string("[") + LayoutName(l) + "]";
     slot(f.smooth[l] != fb.smooth[l], "smooth" + name,
          [&] { check.OneRow(fp.smooth[l], f.smooth[l], bytes, bytes); });
-    slot(f.decimate[l] != fb.decimate[l], "decimate" + name,
-         [&] { check.Decimate(fp.decimate[l], f.decimate[l], bytes); });
-    slot(f.decimateFrom[l] != fb.decimateFrom[l], "decimateFrom" + name,
-         [&] { check.DecimateFrom(fp.decimateFrom[l], f.decimateFrom[l], bytes); });
+    slot(f.halve[l] != fb.halve[l], "halve" + name,
+         [&] { check.Halve(fp.halve[l], f.halve[l], bytes); });
+    slot(f.halveFrom[l] != fb.halveFrom[l], "halveFrom" + name,
+         [&] { check.HalveFrom(fp.halveFrom[l], f.halveFrom[l], bytes); });
     slot(f.halvePairFrom[l] != fb.halvePairFrom[l], "halvePairFrom" + name,
          [&] { check.HalvePairFrom(fp.halvePairFrom[l], f.halvePairFrom[l], bytes); });
     // Shortcuts: the halvings of both rows and their average.
     const AverageRowsFn average = plain.vertical.average[bytes][bytes];
     slot(f.halvePairRows[l] != fb.halvePairRows[l], "halvePairRows" + name,
-         [&] { check.HalvePairRows(fp.decimateFrom[l], average, f.halvePairRows[l], bytes); });
-    slot(f.streamHalvePairRows[l] != fb.streamHalvePairRows[l], "streamHalvePairRows" + name, [&] {
-      check.HalvePairRows(fp.decimateFrom[l], average, f.streamHalvePairRows[l], bytes);
-    });
+         [&] { check.HalvePairRows(fp.halveFrom[l], average, f.halvePairRows[l], bytes); });
+    slot(f.streamHalvePairRows[l] != fb.streamHalvePairRows[l], "streamHalvePairRows" + name,
+         [&] { check.HalvePairRows(fp.halveFrom[l], average, f.streamHalvePairRows[l], bytes); });
   }
   const VerticalRows &v = r.vertical, &vb = below.vertical, &vp = plain.vertical;
   for (int m = 0; m <= kMaxPixelBytes; ++m) {

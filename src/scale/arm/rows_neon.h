@@ -39,13 +39,13 @@ namespace travex {
   ROW(SMOOTH, SmoothRow4Neon)              \
   ROW(SMOOTH, SmoothRowYUYVNeon)           \
   ROW(SMOOTH, SmoothRowUYVYNeon)           \
-  ROW(DECIMATE, DecimateRow1Neon)          \
-  ROW(DECIMATE, DecimateRow3Neon)          \
-  ROW(DECIMATE, DecimateRow4Neon)          \
-  ROW(DECIMATE_FROM, DecimateRowFrom4Neon) \
+  ROW(HALVE, HalveRow1Neon)                \
+  ROW(HALVE, HalveRow3Neon)                \
+  ROW(HALVE, HalveRow4Neon)                \
+  ROW(HALVE_FROM, HalveRowFrom4Neon)       \
   ROW(HALVE_PAIR, HalvePairRows4Neon)      \
-  ROW(DECIMATE, DecimateRowYUYVNeon)       \
-  ROW(DECIMATE, DecimateRowUYVYNeon)       \
+  ROW(HALVE, HalveRowYUYVNeon)             \
+  ROW(HALVE, HalveRowUYVYNeon)             \
   SIZED(BLEND, BlendSameLayoutNeon, 1)     \
   SIZED(BLEND, BlendSameLayoutNeon, 2)     \
   SIZED(BLEND, BlendSameLayoutNeon, 3)     \

@@ -45,20 +45,20 @@ inline LineSpan SplitAtLines(const uint8_t* dst, int32_t bytes) {
   return {n, head, head + ((n - head) & ~(kStreamLine - 1))};
 }
 
-// Pieces of the in-place 2:1 decimation of a row of length samples of
+// Pieces of the in-place 2:1 halving of a row of length samples of
 // sampleBytes (1 or 4) bytes, for vector versions that do the bulk: the head
 // stores outputs 0, 1 and 2 (the row holds at least 8 samples); the tail
 // stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
 // (j >= 3).
-void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
-void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
+void HalveHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
+void HalveTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
 // The same pieces of the first halving of a 4-byte row read from in into
 // out (the row holds at least 8 samples).
-void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in);
-void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
+void HalveHead4FromSse2(uint8_t* out, const uint8_t* in);
+void HalveTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
 // Outputs 0, 1 and (length >> 1) - 1 of a 4-byte row of at least 8 samples
 // read from in, the three outputs of the [1 2 1] tap.
-void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
+void HalveEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
 
 // Bytes from .. to - 1 of out as the [1 2 1]/4 smoothing of in, each byte
 // with the neighbours stride bytes either side (in[from - stride] ..
@@ -95,12 +95,12 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   ROW(SMOOTH, SmoothRow4Sse2)              \
   ROW(SMOOTH, SmoothRowYUYVSse2)           \
   ROW(SMOOTH, SmoothRowUYVYSse2)           \
-  ROW(DECIMATE, DecimateRow1Sse2)          \
-  ROW(DECIMATE, DecimateRow3Sse2)          \
-  ROW(DECIMATE, DecimateRow4Sse2)          \
-  ROW(DECIMATE_FROM, DecimateRowFrom4Sse2) \
-  ROW(DECIMATE, DecimateRowYUYVSse2)       \
-  ROW(DECIMATE, DecimateRowUYVYSse2)       \
+  ROW(HALVE, HalveRow1Sse2)                \
+  ROW(HALVE, HalveRow3Sse2)                \
+  ROW(HALVE, HalveRow4Sse2)                \
+  ROW(HALVE_FROM, HalveRowFrom4Sse2)       \
+  ROW(HALVE, HalveRowYUYVSse2)             \
+  ROW(HALVE, HalveRowUYVYSse2)             \
   SIZED(BLEND, BlendSameLayoutSse2, 1)     \
   SIZED(BLEND, BlendSameLayoutSse2, 2)     \
   SIZED(BLEND, BlendSameLayoutSse2, 3)     \
@@ -137,10 +137,10 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   ROW(SMOOTH, SmoothRow1Avx2)               \
   ROW(SMOOTH, SmoothRow3Avx2)               \
   ROW(SMOOTH, SmoothRow4Avx2)               \
-  ROW(DECIMATE, DecimateRow1Avx2)           \
-  ROW(DECIMATE, DecimateRow4Avx2)           \
-  ROW(DECIMATE, DecimateRow3Avx2)           \
-  ROW(DECIMATE_FROM, DecimateRowFrom4Avx2)  \
+  ROW(HALVE, HalveRow1Avx2)                 \
+  ROW(HALVE, HalveRow4Avx2)                 \
+  ROW(HALVE, HalveRow3Avx2)                 \
+  ROW(HALVE_FROM, HalveRowFrom4Avx2)        \
   ROW(HALVE_PAIR, HalvePairFrom4Avx2)       \
   ROW(HALVE_PAIR, HalvePairRows4Avx2)       \
   ROW(HALVE_PAIR, StreamHalvePairRows4Avx2) \
