@@ -31,14 +31,6 @@ GstCaps* TemplateCaps(const std::vector<GstVideoFormat>& formats) {
                                       "height", GST_TYPE_INT_RANGE, 1, kMaxDimension, "framerate",
                                       GST_TYPE_FRACTION_RANGE, 0, 1, G_MAXINT, 1, nullptr);
   SetFormats(s, formats);
-  GValue modes = G_VALUE_INIT, mode = G_VALUE_INIT;
-  g_value_init(&modes, GST_TYPE_LIST);
-  for (const char* name : {"progressive", "interleaved", "mixed"}) {
-    g_value_init(&mode, G_TYPE_STRING);
-    g_value_set_static_string(&mode, name);
-    gst_value_list_append_and_take_value(&modes, &mode);
-  }
-  gst_structure_take_value(s, "interlace-mode", &modes);
   GstCaps* caps = gst_caps_new_empty();
   gst_caps_append_structure(caps, s);
   return caps;
@@ -241,17 +233,26 @@ GstCaps* TransformCaps(GstPadDirection direction, GstCaps* caps, GstCaps* filter
     const GstStructure* s = gst_caps_get_structure(caps, i);
     const std::vector<GstVideoFormat> other = Counterparts(direction, NamedFormats(s, side));
     if (other.empty()) continue;
-    GstStructure* o = gst_structure_copy(s);
-    SetFormats(o, other);
-    gst_structure_set(o, "width", GST_TYPE_INT_RANGE, 1, kMaxDimension, "height",
-                      GST_TYPE_INT_RANGE, 1, kMaxDimension, nullptr);
-    if (gst_structure_has_field(o, kPar)) {
-      gst_structure_set(o, kPar, GST_TYPE_FRACTION_RANGE, 1, G_MAXINT, G_MAXINT, 1, nullptr);
+    // First the formats kept with their colour description, so that equal
+    // caps can be had (and buffers passed through); then every served one.
+    std::vector<GstVideoFormat> kept;
+    for (GstVideoFormat f : NamedFormats(s, side)) {
+      if (PairServed(f, f)) kept.push_back(f);
     }
-    // Colour description and chroma siting belong to the format chosen.
-    gst_structure_remove_fields(o, "colorimetry", "chroma-site", nullptr);
-    result = gst_caps_merge_structure_full(result, o,
-                                           features ? gst_caps_features_copy(features) : nullptr);
+    for (const bool keep : {true, false}) {
+      if (keep && kept.empty()) continue;
+      GstStructure* o = gst_structure_copy(s);
+      SetFormats(o, keep ? kept : other);
+      gst_structure_set(o, "width", GST_TYPE_INT_RANGE, 1, kMaxDimension, "height",
+                        GST_TYPE_INT_RANGE, 1, kMaxDimension, nullptr);
+      if (gst_structure_has_field(o, kPar)) {
+        gst_structure_set(o, kPar, GST_TYPE_FRACTION_RANGE, 1, G_MAXINT, G_MAXINT, 1, nullptr);
+      }
+      // Colour description and chroma siting belong to the format chosen.
+      if (!keep) gst_structure_remove_fields(o, "colorimetry", "chroma-site", nullptr);
+      result = gst_caps_merge_structure_full(result, o,
+                                             features ? gst_caps_features_copy(features) : nullptr);
+    }
   }
   if (filter != nullptr) {
     GstCaps* both = gst_caps_intersect_full(filter, result, GST_CAPS_INTERSECT_FIRST);

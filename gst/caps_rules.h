@@ -8,9 +8,8 @@
 
 namespace travex_gst {
 
-// Raw video in system memory, any size the library takes, progressive or
-// with interleaved fields, in the formats served as source (sink pad) or as
-// destination (source pad).
+// Raw video in system memory, any size the library takes, in the formats served as source (sink
+// pad) or as destination (source pad).
 GstCaps* SinkTemplateCaps();
 GstCaps* SrcTemplateCaps();
 

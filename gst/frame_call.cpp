@@ -76,6 +76,24 @@ void SpreadPlane(const uint8_t* in, int inStride, int w, int h, uint8_t* out, in
   }
 }
 
+// The library scales each field of rows / 2 rows and leaves an odd last row
+// to neither: in a pool's buffer it would keep an older frame's bytes. It
+// is given the row of its field above it.
+void RepeatFieldRow(GstVideoFrame* out, int plane, const Rect& picture, int rows) {
+  if (!(rows & 1) || rows < 3) return;
+  const bool chroma = plane > 0;
+  const int x = chroma ? picture.x / 2 : picture.x, y = chroma ? picture.y / 2 : picture.y;
+  const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(out, plane);
+  const int pixelBytes = chroma ? 1 : GST_VIDEO_FRAME_COMP_PSTRIDE(out, 0);
+  int width = chroma ? (picture.w + 1) / 2 : picture.w;
+  if (GST_VIDEO_FORMAT_INFO_IS_YUV(out->info.finfo) && pixelBytes == 2) width += width & 1;
+  auto* base = static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(out, plane)) +
+               static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * pixelBytes;
+  std::memcpy(base + static_cast<ptrdiff_t>(rows - 1) * stride,
+              base + static_cast<ptrdiff_t>(rows - 3) * stride,
+              static_cast<size_t>(width) * pixelBytes);
+}
+
 }  // namespace
 
 void ExtendAxis(int32_t start, int32_t* end, int32_t count, uint32_t align) {
@@ -174,22 +192,30 @@ travex::Result FrameCall::Run(const GstVideoFrame* in, GstVideoFrame* out, const
     // Packed rows take the picture's place directly; GStreamer's 4:2:2 rows
     // have room for the whole last pair of an odd width.
     uint8_t* at = outBase + static_cast<ptrdiff_t>(pic.y) * outStride + pic.x * BytesPerPixel(dst);
-    return travex::Convert(from, travex::Frame{travex::Format{dst}, at, outStride, dstW, dstH},
-                           options);
+    const travex::Result r = travex::Convert(
+        from, travex::Frame{travex::Format{dst}, at, outStride, dstW, dstH}, options);
+    if (r && interlaced) RepeatFieldRow(out, 0, pic, dstH);
+    return r;
   }
   const bool whole = pic.x == 0 && pic.y == 0 && pic.w == GST_VIDEO_FRAME_WIDTH(out) &&
                      pic.h == GST_VIDEO_FRAME_HEIGHT(out);
+  travex::Result r{travex::Status::Done};
   if (whole && InLibraryLayout(out, pic.w, pic.h)) {
-    return travex::Convert(from, travex::Frame{travex::Format{dst}, outBase, outStride, dstW, dstH},
-                           options);
+    r = travex::Convert(from, travex::Frame{travex::Format{dst}, outBase, outStride, dstW, dstH},
+                        options);
+  } else {
+    // Otherwise the library's rows go to GStreamer's planes through a row
+    // sink, so no destination scratch is needed. The base given is the luma
+    // plane's; the library only forms the addresses of the rows from it.
+    PlanarRows rows{reinterpret_cast<uintptr_t>(outBase), dstW, dstH, out, pic};
+    options.OnRow(rows);
+    r = travex::Convert(from, travex::Frame{travex::Format{dst}, outBase, dstW, dstW, dstH},
+                        options);
   }
-  // Otherwise the library's rows go to GStreamer's planes through a row
-  // sink, so no destination scratch is needed. The base given is the luma
-  // plane's; the library only forms the addresses of the rows from it.
-  PlanarRows rows{reinterpret_cast<uintptr_t>(outBase), dstW, dstH, out, pic};
-  options.OnRow(rows);
-  return travex::Convert(from, travex::Frame{travex::Format{dst}, outBase, dstW, dstW, dstH},
-                         options);
+  if (r && interlaced) {
+    for (int p = 0; p < 3; ++p) RepeatFieldRow(out, p, pic, p ? dstH >> 1 : dstH);
+  }
+  return r;
 }
 
 }  // namespace travex_gst

@@ -202,12 +202,47 @@ travex::Result LibraryCall(const GstVideoInfo& in, GstBuffer* src, const GstVide
     }
     options.SetPalette(palette);
   }
-  const travex::Result r = travex::Convert(
-      {s, GST_VIDEO_FRAME_PLANE_DATA(&from, 0), GST_VIDEO_FRAME_PLANE_STRIDE(&from, 0),
-       GST_VIDEO_FRAME_WIDTH(&from), GST_VIDEO_FRAME_HEIGHT(&from)},
-      {d, GST_VIDEO_FRAME_PLANE_DATA(&to, 0), GST_VIDEO_FRAME_PLANE_STRIDE(&to, 0),
-       GST_VIDEO_FRAME_WIDTH(&to), GST_VIDEO_FRAME_HEIGHT(&to)},
-      options);
+  travex::Result r{travex::Status::Done};
+  if (!travex::IsPlanar(s)) {
+    r = travex::Convert(
+        {s, GST_VIDEO_FRAME_PLANE_DATA(&from, 0), GST_VIDEO_FRAME_PLANE_STRIDE(&from, 0),
+         GST_VIDEO_FRAME_WIDTH(&from), GST_VIDEO_FRAME_HEIGHT(&from)},
+        {d, GST_VIDEO_FRAME_PLANE_DATA(&to, 0), GST_VIDEO_FRAME_PLANE_STRIDE(&to, 0),
+         GST_VIDEO_FRAME_WIDTH(&to), GST_VIDEO_FRAME_HEIGHT(&to)},
+        options);
+  } else {
+    // GStreamer's planes (wherever they lie) copied to and from the
+    // library's layout: luma rows of pitch w, then the two chroma planes.
+    EXPECT_FALSE((GST_VIDEO_FRAME_WIDTH(&from) | GST_VIDEO_FRAME_HEIGHT(&from) |
+                  GST_VIDEO_FRAME_WIDTH(&to) | GST_VIDEO_FRAME_HEIGHT(&to)) &
+                 1);
+    auto planes = [](GstVideoFrame* f, std::vector<uint8_t>* lib, bool toLibrary) {
+      const int w = GST_VIDEO_FRAME_WIDTH(f), h = GST_VIDEO_FRAME_HEIGHT(f);
+      lib->resize(static_cast<size_t>(w) * h * 3 / 2);
+      uint8_t* at = lib->data();
+      for (int p = 0; p < 3; ++p) {
+        const int pw = p ? w / 2 : w, ph = p ? h / 2 : h;
+        for (int y = 0; y < ph; ++y, at += pw) {
+          auto* row = static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(f, p)) +
+                      y * GST_VIDEO_FRAME_PLANE_STRIDE(f, p);
+          if (toLibrary) {
+            std::memcpy(at, row, pw);
+          } else {
+            std::memcpy(row, at, pw);
+          }
+        }
+      }
+    };
+    std::vector<uint8_t> in, out;
+    planes(&from, &in, true);
+    planes(&to, &out, true);
+    r = travex::Convert({s, in.data(), GST_VIDEO_FRAME_WIDTH(&from), GST_VIDEO_FRAME_WIDTH(&from),
+                         GST_VIDEO_FRAME_HEIGHT(&from)},
+                        {d, out.data(), GST_VIDEO_FRAME_WIDTH(&to), GST_VIDEO_FRAME_WIDTH(&to),
+                         GST_VIDEO_FRAME_HEIGHT(&to)},
+                        options);
+    planes(&to, &out, false);
+  }
   gst_video_frame_unmap(&to);
   gst_video_frame_unmap(&from);
   return r;

@@ -53,9 +53,9 @@ std::vector<uint8_t> PackedPlanes(const GstVideoInfo& info, GstBuffer* buffer);
 
 namespace travex_gst_test {
 
-// The library's call on two frames as GStreamer lays them out, at sizes
-// where GStreamer's layout is the library's (even sizes whose chroma rows
-// need no padding). An RGB8P palette is turned into V, U, Y, A for YUV
+// The library's call on two frames as GStreamer lays them out: packed rows
+// as they are, planar frames (of even sizes) copied into the library's
+// layout and back. An RGB8P palette is turned into V, U, Y, A for YUV
 // destinations.
 travex::Result LibraryCall(const GstVideoInfo& in, GstBuffer* src, const GstVideoInfo& out,
                            GstBuffer* dst, travex::Options options);

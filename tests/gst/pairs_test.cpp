@@ -92,8 +92,8 @@ TEST(GstFormats, DescriptionsMatchTheLibrarysLayouts) {
 }
 
 // Each pair, 64x48 scaled to 40x30 (sizes at which GStreamer lays out every
-// format as the library does, so the library's call reads and writes the
-// same buffers), from random bytes.
+// format as the library does, so the element passes the planes as they
+// are), from random bytes.
 TEST(GstPairs, EveryServedPairGivesTheLibrarysBytes) {
   int served = 0;
   for (GstVideoFormat s : kFormats) {
