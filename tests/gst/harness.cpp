@@ -11,6 +11,18 @@
 #include "convert_scale.h"
 #include "format_map.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// GLib keeps what its library constructor allocates; the leak checker sees
+// that with whole stacks, which the fast unwinder does not give through GLib.
+#include <sanitizer/lsan_interface.h>
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:_dl_init\n";
+}
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace travex_gst_test {
 namespace {
 
