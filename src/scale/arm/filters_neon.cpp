@@ -14,11 +14,10 @@
 // has overwritten it), a vector step for outputs j .. j + n - 1 with j >= 3
 // loads everything it needs before it stores, and stores only below the
 // inputs later steps read.
-#include "scale/rows_neon.h"
+#include "scale/arm/rows_neon.h"
 
 #include "cpu/cpu.h"
 
-#if TRAVEX_NEON
 #include <arm_neon.h>
 
 #include <cstddef>
@@ -370,4 +369,3 @@ void DecimateRowUYVYNeon(uint8_t* row, int32_t n) {
 }
 
 }  // namespace travex
-#endif

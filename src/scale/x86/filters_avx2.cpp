@@ -4,7 +4,6 @@
 // edges and remainders are handed to the SSE2 pieces.
 #include "cpu/cpu.h"
 
-#if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstddef>
@@ -13,7 +12,7 @@
 
 #include "scale/decimate_channel.h"
 #include "scale/kernel_ops.h"
-#include "scale/rows_x86.h"
+#include "scale/x86/rows_x86.h"
 
 namespace travex {
 namespace {
@@ -751,4 +750,3 @@ TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {
 }
 
 }  // namespace travex
-#endif

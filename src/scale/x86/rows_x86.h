@@ -1,0 +1,147 @@
+// The x86 vector rows: every row the install functions of init.cpp put in
+// place, declared by family, and the SSE2 pieces that more than one file
+// builds its rows from.
+#ifndef TRAVEX_SCALE_ROWS_X86_H
+#define TRAVEX_SCALE_ROWS_X86_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scale/row_decls.h"
+
+namespace travex {
+
+// bytes bytes of (top + bottom + 1) >> 1.
+void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes);
+
+// bytes bytes of top + (((bottom - top) * weight + 32768) >> 16), weight in
+// 0..65536.
+void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
+                    size_t bytes);
+
+// Copies n bytes from in to out.
+void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n);
+
+// Bytes in one cache line, the unit the stream rows store past the caches.
+constexpr size_t kStreamLine = 64;
+
+// Bytes from dst to the next cache-line boundary, at most n.
+inline size_t LineHead(const uint8_t* dst, size_t n) {
+  const size_t head = (0 - reinterpret_cast<uintptr_t>(dst)) & (kStreamLine - 1);
+  return head < n ? head : n;
+}
+
+// A streamed row of bytes bytes at dst in three parts: [0, head) before
+// the first cache-line boundary, the whole lines [head, end), and
+// [end, n) after them. Only the whole lines take streamed stores, so no
+// line takes both kinds.
+struct LineSpan {
+  size_t n, head, end;
+};
+
+inline LineSpan SplitAtLines(const uint8_t* dst, int32_t bytes) {
+  const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  const size_t head = LineHead(dst, n);
+  return {n, head, head + ((n - head) & ~(kStreamLine - 1))};
+}
+
+// Pieces of the in-place 2:1 decimation of a row of length samples of
+// sampleBytes (1 or 4) bytes, for vector versions that do the bulk: the head
+// stores outputs 0, 1 and 2 (the row holds at least 8 samples); the tail
+// stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
+// (j >= 3).
+void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
+void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
+// The same pieces of the first halving of a 4-byte row read from in into
+// out (the row holds at least 8 samples).
+void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in);
+void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
+// Outputs 0, 1 and (length >> 1) - 1 of a 4-byte row of at least 8 samples
+// read from in, the three outputs of the [1 2 1] tap.
+void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
+
+// Bytes from .. to - 1 of out as the [1 2 1]/4 smoothing of in, each byte
+// with the neighbours stride bytes either side (in[from - stride] ..
+// in[to - 1 + stride] are read).
+void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to);
+
+// The rows the install functions (init.cpp) put in place, by family; the
+// SameLayout rows are built for pixels of 1 to 4 bytes. The AVX2 resampling
+// rows finish their rows with the SSE2 ones.
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear1Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest1Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4To3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest4To3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestPal4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestPal3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearYUYVSse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestYUYVSse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearUYVYSse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestUYVYSse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow1Sse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow3Sse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow4Sse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRowYUYVSse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRowUYVYSse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow1Sse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow3Sse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow4Sse2);
+TRAVEX_DECL_DECIMATE_FROM_FN(DecimateRowFrom4Sse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRowYUYVSse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRowUYVYSse2);
+template <int K>
+TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2);
+TRAVEX_DECL_BLEND_FN(BlendRows1To3Sse2);
+TRAVEX_DECL_BLEND_FN(BlendRows1To4Sse2);
+TRAVEX_DECL_BLEND_FN(BlendRows3To4Sse2);
+template <int K>
+TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows1To3Sse2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows1To4Sse2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows3To4Sse2);
+template <int K>
+TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2);
+TRAVEX_DECL_WIDEN_FN(WidenRow1To3Sse2);
+TRAVEX_DECL_WIDEN_FN(WidenRow1To4Sse2);
+TRAVEX_DECL_WIDEN_FN(WidenRow3To4Sse2);
+TRAVEX_DECL_STREAM_FN(StreamRowSse2);
+TRAVEX_DECL_STREAM_AVERAGE_FN(StreamAverageSse2);
+TRAVEX_DECL_STREAM_BLEND_FN(StreamBlendSse2);
+
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear3Avx2);
+TRAVEX_DECL_PLANNED_FN(ResamplePlannedAvx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4Avx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4To3Avx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal4Avx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal3Avx2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow1Avx2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow3Avx2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow4Avx2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow1Avx2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow4Avx2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow3Avx2);
+TRAVEX_DECL_DECIMATE_FROM_FN(DecimateRowFrom4Avx2);
+TRAVEX_DECL_HALVE_PAIR_FN(HalvePairFrom4Avx2);
+TRAVEX_DECL_HALVE_PAIR_FN(HalvePairRows4Avx2);
+TRAVEX_DECL_HALVE_PAIR_FN(StreamHalvePairRows4Avx2);
+template <int K>
+TRAVEX_DECL_BLEND_FN(BlendSameLayoutAvx2);
+template <int K>
+TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutAvx2);
+TRAVEX_DECL_BLEND_FN(BlendRows3To4Avx2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows3To4Avx2);
+template <int K>
+TRAVEX_DECL_WIDEN_FN(WidenSameLayoutAvx2);
+TRAVEX_DECL_STREAM_FN(StreamRowAvx2);
+TRAVEX_DECL_STREAM_AVERAGE_FN(StreamAverageAvx2);
+TRAVEX_DECL_STREAM_BLEND_FN(StreamBlendAvx2);
+
+}  // namespace travex
+
+#endif
