@@ -270,6 +270,17 @@ GstCaps* FixateCaps(GstCaps* caps, GstCaps* othercaps) {
   GstStructure* outs = gst_caps_get_structure(othercaps, 0);
   if (const char* format = gst_structure_get_string(ins, "format")) {
     gst_structure_fixate_field_string(outs, "format", format);
+    // The library turns RGB into YUV with ITU-R BT.601 in studio range:
+    // the caps say so unless the other side names one.
+    const char* chosen = gst_structure_get_string(outs, "format");
+    const GstVideoFormatInfo* from =
+        gst_video_format_get_info(gst_video_format_from_string(format));
+    const GstVideoFormatInfo* to =
+        chosen ? gst_video_format_get_info(gst_video_format_from_string(chosen)) : nullptr;
+    if (from && to && GST_VIDEO_FORMAT_INFO_IS_YUV(to) && !GST_VIDEO_FORMAT_INFO_IS_YUV(from) &&
+        !gst_structure_has_field(outs, "colorimetry")) {
+      gst_structure_set(outs, "colorimetry", G_TYPE_STRING, "bt601", nullptr);
+    }
   }
   FixateSize(ins, outs);
   return gst_caps_fixate(othercaps);

@@ -152,8 +152,11 @@ travex::Result FrameCall::Run(const GstVideoFrame* in, GstVideoFrame* out, const
   const bool padSrcW = subsampledSrc && (inW & 1), padSrcH = IsPlanar(src) && (inH & 1);
   const bool padDstW = subsampledDst && (pic.w & 1), padDstH = IsPlanar(dst) && (pic.h & 1);
 
+  // A frame that keeps its size and area is sampled one to one, as the tool
+  // does: linear sampling would spread 4:2:0 chroma over half a sample more.
+  const bool oneToOne = crop == nullptr && pic.w == inW && pic.h == inH;
   travex::Options options;
-  options.SetFilter(travex::Filter{setup_.flags & 0xFu})
+  options.SetFilter(oneToOne ? travex::Filter::Point : travex::Filter{setup_.flags & 0xFu})
       .SetAlign(travex::Align{(setup_.flags >> 12) & 3u}, travex::Align{(setup_.flags >> 14) & 3u})
       .SetInterlaced(interlaced);
   if (crop != nullptr || padSrcW || padSrcH || padDstW || padDstH) {

@@ -67,6 +67,9 @@ TEST(GstLayout, OddSizesAsTheToolLaysThemOut) {
       {GST_VIDEO_FORMAT_YV12, GST_VIDEO_FORMAT_YV12, "yvu420p", "yvu420p", 21, 17, 21, 17 + 2},
       {GST_VIDEO_FORMAT_YUY2, GST_VIDEO_FORMAT_UYVY, "yuyv422", "uyvy422", 33, 25, 17, 9},
       {GST_VIDEO_FORMAT_UYVY, GST_VIDEO_FORMAT_BGRx, "uyvy422", "bgra", 33, 25, 20, 13},
+      // The size kept: sampled one to one.
+      {GST_VIDEO_FORMAT_YUY2, GST_VIDEO_FORMAT_BGRx, "yuyv422", "bgra", 33, 25, 33, 25},
+      {GST_VIDEO_FORMAT_I420, GST_VIDEO_FORMAT_YV12, "yuv420p", "yvu420p", 7, 5, 7, 5},
   };
   for (const Case& c : kCases) {
     const std::string in = Caps(c.in, c.w, c.h), out = Caps(c.out, c.outW, c.outH);

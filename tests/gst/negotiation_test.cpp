@@ -60,6 +60,15 @@ TEST(GstNegotiation, KeepsTheDisplayAspectRatio) {
   }
 }
 
+// RGB made into YUV is BT.601 studio range, and the caps say so, also at
+// sizes where GStreamer would assume BT.709.
+TEST(GstNegotiation, YuvMadeFromRgbIsDescribedAsBt601) {
+  const std::string in = Caps(GST_VIDEO_FORMAT_BGRx, 1280, 720);
+  Outcome r = RunOne(in, RandomFrame(InfoOf(in), 2), "video/x-raw,format=YUY2,width=640");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(r.caps, 0), "colorimetry"), "bt601");
+}
+
 TEST(GstNegotiation, EqualCapsPassTheBuffersThrough) {
   const std::string caps = Caps(GST_VIDEO_FORMAT_I420, 64, 48);
   GstBuffer* frame = RandomFrame(InfoOf(caps), 3);
