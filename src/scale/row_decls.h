@@ -18,9 +18,8 @@
 #define TRAVEX_DECL_PLANNED_FN(name) \
   void name(const ::travex::ResamplePlan& plan, const uint8_t* src, uint8_t* out)
 #define TRAVEX_DECL_SMOOTH_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
-#define TRAVEX_DECL_DECIMATE_FN(name) void name(uint8_t* row, int32_t length)
-#define TRAVEX_DECL_DECIMATE_FROM_FN(name) \
-  void name(uint8_t* out, const uint8_t* in, int32_t length)
+#define TRAVEX_DECL_HALVE_FN(name) void name(uint8_t* row, int32_t length)
+#define TRAVEX_DECL_HALVE_FROM_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
 #define TRAVEX_DECL_HALVE_PAIR_FN(name) \
   void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length)
 #define TRAVEX_DECL_BLEND_FN(name) \
@@ -33,5 +32,12 @@
   void name(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int32_t bytes)
 #define TRAVEX_DECL_STREAM_BLEND_FN(name) \
   void name(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t weight, int32_t bytes)
+
+// A level's list of rows (ROW(family, name) entries for functions,
+// SIZED(family, name, k) for the k-byte instances of a template declared
+// beside it) as declarations.
+#define TRAVEX_DECLARE_ROW(family, name) TRAVEX_DECL_##family##_FN(name);
+#define TRAVEX_DECLARE_SIZED_ROW(family, name, k) \
+  extern template TRAVEX_DECL_##family##_FN(name<k>);
 
 #endif
