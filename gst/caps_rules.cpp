@@ -285,6 +285,14 @@ GstCaps* FixateCaps(GstCaps* caps, GstCaps* othercaps) {
                              : "bt601";
       if (kept) gst_structure_set(outs, "colorimetry", G_TYPE_STRING, kept, nullptr);
     }
+    // So does the chroma siting where the chroma is subsampled alike.
+    const char* site = gst_structure_get_string(ins, "chroma-site");
+    if (from && to && site && GST_VIDEO_FORMAT_INFO_IS_YUV(from) &&
+        GST_VIDEO_FORMAT_INFO_IS_YUV(to) && !gst_structure_has_field(outs, "chroma-site") &&
+        GST_VIDEO_FORMAT_INFO_W_SUB(from, 1) == GST_VIDEO_FORMAT_INFO_W_SUB(to, 1) &&
+        GST_VIDEO_FORMAT_INFO_H_SUB(from, 1) == GST_VIDEO_FORMAT_INFO_H_SUB(to, 1)) {
+      gst_structure_set(outs, "chroma-site", G_TYPE_STRING, site, nullptr);
+    }
   }
   FixateSize(ins, outs);
   return gst_caps_fixate(othercaps);
