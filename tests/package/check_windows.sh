@@ -3,7 +3,9 @@
 # win32; built by its workflow first), installs build/PRESET into a
 # temporary prefix, builds the outside C program against the installed CMake
 # package (import library libtravex.dll.a) with the preset's toolchain, and
-# runs it under Wine with the installed travex.dll on its path.
+# runs it under Wine with the installed travex.dll beside it. (The prefix
+# is a root for the toolchain, which looks for packages in the target's roots
+# only.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/tests/package"
@@ -24,7 +26,7 @@ for preset in "$@"; do
   prefix="$work/prefix-$preset"
   quiet cmake --install "$build" --prefix "$prefix"
   quiet cmake -S "$here" -B "$work/consumer-$preset" -G Ninja --toolchain "$toolchain" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror"
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror"
   quiet cmake --build "$work/consumer-$preset"
   exe=$(find "$work/consumer-$preset" -name consumer.exe)
   cp "$prefix/bin/travex.dll" "$(dirname "$exe")/"
