@@ -9,8 +9,9 @@
 #   tool    the command-line tool (and so the demo)
 #   test    the tests and the benchmarks
 #   ci      what only CI checks need: libyuv's headers (the coexistence
-#           test), pkg-config (the package checks) and ffmpeg (the tool's
-#           interoperation tests, which skip without it)
+#           test), pkg-config (the package checks), ffmpeg (the tool's
+#           interoperation tests, which skip without it) and clang-tidy
+#           (the function size check)
 #   arm     the 64-bit ARM cross build and qemu to run its tests
 #   windows the Windows cross builds (MinGW-w64, 64 and 32 bits) and Wine
 #           to run their tests (32-bit Wine is Debian's i386 architecture,
@@ -21,6 +22,8 @@
 #           with; the tests never use them
 #   fuzz    clang with libFuzzer and the sanitizer runtimes, for the fuzz
 #           target and the ThreadSanitizer build
+#   gst     GStreamer's development files, tools and plugins, for the
+#           GStreamer element and its tests (-bad for y4mdec)
 #
 # Nothing is done when everything is there. Otherwise apt-get update runs
 # once and apt-get install takes the missing packages, through sudo when not
@@ -33,14 +36,18 @@ packages_for() {
     build) echo cmake ninja-build g++ ;;
     tool) echo libcli11-dev libpng-dev ;;
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
-    ci) echo libyuv-dev pkg-config ffmpeg ;;
+    ci) echo libyuv-dev pkg-config ffmpeg clang-tidy ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
     windows) echo g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libgtest-dev wine64 wine32:i386 ;;
     cross) echo g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user libgtest-dev ;;
     peers) echo pkg-config libyuv-dev libswscale-dev ;;
     fuzz) echo clang libclang-rt-14-dev libtsan2 ;;
+    gst)
+      echo pkg-config libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools \
+        gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+      ;;
     *)
-      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, windows, cross, peers or fuzz)" >&2
+      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, windows, cross, peers, fuzz or gst)" >&2
       return 1
       ;;
   esac
@@ -52,7 +59,7 @@ if [ "${1:-}" = "--list" ]; then
   shift
 fi
 if [ $# -eq 0 ]; then
-  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|windows|cross|peers|fuzz..." >&2
+  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|windows|cross|peers|fuzz|gst..." >&2
   exit 2
 fi
 

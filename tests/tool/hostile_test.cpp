@@ -213,6 +213,15 @@ TEST(ToolHostileMemory, SizesThatHeadersClaimCostNoMemory) {
                              ": picture 1 claims a 2x2 frame (4 pixels), more than --max-pixels 3 "
                              "allows\n");
   EXPECT_EQ(Tool({"convert", dir / "pic.pgm", dir / "out.pgm", "--max-pixels", "4"}).status, 0);
+  // Raised past what memory holds, a frame the file does hold (a sparse
+  // file) fails with the file and the size named.
+  if (limit == 0) return;
+  WriteBytes(dir / "sparse.y4m", Text("YUV4MPEG2 W65536 H65536 Cmono\nFRAME\n"));
+  std::filesystem::resize_file(dir / "sparse.y4m", 40 + (std::uintmax_t{1} << 32));
+  const Ran sparse = LimitedTool(
+      limit, {"convert", dir / "sparse.y4m", dir / "out.y4m", "--max-pixels", "4294967296"});
+  EXPECT_EQ(sparse.err, "travex: " + dir / "sparse.y4m" +
+                            ": not enough memory for the 4294967296 bytes to read next\n");
 }
 
 std::string Mode(const std::string& path) {
@@ -337,16 +346,18 @@ TEST(ToolHostileSignals, ASignalMidStreamLeavesNothing) {
                                             stream.begin()) +
                         1 + 2 * frame + frame / 2;
     ASSERT_EQ(write(feed[1], stream.data(), part), static_cast<ssize_t>(part));
-    bool pending = false;
-    for (int i = 0; i < 20000 && !pending; ++i) {
-      pending = dir.Entries().size() == 1;
-      if (!pending) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(pending) << "no temporary output appeared";
-    kill(pid, sig);
+    // Waits for the temporary file (or for the tool to end, which fails).
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool pending = false, ended = false;
+    while (!pending && !ended) {
+      pending = dir.Entries().size() == 1;
+      ended = !pending && waitpid(pid, &status, WNOHANG) == pid;
+      if (!pending && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     close(feed[1]);
+    ASSERT_TRUE(pending) << "the tool ended before its output began: " << status;
+    kill(pid, sig);
+    waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << sig;
   }
