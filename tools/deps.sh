@@ -30,7 +30,7 @@ packages_for() {
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
     ci) echo libyuv-dev pkg-config ffmpeg ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
-    peers) echo pkg-config libyuv-dev libswscale-dev ;;
+    peers) echo pkg-config libyuv-dev libswscale-dev libopencv-imgproc-dev libzimg-dev ;;
     fuzz) echo clang libclang-rt-14-dev libtsan2 ;;
     *)
       echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, peers or fuzz)" >&2
