@@ -5,17 +5,25 @@
 #include <exception>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace travex_tool {
 namespace {
 
-// A fixed set of threads taking tasks from one queue.
+// A set of threads taking tasks from one queue. It starts as many of the
+// threads asked for as the system lets it, possibly none.
 class Pool {
  public:
   explicit Pool(int threads) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Serve(); });
+    for (int i = 0; i < threads; ++i) {
+      try {
+        threads_.emplace_back([this] { Serve(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
   }
   ~Pool() {
     {
@@ -26,6 +34,8 @@ class Pool {
     for (std::thread& t : threads_) t.join();
   }
 
+  int size() const { return static_cast<int>(threads_.size()); }
+
   std::future<Frame> Submit(std::function<Frame()> task) {
     std::packaged_task<Frame()> packaged(std::move(task));
     std::future<Frame> result = packaged.get_future();
@@ -35,6 +45,13 @@ class Pool {
     }
     wake_.notify_one();
     return result;
+  }
+
+  // Drops the tasks not started yet; their futures report a broken promise.
+  void DropWaiting() {
+    std::deque<std::packaged_task<Frame()>> dropped;
+    std::lock_guard<std::mutex> lock(mutex_);
+    dropped.swap(tasks_);
   }
 
  private:
@@ -59,34 +76,51 @@ class Pool {
   std::vector<std::thread> threads_;
 };
 
+void RunOnCallingThread(const std::function<bool(Frame*)>& next,
+                        const std::function<Frame(const Frame&)>& work,
+                        const std::function<void(const Frame&)>& done) {
+  Frame in;
+  while (next(&in)) done(work(in));
+}
+
 }  // namespace
 
 void RunOrdered(int threads, const std::function<bool(Frame*)>& next,
                 const std::function<Frame(const Frame&)>& work,
                 const std::function<void(const Frame&)>& done) {
-  if (threads <= 1) {
-    Frame in;
-    while (next(&in)) done(work(in));
-    return;
-  }
-  const size_t window = 2 * static_cast<size_t>(threads);
-  std::deque<std::future<Frame>> inflight;
+  if (threads <= 1) return RunOnCallingThread(next, work, done);
   Pool pool(threads);
+  if (pool.size() == 0) return RunOnCallingThread(next, work, done);
+  const size_t window = 2 * static_cast<size_t>(pool.size());
+  // Every future here is valid and is waited for once, by get() or below.
+  std::deque<std::future<Frame>> inflight;
   try {
+    // A failure to read ends the reading; the frames read before it are
+    // still converted and handed on in order, so that the error reported is
+    // the one a single thread meets first.
+    std::exception_ptr readError;
     bool more = true;
     for (;;) {
-      while (more && inflight.size() < window) {
+      while (more && !readError && inflight.size() < window) {
         auto in = std::make_shared<Frame>();
-        more = next(in.get());
+        try {
+          more = next(in.get());
+        } catch (...) {
+          readError = std::current_exception();
+          break;
+        }
         if (more) inflight.push_back(pool.Submit([in, &work] { return work(*in); }));
       }
-      if (inflight.empty()) return;
-      Frame out = inflight.front().get();
+      if (inflight.empty()) break;
+      std::future<Frame> front = std::move(inflight.front());
       inflight.pop_front();
-      done(out);
+      done(front.get());
     }
+    if (readError) std::rethrow_exception(readError);
   } catch (...) {
-    // Let the tasks in flight finish before the pool and the work go away.
+    // Tasks not started are dropped; those running finish before the work
+    // and the pool go away.
+    pool.DropWaiting();
     for (std::future<Frame>& f : inflight) f.wait();
     throw;
   }

@@ -14,7 +14,7 @@
 // has overwritten it), a vector step for outputs j .. j + n - 1 with j >= 3
 // loads everything it needs before it stores, and stores only below the
 // inputs later steps read.
-#include "scale/rows_neon.h"
+#include "scale/arm/rows_neon.h"
 
 #include "cpu/cpu.h"
 

@@ -13,7 +13,7 @@
 
 #include "scale/decimate_channel.h"
 #include "scale/kernel_ops.h"
-#include "scale/rows_x86.h"
+#include "scale/x86/rows_x86.h"
 
 namespace travex {
 namespace {

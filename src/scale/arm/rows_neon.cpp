@@ -28,7 +28,7 @@
 #include "scale/resample_packed.h"
 #include "scale/resample_plan.h"
 #include "scale/rows_422.h"
-#include "scale/rows_neon.h"
+#include "scale/arm/rows_neon.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {

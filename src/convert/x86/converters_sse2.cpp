@@ -113,7 +113,7 @@ inline Vec Composite(Vec upper, Vec lower) {
       CompositeHalf(UnpackHi8(upper, Zero()), UnpackHi8(lower, Zero()), UnpackHi8(ones, lower)));
 }
 
-#include "convert/converter_rows_x86.inc"
+#include "convert/x86/converter_rows_x86.inc"
 
 #undef TRAVEX_VECTOR
 

@@ -132,7 +132,7 @@ TRAVEX_VECTOR inline Vec Composite(Vec upper, Vec lower) {
   return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
-#include "convert/converter_rows_x86.inc"
+#include "convert/x86/converter_rows_x86.inc"
 
 #undef TRAVEX_VECTOR
 

@@ -11,7 +11,7 @@
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_plan.h"
-#include "scale/rows_x86.h"
+#include "scale/x86/rows_x86.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {

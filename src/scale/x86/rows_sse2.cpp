@@ -20,7 +20,7 @@
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/rows_422.h"
-#include "scale/rows_x86.h"
+#include "scale/x86/rows_x86.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {

@@ -26,7 +26,7 @@
 #include "scale/decimate_channel.h"
 #include "scale/filter_frames.h"
 #include "scale/row_filters.h"
-#include "scale/rows_x86.h"
+#include "scale/x86/rows_x86.h"
 
 namespace travex {
 namespace {
