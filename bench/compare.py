@@ -5,15 +5,17 @@ of the repetitions); with --instructions also the instructions of one call
 of each workload, travex's and each peer's, counted by callgrind.
 
   bench/compare.py [--build build/default] [--cpu 3] [--repetitions 21]
-                   [--rounds 3] [--instructions] [--json out.json]
+                   [--rounds 3] [--instructions | --no-time] [--sweep]
+                   [--json out.json]
 
 The programs run pinned to one processor, workload by workload (travex,
 the peers, the floor, back to back), in rounds that each take a share of
 the repetitions; the medians are taken over all the repetitions. The floor
 is the faster of its two kinds of store (floor.h). Instruction counts do
 not move with the machine's load, so they are the figures to trust on a
-busy machine. --no-time prints the instruction table alone. --json saves
-the tables for bench/chart.py.
+busy machine. --no-time prints the instruction table alone. --sweep
+prints instead the strong-reduction sweep (BGRA 1920x1080 to 1280 .. 80
+wide, every filter). --json saves the tables for bench/chart.py.
 """
 import argparse
 import json
@@ -42,6 +44,10 @@ WORKLOADS = [
     ("W10", "BGRA 3840x2160 -> 1920x1080 linear", None, [], 1.1),
     ("T1", "BGRA 16x16 -> 8x8 linear, per call", None, [], 4.0),
 ]
+# The strong-reduction sweep (workload_calls.h): BGRA 1920x1080 to each
+# width, each filter.
+SWEEP_WIDTHS = [1280, 960, 640, 480, 320, 240, 160, 80]
+SWEEP_FILTERS = ["point", "linear", "smooth"]
 SERIES = [("S360", 640, 360), ("S1080", 1920, 1080), ("S2160", 3840, 2160),
           ("S4320", 7680, 4320)]
 
@@ -216,6 +222,50 @@ def instruction_table(a, ids):
     return rows
 
 
+def sweep_table(a):
+    """Time (pinned, alternating rounds like the workloads) and callgrind
+    instructions of one call for every width and filter of the sweep; a
+    figure marked ^ is higher than the one for the next wider destination."""
+    ids = ["R%d_%s" % (w, f) for w in SWEEP_WIDTHS for f in SWEEP_FILTERS]
+    times = {}
+    if not a.no_time:
+        program = os.path.join(a.build, "bench", "travex_bench")
+        for r in range(max(1, a.rounds)):
+            reps = max(1, a.repetitions // max(1, a.rounds))
+            for i in ids:
+                for name, t in run(program, a.cpu, reps, a.min_time, "^%s$" % i).items():
+                    times.setdefault(name, []).extend(t)
+        times = {k: median(v) for k, v in times.items()}
+    workload_runs = os.path.join(a.build, "travex_workload_runs")
+    with ThreadPoolExecutor(a.jobs) as pool:
+        counts = dict(zip(ids, pool.map(
+            callgrind, [[workload_runs, i, a.level, "1"] for i in ids])))
+    heads = []
+    for f in SWEEP_FILTERS:
+        if times:
+            heads.append("%s time" % f)
+        heads.append("%s instructions" % f)
+    print("| BGRA 1920x1080 to | " + " | ".join(heads) + " |")
+    print("|---" * (len(heads) + 1) + "|")
+    rows = []
+    for n, w in enumerate(SWEEP_WIDTHS):
+        cells, row = [], {"width": w}
+        for f in SWEEP_FILTERS:
+            i = "R%d_%s" % (w, f)
+            wider = "R%d_%s" % (SWEEP_WIDTHS[n - 1], f) if n else None
+
+            def mark(table):
+                return " ^" if wider and table[i] > table[wider] else ""
+            if times:
+                cells.append(fmt(times[i]) + mark(times))
+                row[f + "_ns"] = times[i]
+            cells.append(fmt_count(counts[i]) + mark(counts))
+            row[f + "_instructions"] = counts[i]
+        rows.append(row)
+        print("| %dx%d | %s |" % (w, w * 9 // 16, " | ".join(cells)))
+    return rows
+
+
 def level_here():
     try:
         with open("/proc/cpuinfo") as f:
@@ -239,14 +289,19 @@ def main():
     p.add_argument("--level", default=level_here(),
                    help="travex's processor level for the count (plain, sse2, avx2)")
     p.add_argument("--jobs", type=int, default=4, help="callgrind runs at once")
+    p.add_argument("--sweep", action="store_true",
+                   help="only the strong-reduction sweep: time and instructions per frame")
     p.add_argument("--json")
     a = p.parse_args()
     wanted = re.compile(a.filter)
     ids = [i for i in [w[0] for w in WORKLOADS] + [s[0] for s in SERIES] if wanted.search(i)]
     out = {}
-    if not a.no_time:
+    if a.sweep:
+        out["sweep"] = sweep_table(a)
+        ids = []
+    if ids and not a.no_time:
         out["workloads"], out["series"] = time_table(a, timing(a, ids))
-    if a.instructions or a.no_time:
+    if ids and (a.instructions or a.no_time):
         if not a.no_time:
             print()
         out["instructions"] = instruction_table(a, ids)

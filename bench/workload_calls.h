@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "travex.h"
 
@@ -84,6 +86,34 @@ struct SeriesSize {
 };
 constexpr SeriesSize kSeries[] = {
     {"S360", 640, 360}, {"S1080", 1920, 1080}, {"S2160", 3840, 2160}, {"S4320", 7680, 4320}};
+
+// The strong-reduction sweep: a BGRA 1920x1080 frame reduced to each width
+// (16:9 heights) with each filter, R<width>_<filter>. The time per frame
+// should never rise as the destination shrinks.
+constexpr int32_t kSweepWidths[] = {1280, 960, 640, 480, 320, 240, 160, 80};
+struct SweepFilter {
+  const char* name;
+  uint32_t flags;
+};
+constexpr SweepFilter kSweepFilters[] = {{"point", TRAVEX_FILTER_POINT},
+                                         {"linear", TRAVEX_FILTER_LINEAR},
+                                         {"smooth", TRAVEX_FILTER_SMOOTH}};
+
+// Sweep workload `name` into *w (its name pointing into name); false when
+// name is none.
+inline bool SweepWorkload(const char* name, Workload* w) {
+  for (const int32_t width : kSweepWidths) {
+    for (const SweepFilter& f : kSweepFilters) {
+      char want[32];
+      std::snprintf(want, sizeof want, "R%d_%s", static_cast<int>(width), f.name);
+      if (std::strcmp(want, name) == 0) {
+        *w = {name, Bgra(1920, 1080), Bgra(width, width * 9 / 16), 0, f.flags, false};
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 }  // namespace bench
 

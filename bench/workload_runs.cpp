@@ -10,6 +10,8 @@
 // the quality check (quality.py).
 //
 //   travex_workload_runs <workload> <plain|sse2|avx2|neon> <calls> [src.raw dst.raw]
+//
+// <workload> is W1..W10, T1 or one of the sweep's R<width>_<filter>.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
   for (const bench::Workload& k : bench::kWorkloads) {
     if (std::strcmp(argv[1], k.name) == 0) w = &k;
   }
+  bench::Workload sweep{};
+  if (!w && bench::SweepWorkload(argv[1], &sweep)) w = &sweep;
   if (!w) {
     std::fprintf(stderr, "no workload %s\n", argv[1]);
     return 2;
