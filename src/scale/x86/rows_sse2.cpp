@@ -20,8 +20,8 @@
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/rows_422.h"
-#include "scale/x86/rows_x86.h"
 #include "scale/vertical_rows.h"
+#include "scale/x86/rows_x86.h"
 
 namespace travex {
 
@@ -208,9 +208,12 @@ void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, in
 
 void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
                           const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+  // A long row read forwards asks for its source ahead, once per 16 outputs.
+  const bool ahead = count > 0 && table[count - 1].offset >= table[0].offset + kSourceAhead;
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const SampleEntry* e = table + i;
+    if (ahead) AskAhead(src + e[0].offset);
     auto two = [&](int k) {
       return static_cast<int>(src[e[k].offset] | (src[e[k + 1].offset] << 8));
     };
@@ -240,11 +243,30 @@ inline __m128i Nearest4Pixels(const SampleEntry* e, const F& f) {
                        static_cast<int32_t>(f.One(e[1])), static_cast<int32_t>(f.One(e[0])));
 }
 
+// The bytes of a source pixel the fetch F reads, for asking ahead (0: it
+// does not ask; a palette row reads the palette as much as its source).
+template <class F>
+constexpr size_t kFetchBytes = 0;
+template <>
+constexpr size_t kFetchBytes<Fetch4> = 4;
+template <>
+constexpr size_t kFetchBytes<Fetch3> = 3;
+
+// True when a row of count entries read through F reads its source forwards
+// across at least the distance it asks ahead.
+template <class F>
+bool AsksAhead(const SampleEntry* table, int32_t count) {
+  return count > 0 && table[count - 1].offset > table[0].offset &&
+         kFetchBytes<F> * (table[count - 1].offset - table[0].offset) >= kSourceAhead;
+}
+
 // Whole vector steps of a four-channel body into OutBytes-byte pixels;
-// returns the number of pixels done.
-template <int OutBytes, bool Linear, class F>
-int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out, const F& f) {
+// returns the number of pixels done. A long row read forwards asks for its
+// source ahead, once per four outputs.
+template <int OutBytes, bool Linear, class F, bool kAhead>
+int32_t Resample4Steps(const SampleEntry* table, int32_t count, uint8_t* out, const F& f) {
   auto four = [&](const SampleEntry* e) {
+    if constexpr (kAhead) AskAhead(f.src + kFetchBytes<F> * e[0].offset);
     if constexpr (Linear) {
       return Linear4Pixels(e, f);
     } else {
@@ -262,6 +284,16 @@ int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
     }
   }
   return i;
+}
+
+template <int OutBytes, bool Linear, class F>
+int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out, const F& f) {
+  if constexpr (kFetchBytes<F> != 0) {
+    if (AsksAhead<F>(table, count)) {
+      return Resample4Steps<OutBytes, Linear, F, true>(table, count, out, f);
+    }
+  }
+  return Resample4Steps<OutBytes, Linear, F, false>(table, count, out, f);
 }
 
 }  // namespace
