@@ -6,14 +6,23 @@
 
 namespace travex_tool {
 
-std::unique_ptr<FrameReader> MakeRawReader(InputFile* in, const RawLayout& layout);
+std::unique_ptr<FrameReader> MakeRawReader(InputFile* in, const RawLayout& layout,
+                                           int64_t maxPixels);
 std::unique_ptr<FrameWriter> MakeRawWriter(OutputFile* out);
-std::unique_ptr<FrameReader> MakeY4mReader(InputFile* in);
+std::unique_ptr<FrameReader> MakeY4mReader(InputFile* in, int64_t maxPixels);
 std::unique_ptr<FrameWriter> MakeY4mWriter(OutputFile* out, const StreamInfo& info);
-std::unique_ptr<FrameReader> MakePnmReader(InputFile* in);
+std::unique_ptr<FrameReader> MakePnmReader(InputFile* in, int64_t maxPixels);
 std::unique_ptr<FrameWriter> MakePnmWriter(OutputFile* out);
-std::unique_ptr<FrameReader> MakePngReader(InputFile* in);
+std::unique_ptr<FrameReader> MakePngReader(InputFile* in, int64_t maxPixels);
 std::unique_ptr<FrameWriter> MakePngWriter(OutputFile* out);
+
+// Refuses a frame of width x height (as `what` claims it, e.g. "its header")
+// with more pixels than maxPixels, naming the file, the size and the option.
+void CheckFramePixels(const InputFile& in, const std::string& what, int64_t width, int64_t height,
+                      int64_t maxPixels);
+
+// Text from a file shown in a message: bytes outside printable ASCII as \xNN.
+std::string Printable(const std::string& text);
 
 }  // namespace travex_tool
 

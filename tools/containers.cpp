@@ -36,14 +36,46 @@ const char* ContainerName(Container c) {
   }
 }
 
-std::unique_ptr<FrameReader> OpenReader(InputFile* in, const RawLayout& layout) {
-  if (layout.format != 0) return MakeRawReader(in, layout);
-  const std::vector<uint8_t> head = in->Peek(10);
-  if (StartsWith(head, "\x89PNG\r\n\x1a\n", 8)) return MakePngReader(in);
-  if (StartsWith(head, "YUV4MPEG2 ", 10)) return MakeY4mReader(in);
-  if (StartsWith(head, "P5", 2) || StartsWith(head, "P6", 2)) return MakePnmReader(in);
+std::unique_ptr<FrameReader> OpenReader(InputFile* in, const RawLayout& layout, int64_t maxPixels) {
+  if (layout.format != 0) return MakeRawReader(in, layout, maxPixels);
+  const std::vector<uint8_t> head = in->Peek(9);
+  if (StartsWith(head, "\x89PNG\r\n\x1a\n", 8)) return MakePngReader(in, maxPixels);
+  if (StartsWith(head, "YUV4MPEG2", 9)) return MakeY4mReader(in, maxPixels);
+  if (StartsWith(head, "P5", 2) || StartsWith(head, "P6", 2)) return MakePnmReader(in, maxPixels);
   throw ToolError(in->name() +
                   ": not a PNG, PGM/PPM or YUV4MPEG2 file (raw frames need --from and --in-size)");
+}
+
+std::shared_ptr<const std::vector<uint8_t>> ReadPalette(InputFile* in) {
+  auto palette = std::make_shared<std::vector<uint8_t>>();
+  // One byte more than a palette tells a longer file without reading it all.
+  if (in->ReadAppend(palette.get(), 1025) != 1024)
+    throw ToolError(in->name() + ": a palette holds 256 entries of B, G, R, A (1024 bytes); this " +
+                    (palette->size() > 1024 ? std::string("file holds more")
+                                            : "one holds " + std::to_string(palette->size())));
+  return palette;
+}
+
+void CheckFramePixels(const InputFile& in, const std::string& what, int64_t width, int64_t height,
+                      int64_t maxPixels) {
+  if (width * height <= maxPixels) return;
+  throw ToolError(in.name() + ": " + what + " claims a " + std::to_string(width) + "x" +
+                  std::to_string(height) + " frame (" + std::to_string(width * height) +
+                  " pixels), more than --max-pixels " + std::to_string(maxPixels) + " allows");
+}
+
+std::string Printable(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string s;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) {
+      s.push_back(c);
+    } else {
+      s += std::string("\\x") + kHex[u >> 4] + kHex[u & 15];
+    }
+  }
+  return s;
 }
 
 Container ContainerForPath(const std::string& path) {

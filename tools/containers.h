@@ -23,6 +23,7 @@ struct StreamInfo {
   std::string rate = "25:1";
   std::string aspect = "0:0";
   std::string interlace = "p";
+  std::string chroma = "420jpeg";  // the siting of 4:2:0 frames
 };
 
 class FrameReader {
@@ -47,9 +48,18 @@ struct RawLayout {
   std::shared_ptr<const std::vector<uint8_t>> palette;  // for "LUT8"
 };
 
+// A palette file of a "LUT8" raw input: 256 entries of B, G, R, A.
+std::shared_ptr<const std::vector<uint8_t>> ReadPalette(InputFile* in);
+
+// The most pixels one frame may have unless --max-pixels says otherwise:
+// 16384 x 16384.
+constexpr int64_t kDefaultMaxPixels = int64_t{1} << 28;
+
 // A reader for the input: raw when layout gives a format and size, else the
-// container its first bytes name.
-std::unique_ptr<FrameReader> OpenReader(InputFile* in, const RawLayout& layout);
+// container its first bytes name. A frame larger than maxPixels is refused
+// as soon as a header claims it.
+std::unique_ptr<FrameReader> OpenReader(InputFile* in, const RawLayout& layout,
+                                        int64_t maxPixels = kDefaultMaxPixels);
 
 class FrameWriter {
  public:

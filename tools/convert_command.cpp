@@ -14,6 +14,7 @@
 #include "progress.h"
 #include "served_pairs.h"
 #include "threading.h"
+#include "travex.hpp"
 
 namespace travex_tool {
 namespace {
@@ -52,6 +53,17 @@ rows of an odd-height output keep their places only approximately.
 A "LUT8" (pal8) raw input needs --palette: 256 entries of B, G, R, A bytes
 (1024 bytes); PNG palettes come with the picture. Palettes are turned into
 YUV for YUV outputs.
+
+An existing OUT is replaced only once the whole output is written (a failed
+run leaves it as it was), and only when you may open it for writing. A
+symbolic link is followed: the file it leads to is replaced, the link stays.
+The new file keeps the old one's mode (and owner, where the system allows);
+a file with several hard links is rewritten in place, so every link shows
+the new content. OUT may not be the input itself. Devices and pipes are
+written directly.
+
+A frame of more than --max-pixels pixels is refused as soon as its header
+claims it; memory is spent as the data arrives, not on what a header claims.
 )";
 
 // "WxH" with both in 1..65536.
@@ -182,24 +194,37 @@ CallOptions CallFor(const ConvertArgs& args, const std::string& inName, const Fr
   return call;
 }
 
+// Why the library refused to turn src into dst, as the library's header
+// tells it for the sizes the frames are handed over with.
+std::string Refusal(const Frame& src, const Frame& dst, const CallOptions& call) {
+  auto handed = [](const Frame& f) {
+    const bool padW = (IsPlanar(f.format) || IsPacked422(f.format)) && (f.width & 1);
+    const bool padH = IsPlanar(f.format) && (f.height & 1);
+    static uint8_t someByte;
+    return travex::Frame{static_cast<travex::Format>(f.format), &someByte, 1, f.width + padW,
+                         f.height + padH};
+  };
+  const bool interlaced = call.flags & FLAG_INTERLACED;
+  const auto options = travex::Options().SetInterlaced(interlaced).SetCopy(call.flags & FLAG_COPY);
+  const std::string what = "a " + std::to_string(src.width) + "x" + std::to_string(src.height) +
+                           " " + CodeName(src.format) + " frame to " + std::to_string(dst.width) +
+                           "x" + std::to_string(dst.height) + " " + CodeName(dst.format);
+  if (travex::Check(handed(src), handed(dst), options) == travex::Status::SizeOutOfRange)
+    return "the library cannot scale " + what +
+           (interlaced ? " with --interlaced: a field of it is too small to scale from"
+                       : ": it is too small to scale from");
+  return "the library could not get the scratch memory to scale " + what;
+}
+
 // The background picture, scaled into the canvas.
-void PaintBackground(const std::string& path, Frame* canvas) {
+void PaintBackground(const std::string& path, int64_t maxPixels, Frame* canvas) {
   InputFile in(path);
-  const std::unique_ptr<FrameReader> reader = OpenReader(&in, RawLayout{});
+  const std::unique_ptr<FrameReader> reader = OpenReader(&in, RawLayout{}, maxPixels);
   Frame picture;
   if (!reader->Next(&picture)) throw ToolError(in.name() + ": holds no picture");
   CheckServed(in.name(), picture.format, canvas->format);
   if (!ConvertFrame(picture, canvas, CallOptions{}))
     throw ToolError(in.name() + ": the library refused to scale the background");
-}
-
-std::shared_ptr<const std::vector<uint8_t>> ReadPalette(const std::string& path) {
-  InputFile in(path);
-  auto palette = std::make_shared<std::vector<uint8_t>>(in.ReadAll());
-  if (palette->size() != 1024)
-    throw ToolError(in.name() + ": a palette holds 256 entries of B, G, R, A (1024 bytes), not " +
-                    std::to_string(palette->size()) + " bytes");
-  return palette;
 }
 
 }  // namespace
@@ -254,6 +279,9 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
   c->add_option("-j,--threads", a->threads, "Threads converting frames (default: one per core)")
       ->check(CLI::Range(0, 256));
   c->add_flag("-q,--quiet", a->quiet, "No progress line");
+  c->add_option("--max-pixels", a->maxPixels, "Largest frame read, in pixels")
+      ->capture_default_str()
+      ->check(CLI::Range(int64_t{1}, int64_t{1} << 32));
   return c;
 }
 
@@ -267,7 +295,8 @@ void RunConvert(const ConvertArgs& args) {
       throw ToolError("--in-size needs WxH, each 1 to 65536, not '" + args.inSize + "'");
     if (layout.format == FOURCC_LUT8) {
       if (args.palette.empty()) throw ToolError("a LUT8 (pal8) raw input needs --palette FILE");
-      layout.palette = ReadPalette(args.palette);
+      InputFile palette(args.palette);
+      layout.palette = ReadPalette(&palette);
     }
   }
   int32_t outWidth = 0, outHeight = 0;
@@ -275,7 +304,8 @@ void RunConvert(const ConvertArgs& args) {
     throw ToolError("--size needs WxH, each 1 to 65536, not '" + args.size + "'");
 
   InputFile in(args.in);
-  const std::unique_ptr<FrameReader> reader = OpenReader(&in, layout);
+  RefuseInputAsOutput(in, args.out);
+  const std::unique_ptr<FrameReader> reader = OpenReader(&in, layout, args.maxPixels);
   Frame first;
   if (!reader->Next(&first)) throw ToolError(in.name() + ": holds no frames");
 
@@ -305,7 +335,7 @@ void RunConvert(const ConvertArgs& args) {
   if (blending) {
     if (to != FOURCC_BGRA && to != FOURCC_VUYA)
       throw ToolError(outName + ": blending needs a BGRA or VUYA output, not " + Named(to));
-    PaintBackground(args.background, &canvas);
+    PaintBackground(args.background, args.maxPixels, &canvas);
     std::string how = args.blend;
     std::transform(how.begin(), how.end(), how.begin(), ::tolower);
     call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
@@ -313,6 +343,12 @@ void RunConvert(const ConvertArgs& args) {
 
   StreamInfo info = reader->info();
   if (outWidth != first.width || outHeight != first.height) info.aspect = "0:0";
+  // Frames resampled as a whole mix their fields and take the chroma siting
+  // of the library's planar call.
+  const bool resampled = !args.copy && (outWidth != first.width || outHeight != first.height ||
+                                        (call.mode & MODE_CROP));
+  if (resampled && !(call.flags & FLAG_INTERLACED)) info.interlace = "p";
+  if (resampled) info.chroma = "420jpeg";
   OutputFile out(args.out);
   const std::unique_ptr<FrameWriter> writer = OpenWriter(container, &out, info);
   Progress progress(!args.quiet);
@@ -334,11 +370,7 @@ void RunConvert(const ConvertArgs& args) {
   };
   auto work = [&](const Frame& src) {
     Frame dst = canvas;
-    if (!ConvertFrame(src, &dst, call))
-      throw ToolError(in.name() + ": the library refused the frame (" + std::to_string(src.width) +
-                      "x" + std::to_string(src.height) + " to " + std::to_string(outWidth) + "x" +
-                      std::to_string(outHeight) +
-                      "): it could not get scratch memory or cannot scale that size");
+    if (!ConvertFrame(src, &dst, call)) throw ToolError(in.name() + ": " + Refusal(src, dst, call));
     return dst;
   };
   auto done = [&](const Frame& f) {

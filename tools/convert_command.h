@@ -3,7 +3,10 @@
 #ifndef TRAVEX_TOOLS_CONVERT_COMMAND_H
 #define TRAVEX_TOOLS_CONVERT_COMMAND_H
 
+#include <cstdint>
 #include <string>
+
+#include "containers.h"
 
 namespace CLI {
 class App;
@@ -21,6 +24,7 @@ struct ConvertArgs {
   std::string blend, background;
   int threads = 0;
   bool quiet = false;
+  int64_t maxPixels = kDefaultMaxPixels;
 };
 
 // Adds the subcommand with its options bound to args.

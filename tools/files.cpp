@@ -1,12 +1,14 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace travex_tool {
@@ -36,10 +38,57 @@ void DropPending(const std::string& path) {
   }
 }
 
+void OnSignal(int sig) {
+  RemovePendingOutputs();
+  // The handler was installed to reset itself: raised again, the signal
+  // ends the process as it would have.
+  raise(sig);
+}
+
 mode_t CreationMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// The file a path leads to through its symbolic links; the path itself when
+// it is no link (or names nothing yet).
+std::string FollowLinks(const std::string& name, std::string path) {
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char link[PATH_MAX];
+    const ssize_t n = hops < 40 ? readlink(path.c_str(), link, sizeof(link)) : -1;
+    if (hops >= 40) errno = ELOOP;
+    if (n < 0 || static_cast<size_t>(n) >= sizeof(link)) {
+      if (n >= 0) errno = ENAMETOOLONG;
+      ThrowSystemError(name, "cannot write");
+    }
+    const std::string to(link, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+  }
+}
+
+// Copies the whole of `from` over `to` from its start and cuts `to` there.
+bool CopyOver(int from, int to) {
+  if (lseek(from, 0, SEEK_SET) != 0) return false;
+  char block[1 << 16];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = read(from, block, sizeof(block));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = pwrite(to, block + done, static_cast<size_t>(n - done), at);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      done += w;
+      at += w;
+    }
+  }
+  return ftruncate(to, at) == 0;
 }
 
 }  // namespace
@@ -51,6 +100,36 @@ void ThrowSystemError(const std::string& name, const std::string& what) {
 void RemovePendingOutputs() {
   for (int i = 0; i < kMaxPending; ++i) {
     if (g_pendingUsed[i].load()) unlink(g_pending[i]);
+  }
+}
+
+void RemovePendingOutputsOnSignals() {
+  // The signals whose default action ends the process; SIGKILL and SIGSTOP
+  // cannot be caught.
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                              SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPOLL
+  signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGRTMIN
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+#endif
+  for (int sig : signals) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
   }
 }
 
@@ -68,13 +147,17 @@ InputFile::InputFile(const std::string& path)
   }
 }
 
+InputFile::InputFile(FILE* file, std::string name)
+    : name_(std::move(name)), file_(file), owned_(false) {}
+
 InputFile::~InputFile() {
   if (owned_) std::fclose(file_);
 }
 
 int64_t InputFile::RemainingBytes() const {
   struct stat st;
-  if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  const int fd = fileno(file_);
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size) - consumed_;
 }
 
@@ -94,6 +177,25 @@ size_t InputFile::Read(void* data, size_t n) {
   return got;
 }
 
+size_t InputFile::ReadAppend(std::vector<uint8_t>* bytes, size_t n) {
+  const size_t had = bytes->size();
+  const int64_t left = RemainingBytes();
+  size_t step = n;
+  if (bytes->capacity() - had < n && !(left >= 0 && static_cast<uint64_t>(left) >= n))
+    step = std::min(n, std::max<size_t>(had, size_t{1} << 16));
+  size_t got = 0;
+  while (got < n) {
+    bytes->resize(had + got + step);
+    const size_t r = Read(bytes->data() + had + got, step);
+    got += r;
+    if (r < step) break;
+    // Twice as much again: reallocation stays a small share of the work.
+    step = std::min(n - got, std::max(step, had + got));
+  }
+  bytes->resize(had + got);
+  return got;
+}
+
 std::vector<uint8_t> InputFile::Peek(size_t n) {
   if (peeked_.size() < n) {
     const size_t had = peeked_.size();
@@ -106,14 +208,17 @@ std::vector<uint8_t> InputFile::Peek(size_t n) {
       peeked_.begin(), peeked_.begin() + static_cast<std::ptrdiff_t>(std::min(n, peeked_.size())));
 }
 
-std::vector<uint8_t> InputFile::ReadAll() {
-  std::vector<uint8_t> all;
-  uint8_t block[65536];
-  for (;;) {
-    const size_t got = Read(block, sizeof(block));
-    all.insert(all.end(), block, block + got);
-    if (got < sizeof(block)) return all;
-  }
+bool InputFile::Is(const std::string& path) const {
+  struct stat mine, other;
+  const int fd = fileno(file_);
+  return fd >= 0 && fstat(fd, &mine) == 0 && stat(path.c_str(), &other) == 0 &&
+         mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
+void RefuseInputAsOutput(const InputFile& in, const std::string& outPath) {
+  if (outPath != "-" && in.Is(outPath))
+    throw ToolError(outPath + ": is the input (" + in.name() +
+                    "); write the output to another file");
 }
 
 OutputFile::OutputFile(const std::string& path) : name_(path == "-" ? "standard output" : path) {
@@ -122,22 +227,41 @@ OutputFile::OutputFile(const std::string& path) : name_(path == "-" ? "standard 
     owned_ = false;
     return;
   }
+  target_ = FollowLinks(name_, path);
   struct stat st;
-  const bool exists = stat(path.c_str(), &st) == 0;
+  const bool exists = stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     ThrowSystemError(name_, "cannot write");
   }
   if (exists && !S_ISREG(st.st_mode)) {
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = std::fopen(target_.c_str(), "wb");
     if (!file_) ThrowSystemError(name_, "cannot open");
     return;
   }
-  std::string temp = path + ".XXXXXX";
+  if (exists) {
+    // The rule of opening it for writing decides whether it may be replaced.
+    const int fd = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError(name_, "cannot write");
+    if (st.st_nlink > 1) {
+      inPlace_ = fd;
+    } else {
+      close(fd);
+    }
+  }
+  std::string temp = target_ + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) ThrowSystemError(name_, "cannot create");
-  fchmod(fd, CreationMode());
-  file_ = fdopen(fd, "wb");
+  if (exists && inPlace_ < 0) {
+    // Ownership first: a change of owner clears the set-user-ID bits.
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Only a privileged user may give a file away; the mode is kept anyway.
+    }
+    fchmod(fd, st.st_mode & 07777);
+  } else if (!exists) {
+    fchmod(fd, CreationMode());
+  }
+  file_ = fdopen(fd, inPlace_ >= 0 ? "w+b" : "wb");
   if (!file_) {
     const int e = errno;
     close(fd);
@@ -151,6 +275,7 @@ OutputFile::OutputFile(const std::string& path) : name_(path == "-" ? "standard 
 
 OutputFile::~OutputFile() {
   if (file_ && owned_) std::fclose(file_);
+  if (inPlace_ >= 0) close(inPlace_);
   if (!temp_.empty()) {
     unlink(temp_.c_str());
     DropPending(temp_);
@@ -164,11 +289,26 @@ void OutputFile::Write(const void* data, size_t n) {
 void OutputFile::Commit() {
   if (std::fflush(file_) != 0) ThrowSystemError(name_, "cannot write");
   if (!owned_) return;
+  const bool inPlace = inPlace_ >= 0;
+  if (inPlace) {
+    const bool copied = CopyOver(fileno(file_), inPlace_);
+    const int e = errno;
+    const int fd = inPlace_;
+    inPlace_ = -1;
+    if (close(fd) != 0 || !copied) {
+      if (!copied) errno = e;
+      ThrowSystemError(name_, "cannot write");
+    }
+  }
   FILE* f = file_;
   file_ = nullptr;
   if (std::fclose(f) != 0) ThrowSystemError(name_, "cannot write");
   if (temp_.empty()) return;
-  if (std::rename(temp_.c_str(), name_.c_str()) != 0) ThrowSystemError(name_, "cannot write");
+  if (inPlace) {
+    unlink(temp_.c_str());
+  } else if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ThrowSystemError(name_, "cannot write");
+  }
   DropPending(temp_);
   temp_.clear();
 }

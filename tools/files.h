@@ -22,6 +22,8 @@ struct ToolError : std::runtime_error {
 class InputFile {
  public:
   explicit InputFile(const std::string& path);
+  // A stream opened elsewhere, read but not closed; its size is not known.
+  InputFile(FILE* file, std::string name);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -31,10 +33,15 @@ class InputFile {
   int64_t RemainingBytes() const;
   // Reads up to n bytes; fewer only at the end of the file.
   size_t Read(void* data, size_t n);
+  // Appends up to n bytes (fewer only at the end) to *bytes. Its memory
+  // grows as the bytes arrive, unless its spare capacity or the bytes left
+  // in the file hold them: a size that a header merely claims costs memory
+  // only once the data is there.
+  size_t ReadAppend(std::vector<uint8_t>* bytes, size_t n);
   // Looks at the next n bytes (fewer at the end) without consuming them.
   std::vector<uint8_t> Peek(size_t n);
-  // The rest of the file.
-  std::vector<uint8_t> ReadAll();
+  // True when path names this file (the same device and inode).
+  bool Is(const std::string& path) const;
 
  private:
   std::string name_;
@@ -44,10 +51,14 @@ class InputFile {
   int64_t consumed_ = 0;
 };
 
-// Output written to a temporary file beside the destination and renamed over
-// it by Commit(); dropped without Commit(), the destination is untouched.
-// Standard output and files that are not regular files (devices, pipes) are
-// written directly.
+// Output written to a temporary file beside the destination and moved into
+// place by Commit(); dropped without Commit(), the destination is untouched.
+// The destination is the file a symbolic link leads to (the link stays). An
+// existing file must be one the user may open for writing; the new file
+// keeps its mode (and its owner where the system allows), and a file with
+// several hard links is rewritten in place from the finished temporary file,
+// so that every link shows the new content. Standard output and files that
+// are not regular files (devices, pipes) are written directly.
 class OutputFile {
  public:
   explicit OutputFile(const std::string& path);
@@ -62,14 +73,23 @@ class OutputFile {
 
  private:
   std::string name_;
-  std::string temp_;  // empty when writing directly
+  std::string target_;  // the path with its symbolic links followed
+  std::string temp_;    // empty when writing directly
   FILE* file_ = nullptr;
   bool owned_ = true;
+  int inPlace_ = -1;  // the destination open for writing, when it has other links
 };
+
+// Refuses (throws) an output path that names the input file itself.
+void RefuseInputAsOutput(const InputFile& in, const std::string& outPath);
 
 // Removes the temporary files of OutputFile objects still open; safe in a
 // signal handler.
 void RemovePendingOutputs();
+
+// Makes every signal that would end the process, and can be caught, remove
+// the temporary files first; signals ignored or handled already are left so.
+void RemovePendingOutputsOnSignals();
 
 }  // namespace travex_tool
 

@@ -17,20 +17,10 @@
 #include "formats_command.h"
 #include "travex.h"
 
-namespace {
-
-void OnSignal(int sig) {
-  travex_tool::RemovePendingOutputs();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   // A write past a file-size limit fails with an error instead of a signal.
   signal(SIGXFSZ, SIG_IGN);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(sig, OnSignal);
+  travex_tool::RemovePendingOutputsOnSignals();
 
   CLI::App app("Scale and convert uncompressed video frames with the travex library.", "travex");
   app.set_version_flag("-V,--version", "travex " TRAVEX_VERSION_STRING);

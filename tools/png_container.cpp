@@ -4,6 +4,8 @@
 // reduced to 8 bits.
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -12,14 +14,21 @@
 namespace travex_tool {
 namespace {
 
+uint32_t BigEndian32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+// Deflate turns one byte into at most 1032.
+constexpr uint64_t kMostInflated = 1032;
+
 class PngReader : public FrameReader {
  public:
-  explicit PngReader(InputFile* in) : in_(in) {}
+  PngReader(InputFile* in, int64_t maxPixels) : in_(in), maxPixels_(maxPixels) {}
 
   bool Next(Frame* frame) override {
     if (done_) return false;
     done_ = true;
-    const std::vector<uint8_t> file = in_->ReadAll();
+    const std::vector<uint8_t> file = ReadChunks();
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
@@ -45,10 +54,6 @@ class PngReader : public FrameReader {
       image.format = PNG_FORMAT_GRAY;
       frame->format = FOURCC_GRAY;
     }
-    if (image.width > 65536 || image.height > 65536) {
-      png_image_free(&image);
-      throw ToolError(in_->name() + ": the picture is larger than 65536 pixels on a side");
-    }
     frame->width = static_cast<int32_t>(image.width);
     frame->height = static_cast<int32_t>(image.height);
     frame->bytes.resize(PNG_IMAGE_SIZE(image));
@@ -61,7 +66,53 @@ class PngReader : public FrameReader {
   Container container() const override { return Container::kPng; }
 
  private:
+  // The file from its signature to its IEND chunk (or its end), read chunk
+  // by chunk: nothing after the picture is read, and the size its header
+  // claims is refused before any memory is spent on it when it is larger
+  // than the limit or than its compressed data can hold.
+  std::vector<uint8_t> ReadChunks() {
+    std::vector<uint8_t> file;
+    in_->ReadAppend(&file, 8);
+    uint64_t compressed = 0, leastInflated = 0;
+    for (;;) {
+      const size_t at = file.size();
+      if (in_->ReadAppend(&file, 8) < 8) break;
+      const uint32_t length = BigEndian32(&file[at]);
+      const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                             file.begin() + static_cast<std::ptrdiff_t>(at) + 8);
+      if (length > 0x7fffffffu || !std::all_of(type.begin(), type.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c));
+          }))
+        throw ToolError(in_->name() + ": not a readable PNG: the chunk at byte " +
+                        std::to_string(at) + " is damaged (type '" + Printable(type) +
+                        "', length " + std::to_string(length) + ")");
+      if (in_->ReadAppend(&file, length + size_t{4}) < length + size_t{4}) break;
+      const uint8_t* data = &file[at + 8];
+      if (type == "IHDR" && length >= 13) {
+        const uint32_t width = BigEndian32(data), height = BigEndian32(data + 4);
+        if (width > 65536 || height > 65536)
+          throw ToolError(in_->name() + ": its header claims a " + std::to_string(width) + "x" +
+                          std::to_string(height) +
+                          " picture; the tool reads at most 65536 pixels on a side");
+        CheckFramePixels(*in_, "its header", width, height, maxPixels_);
+        static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+        const int channels = data[9] < 7 ? kChannels[data[9]] : 0;
+        leastInflated = height * ((uint64_t{width} * channels * data[8] + 7) / 8);
+      } else if (type == "IDAT") {
+        compressed += length;
+      } else if (type == "IEND") {
+        break;
+      }
+    }
+    if (compressed * kMostInflated + 1024 < leastInflated)
+      throw ToolError(in_->name() + ": its " + std::to_string(compressed) +
+                      " bytes of image data cannot hold the picture its header claims "
+                      "(damaged or cut short)");
+    return file;
+  }
+
   InputFile* in_;
+  int64_t maxPixels_;
   bool done_ = false;
 };
 
@@ -100,8 +151,8 @@ class PngWriter : public FrameWriter {
 
 }  // namespace
 
-std::unique_ptr<FrameReader> MakePngReader(InputFile* in) {
-  return std::make_unique<PngReader>(in);
+std::unique_ptr<FrameReader> MakePngReader(InputFile* in, int64_t maxPixels) {
+  return std::make_unique<PngReader>(in, maxPixels);
 }
 
 std::unique_ptr<FrameWriter> MakePngWriter(OutputFile* out) {

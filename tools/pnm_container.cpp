@@ -1,5 +1,6 @@
 // Binary PGM (P5) and PPM (P6) pictures, read as "GRAY" and "BGR3"; several
 // pictures of one size back to back make a stream.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace {
 
 class PnmReader : public FrameReader {
  public:
-  explicit PnmReader(InputFile* in) : in_(in) {}
+  PnmReader(InputFile* in, int64_t maxPixels) : in_(in), maxPixels_(maxPixels) {}
 
   bool Next(Frame* frame) override {
     if (count_ > 0 && in_->Peek(1).empty()) return false;
@@ -18,9 +19,15 @@ class PnmReader : public FrameReader {
     uint8_t magic[2];
     if (in_->Read(magic, 2) != 2 || magic[0] != 'P' || (magic[1] != '5' && magic[1] != '6'))
       throw ToolError(what + " is not a binary PGM or PPM (P5, P6)");
-    const int32_t width = Number(what), height = Number(what), maxval = Number(what);
-    if (width > 65536 || height > 65536 || maxval > 65535)
-      throw ToolError(what + " has a size or maximum out of range");
+    const int32_t width = Number(what, "width"), height = Number(what, "height");
+    const int32_t maxval = Number(what, "maximum sample value");
+    if (width > 65536 || height > 65536)
+      throw ToolError(what + " claims " + std::to_string(width) + "x" + std::to_string(height) +
+                      " pixels; the tool reads at most 65536 on a side");
+    if (maxval > 65535)
+      throw ToolError(what + " claims samples up to " + std::to_string(maxval) +
+                      "; PGM and PPM allow at most 65535");
+    CheckFramePixels(*in_, "picture " + std::to_string(count_ + 1), width, height, maxPixels_);
     const FourCC format = magic[1] == '5' ? FOURCC_GRAY : FOURCC_BGR3;
     if (count_ > 0 && (width != width_ || height != height_ || format != format_))
       throw ToolError(what + " differs in size or kind from the first");
@@ -33,16 +40,28 @@ class PnmReader : public FrameReader {
     const int64_t left = in_->RemainingBytes();
     if (left >= 0 && static_cast<uint64_t>(left) < samples * sampleBytes)
       throw ToolError(what + " is truncated");
-    std::vector<uint8_t> data(samples * sampleBytes);
-    if (in_->Read(data.data(), data.size()) != data.size()) throw ToolError(what + " is truncated");
     *frame = Frame{};
     frame->format = format;
     frame->width = width;
     frame->height = height;
-    frame->bytes.resize(samples);
-    for (size_t i = 0; i < samples; ++i) {
-      const uint32_t v = sampleBytes == 2 ? (data[2 * i] << 8 | data[2 * i + 1]) : data[i];
-      frame->bytes[i] = static_cast<uint8_t>((v * 255 + maxval / 2) / maxval);
+    // Samples above the maximum are taken as the maximum.
+    const uint32_t top = static_cast<uint32_t>(maxval);
+    auto scale = [top](uint32_t v) {
+      return static_cast<uint8_t>((std::min(v, top) * 255 + top / 2) / top);
+    };
+    if (sampleBytes == 1) {
+      if (in_->ReadAppend(&frame->bytes, samples) != samples)
+        throw ToolError(what + " is truncated");
+      if (maxval != 255) {
+        for (uint8_t& v : frame->bytes) v = scale(v);
+      }
+    } else {
+      std::vector<uint8_t> data;
+      if (in_->ReadAppend(&data, 2 * samples) != 2 * samples)
+        throw ToolError(what + " is truncated");
+      frame->bytes.resize(samples);
+      for (size_t i = 0; i < samples; ++i)
+        frame->bytes[i] = scale(data[2 * i] << 8 | data[2 * i + 1]);
     }
     if (channels == 3) {
       for (size_t i = 0; i < samples; i += 3) std::swap(frame->bytes[i], frame->bytes[i + 2]);
@@ -53,30 +72,45 @@ class PnmReader : public FrameReader {
   Container container() const override { return Container::kPnm; }
 
  private:
-  // A header number after white space and comments; the single white-space
-  // byte after the last one ends the header.
-  int32_t Number(const std::string& what) {
+  // A header number after white space and comments. The number ends at white
+  // space or at a comment; the white-space byte after the last one (or the
+  // end of a comment there) ends the header.
+  int32_t Number(const std::string& what, const char* field) {
     uint8_t c = 0;
-    for (;;) {
+    auto next = [&] {
       if (in_->Read(&c, 1) != 1) throw ToolError(what + " has a truncated header");
+    };
+    auto skipComment = [&] {
+      while (c != '\n' && c != '\r') next();
+    };
+    for (;;) {
+      next();
       if (c == '#') {
-        while (c != '\n' && in_->Read(&c, 1) == 1) {
-        }
+        skipComment();
       } else if (!std::isspace(c)) {
         break;
       }
     }
+    if (!std::isdigit(c))
+      throw ToolError(what + " has '" + Printable(std::string(1, static_cast<char>(c))) +
+                      "' in its header where its " + field + " should be");
     int64_t v = 0;
     while (std::isdigit(c)) {
       v = v * 10 + (c - '0');
-      if (v > 1 << 20) throw ToolError(what + " has a number out of range in its header");
-      if (in_->Read(&c, 1) != 1) throw ToolError(what + " has a truncated header");
+      if (v > 1 << 20)
+        throw ToolError(what + " claims a " + field + " of more than " + std::to_string(1 << 20));
+      next();
     }
-    if (v < 1 || !std::isspace(c)) throw ToolError(what + " has a malformed header");
+    if (c == '#') skipComment();
+    if (!std::isspace(c))
+      throw ToolError(what + " has '" + Printable(std::string(1, static_cast<char>(c))) +
+                      "' in its header after its " + field);
+    if (v < 1) throw ToolError(what + " has a " + field + " of 0");
     return static_cast<int32_t>(v);
   }
 
   InputFile* in_;
+  int64_t maxPixels_;
   int32_t width_ = 0, height_ = 0;
   FourCC format_ = 0;
   int64_t count_ = 0;
@@ -106,8 +140,8 @@ class PnmWriter : public FrameWriter {
 
 }  // namespace
 
-std::unique_ptr<FrameReader> MakePnmReader(InputFile* in) {
-  return std::make_unique<PnmReader>(in);
+std::unique_ptr<FrameReader> MakePnmReader(InputFile* in, int64_t maxPixels) {
+  return std::make_unique<PnmReader>(in, maxPixels);
 }
 
 std::unique_ptr<FrameWriter> MakePnmWriter(OutputFile* out) {

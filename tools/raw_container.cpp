@@ -11,10 +11,11 @@ std::string SizeText(int32_t w, int32_t h) { return std::to_string(w) + "x" + st
 
 class RawReader : public FrameReader {
  public:
-  RawReader(InputFile* in, const RawLayout& layout)
+  RawReader(InputFile* in, const RawLayout& layout, int64_t maxPixels)
       : in_(in),
         layout_(layout),
         frameBytes_(StoredFrameBytes(layout.format, layout.width, layout.height)) {
+    CheckFramePixels(*in, "--in-size", layout.width, layout.height, maxPixels);
     const int64_t size = in->RemainingBytes();
     if (size == 0) throw ToolError(in->name() + ": the file is empty");
     if (size > 0 && size % static_cast<int64_t>(frameBytes_) != 0) {
@@ -31,8 +32,8 @@ class RawReader : public FrameReader {
     frame->width = layout_.width;
     frame->height = layout_.height;
     frame->palette = layout_.palette;
-    frame->bytes.resize(frameBytes_);
-    const size_t got = in_->Read(frame->bytes.data(), frameBytes_);
+    frame->bytes.clear();
+    const size_t got = in_->ReadAppend(&frame->bytes, frameBytes_);
     if (got == 0 && count_ > 0) return false;
     if (got < frameBytes_) {
       throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " holds " +
@@ -65,8 +66,9 @@ class RawWriter : public FrameWriter {
 
 }  // namespace
 
-std::unique_ptr<FrameReader> MakeRawReader(InputFile* in, const RawLayout& layout) {
-  return std::make_unique<RawReader>(in, layout);
+std::unique_ptr<FrameReader> MakeRawReader(InputFile* in, const RawLayout& layout,
+                                           int64_t maxPixels) {
+  return std::make_unique<RawReader>(in, layout, maxPixels);
 }
 
 std::unique_ptr<FrameWriter> MakeRawWriter(OutputFile* out) {

@@ -1,7 +1,8 @@
 // YUV4MPEG2 streams: a header line, then frames each behind a FRAME line.
 // 4:2:0 streams (any chroma siting) are read as "I420", mono ones as "GRAY".
-#include <sstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "container_kinds.h"
 #include "format_names.h"
@@ -33,34 +34,70 @@ bool ParseDimension(const std::string& text, int32_t* v) {
   return true;
 }
 
+// "N:D" with N and D numbers (D at least 1 unless zero is allowed for both).
+bool IsRatio(const std::string& text, bool zeroAllowed) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() || colon > 9 ||
+      text.size() - colon > 10 || text.find_first_not_of("0123456789:") != std::string::npos ||
+      text.find(':', colon + 1) != std::string::npos)
+    return false;
+  const long n = std::stol(text.substr(0, colon)), d = std::stol(text.substr(colon + 1));
+  return (n > 0 && d > 0) || (zeroAllowed && n == 0 && d == 0);
+}
+
+// The header's fields, split at single spaces as the format has them.
+std::vector<std::string> Fields(const InputFile& in, const std::string& line) {
+  const size_t odd = line.find_first_of("\t\r\v\f");
+  if (odd != std::string::npos)
+    throw ToolError(in.name() + ": its YUV4MPEG2 header holds " +
+                    Printable(std::string(1, line[odd])) +
+                    "; the format separates fields by spaces and ends the line with a newline");
+  std::vector<std::string> fields;
+  for (size_t at = 0; at <= line.size();) {
+    const size_t space = std::min(line.find(' ', at), line.size());
+    if (space > at) fields.push_back(line.substr(at, space - at));
+    at = space + 1;
+  }
+  return fields;
+}
+
 class Y4mReader : public FrameReader {
  public:
-  explicit Y4mReader(InputFile* in) : in_(in) {
+  Y4mReader(InputFile* in, int64_t maxPixels) : in_(in) {
     std::string line;
     if (!ReadLine(in, &line)) throw ToolError(in->name() + ": empty YUV4MPEG2 stream");
-    std::istringstream tokens(line);
-    std::string t, chroma = "420jpeg";
-    tokens >> t;  // YUV4MPEG2
-    while (tokens >> t) {
+    const std::vector<std::string> fields = Fields(*in, line);
+    if (fields.empty() || fields[0] != "YUV4MPEG2")
+      throw ToolError(in->name() + ": not a YUV4MPEG2 header: '" + Printable(line.substr(0, 40)) +
+                      "'");
+    std::string chroma = "420jpeg";
+    for (size_t i = 1; i < fields.size(); ++i) {
+      const std::string& t = fields[i];
       const std::string v = t.substr(1);
       switch (t[0]) {
         case 'W':
-          if (!ParseDimension(v, &width_)) throw ToolError(in->name() + ": bad width " + v);
+          if (!ParseDimension(v, &width_))
+            throw ToolError(in->name() + ": the YUV4MPEG2 width '" + Printable(t) +
+                            "' is not W and a number from 1 to 65536");
           break;
         case 'H':
-          if (!ParseDimension(v, &height_)) throw ToolError(in->name() + ": bad height " + v);
+          if (!ParseDimension(v, &height_))
+            throw ToolError(in->name() + ": the YUV4MPEG2 height '" + Printable(t) +
+                            "' is not H and a number from 1 to 65536");
           break;
         case 'C':
           chroma = v;
           break;
+        // Frame rate, pixel aspect and interlacing are kept only when valid;
+        // the output says the defaults otherwise.
         case 'F':
-          info_.rate = v;
+          if (IsRatio(v, false)) info_.rate = v;
           break;
         case 'A':
-          info_.aspect = v;
+          if (IsRatio(v, true)) info_.aspect = v;
           break;
         case 'I':
-          info_.interlace = v;
+          if (v == "p" || v == "t" || v == "b" || v == "m") info_.interlace = v;
           break;
         default:
           break;
@@ -70,30 +107,32 @@ class Y4mReader : public FrameReader {
       throw ToolError(in->name() + ": YUV4MPEG2 header lacks W or H");
     if (chroma == "420" || chroma == "420jpeg" || chroma == "420mpeg2" || chroma == "420paldv") {
       format_ = FOURCC_I420;
+      info_.chroma = chroma;
     } else if (chroma == "mono") {
       format_ = FOURCC_GRAY;
     } else {
-      throw ToolError(in->name() + ": C" + chroma +
+      throw ToolError(in->name() + ": C" + Printable(chroma) +
                       " frames are not supported (only 4:2:0 and mono at 8 bits)");
     }
+    CheckFramePixels(*in, "its header", width_, height_, maxPixels);
     frameBytes_ = StoredFrameBytes(format_, width_, height_);
   }
 
   bool Next(Frame* frame) override {
     std::string line;
     if (!ReadLine(in_, &line)) return false;
-    if (line.rfind("FRAME", 0) != 0)
+    if (line != "FRAME" && line.rfind("FRAME ", 0) != 0)
       throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) +
                       " does not start with FRAME");
     const int64_t left = in_->RemainingBytes();
     if (left >= 0 && static_cast<uint64_t>(left) < frameBytes_)
       throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " is truncated");
-    *frame = Frame{};
     frame->format = format_;
     frame->width = width_;
     frame->height = height_;
-    frame->bytes.resize(frameBytes_);
-    if (in_->Read(frame->bytes.data(), frameBytes_) != frameBytes_)
+    frame->palette.reset();
+    frame->bytes.clear();
+    if (in_->ReadAppend(&frame->bytes, frameBytes_) != frameBytes_)
       throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " is truncated");
     ++count_;
     return true;
@@ -118,10 +157,10 @@ class Y4mWriter : public FrameWriter {
 
   void Write(const Frame& frame) override {
     if (!started_) {
-      const std::string header = "YUV4MPEG2 W" + std::to_string(frame.width) + " H" +
-                                 std::to_string(frame.height) + " F" + info_.rate + " I" +
-                                 info_.interlace + " A" + info_.aspect +
-                                 (frame.format == FOURCC_GRAY ? " Cmono" : " C420jpeg") + "\n";
+      const std::string header =
+          "YUV4MPEG2 W" + std::to_string(frame.width) + " H" + std::to_string(frame.height) + " F" +
+          info_.rate + " I" + info_.interlace + " A" + info_.aspect +
+          (frame.format == FOURCC_GRAY ? " Cmono" : " C" + info_.chroma) + "\n";
       out_->Write(header.data(), header.size());
       started_ = true;
     }
@@ -137,8 +176,8 @@ class Y4mWriter : public FrameWriter {
 
 }  // namespace
 
-std::unique_ptr<FrameReader> MakeY4mReader(InputFile* in) {
-  return std::make_unique<Y4mReader>(in);
+std::unique_ptr<FrameReader> MakeY4mReader(InputFile* in, int64_t maxPixels) {
+  return std::make_unique<Y4mReader>(in, maxPixels);
 }
 
 std::unique_ptr<FrameWriter> MakeY4mWriter(OutputFile* out, const StreamInfo& info) {

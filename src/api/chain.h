@@ -3,6 +3,7 @@
 #ifndef TRAVEX_API_CHAIN_H
 #define TRAVEX_API_CHAIN_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "travex.h"
@@ -12,24 +13,33 @@ namespace travex {
 struct SinkChain {
   RowSinkFn fn[3];
   uintptr_t context[3];
-  // Row of 4 bytes per pixel for the first stage's output, at least as long
-  // as the rows the chain is called with, 16-byte aligned. It is part of the
-  // call's scratch, taken before the first row is produced.
-  uint8_t* scratchRow;
+  // Rows for the first stage's output (4 bytes per pixel) and, in a chain
+  // of three stages, the second's (in the destination format), each at
+  // least as long as the rows the chain is called with and 16-byte aligned.
+  // They are part of the call's scratch, taken before the first row is
+  // produced.
+  uint8_t* scratchRow[2];
 };
 
-// context is the address of a SinkChain. First stage into the scratch row,
-// second stage from it into the destination row.
+// Bytes of one scratch row of a chain called with rows of width pixels: 4
+// a pixel, rounded up to keep the row after it aligned.
+inline size_t ChainRowBytes(int32_t width) {
+  return (4 * static_cast<size_t>(width) + 63) & ~size_t{63};
+}
+
+// context is the address of a SinkChain. First stage into the first scratch
+// row, second stage from it into the destination row.
 void ChainSink2(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
 
-// context is the address of a SinkChain. First stage into the scratch row,
-// second stage from it back into srcRow (the kernel's output row, which has
-// room for 4 bytes per pixel), third stage from srcRow into the destination.
+// context is the address of a SinkChain. First stage into the first scratch
+// row, second stage from it into the second, third stage from the second
+// into the destination row. The row handed in is only read.
 void ChainSink3(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
 
 // Builds the record a kernel is handed: the mode-word sink alone, one
 // converter, or a chain of up to two converters followed by the mode-word
 // sink. c1 and c2 may be null (fewer converters); chain receives the stages.
+// ChainStages says how many stages the record runs.
 // (Inline: the entry builds one or two on every call.)
 inline RowSink MakeRowSink(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink, SinkChain* chain) {
   const bool hasSink = modeSink.fn != nullptr;
@@ -50,6 +60,12 @@ inline RowSink MakeRowSink(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink, 
   chain->fn[2] = modeSink.fn;
   chain->context[2] = modeSink.context;
   return RowSink{ChainSink3, reinterpret_cast<uintptr_t>(chain)};
+}
+
+// Stages of the record MakeRowSink builds of the same arguments: a chain of
+// two runs through one scratch row, a chain of three through two.
+inline int32_t ChainStages(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink) {
+  return (c1 ? 1 : 0) + (c2 ? 1 : 0) + (modeSink.fn ? 1 : 0);
 }
 
 }  // namespace travex

@@ -1,4 +1,5 @@
-// Decoding of the public flags word into the options of a scaling run.
+// Decoding of the public mode word into what the call does with its rows
+// and rectangle, and of the flags word into the options of a scaling run.
 #ifndef TRAVEX_API_OPTIONS_H
 #define TRAVEX_API_OPTIONS_H
 
@@ -24,6 +25,28 @@ inline ScaleOptions DecodeOptions(uint32_t flags) {
   o.alignH = static_cast<Align>((flags >> 12) & 3);
   o.alignV = static_cast<Align>((flags >> 14) & 3);
   return o;
+}
+
+// Where bits 8-15 of the mode word send the finished rows: nowhere but the
+// destination, the caller's sink, or a compositing row over or under the
+// destination (for 32-bit destinations only; others ignore it).
+enum class ModeSink : uint8_t { kNone, kCaller, kBlendOver, kBlendUnder };
+
+struct CallMode {
+  ModeSink sink;
+  bool crop;  // bit 0: the caller's rectangle, where there is one
+};
+
+// (Inline: the entry decodes the word on every call.)
+inline CallMode DecodeCall(uint32_t mode) {
+  const uint32_t m = mode & 0xFF00;
+  CallMode c{};
+  c.sink = m == MODE_USER_SINK     ? ModeSink::kCaller
+           : m == MODE_BLEND_OVER  ? ModeSink::kBlendOver
+           : m == MODE_BLEND_UNDER ? ModeSink::kBlendUnder
+                                   : ModeSink::kNone;
+  c.crop = (mode & MODE_CROP) != 0;
+  return c;
 }
 
 }  // namespace travex

@@ -44,22 +44,38 @@ CpuLevel DetectCpuLevel();
 // True when this processor runs the rows of level.
 bool CpuRunsLevel(CpuLevel level);
 
-// Marks a function compiled for AVX2 (the rest of its file stays baseline,
-// so nothing shared with other files is ever built for AVX2 by accident).
-#if defined(__x86_64__) || defined(__i386__)
-#define TRAVEX_X86 1
-#define TRAVEX_TARGET_AVX2 __attribute__((target("avx2")))
-#else
+// The vector family the library is built with, TRAVEX_X86 (SSE2 and AVX2)
+// or TRAVEX_NEON, chosen by the compiler's target as the build's source
+// selection chooses it (cmake/vector_family.cmake); neither in a build
+// without vector rows (TRAVEX_NO_SIMD), which runs the plain level on any
+// processor. NEON rows are built for 64-bit ARM only, where the
+// instructions are always present.
+#if defined(TRAVEX_NO_SIMD)
 #define TRAVEX_X86 0
-#define TRAVEX_TARGET_AVX2
-#endif
-
-// NEON rows are built for 64-bit ARM only, where the instructions are always
-// present; the choice is made when the library is built.
-#if defined(__aarch64__)
+#define TRAVEX_NEON 0
+#elif defined(__x86_64__) || defined(__i386__)
+#define TRAVEX_X86 1
+#define TRAVEX_NEON 0
+#elif defined(__aarch64__)
+#define TRAVEX_X86 0
 #define TRAVEX_NEON 1
 #else
+#define TRAVEX_X86 0
 #define TRAVEX_NEON 0
+#endif
+
+// Mark a function compiled for SSE2 or AVX2. The rest of its file stays
+// baseline, so nothing shared with other files (an inline function or a
+// template of a header, of which the linker keeps one copy for every
+// caller) is ever built for a level the processor may lack. SSE2 is part of
+// every x86-64 processor but not of every 32-bit one, whose compilers
+// assume it only when told to.
+#if defined(__x86_64__) || defined(__i386__)
+#define TRAVEX_TARGET_SSE2 __attribute__((target("sse2")))
+#define TRAVEX_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define TRAVEX_TARGET_SSE2
+#define TRAVEX_TARGET_AVX2
 #endif
 
 }  // namespace travex

@@ -45,13 +45,6 @@ JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
 
 namespace {
 
-// Address of row y of a frame. Computed on integers so that a sink-only
-// call may pass a null destination frame.
-uint8_t* RowAt(uint8_t* base, ptrdiff_t pitch, int32_t y) {
-  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(base) +
-                                    static_cast<uintptr_t>(pitch * y));
-}
-
 struct Scratch {
   WorkingRow working;
   PlanRoom tables;
@@ -62,64 +55,55 @@ struct Scratch {
   uint8_t* smoothRow;
 };
 
-// Where finished rows go: straight into the destination rows, or into the
-// output row, which is then handed to the sink with the destination row.
-// With streamed writes the sink is the streamed one, and without a sink
-// rows go into the destination through the stream rows.
+// Where finished rows go, as the plan chose: straight into the destination
+// rows, or into the output row, which is then handed to the plan's sink
+// with the destination row; or, where the plan streams without a sink,
+// into the destination through the stream rows.
 class RowOutput {
  public:
   RowOutput(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, uint8_t* outRow)
-      : ops_(ops),
-        job_(job),
-        outRow_(outRow),
-        sink_(plan.streamWrites ? job.streamSink : job.sink),
-        copyStream_(false) {
-    if (sink_ != nullptr && sink_->fn == nullptr) sink_ = nullptr;
-    copyStream_ = plan.streamWrites && sink_ == nullptr;
-  }
-  // True when finished rows go straight into the destination rows.
-  bool Direct() const { return sink_ == nullptr; }
-  uint8_t* Target(int32_t y) const { return sink_ ? outRow_ : Row(y); }
+      : ops_(ops), job_(job), plan_(plan), outRow_(outRow) {}
+  uint8_t* Target(int32_t y) const { return plan_.sink ? outRow_ : Row(y); }
   uint8_t* Row(int32_t y) const { return RowAt(job_.dst, job_.dstPitch, y); }
   void Finish(int32_t y, const uint8_t* out) const {
-    if (sink_) sink_->fn(sink_->context, Row(y), out, job_.dstWidth);
+    if (plan_.sink) plan_.sink->fn(plan_.sink->context, Row(y), out, job_.dstWidth);
   }
   // Destination row y from one cached row.
   void Widen(int32_t y, const uint8_t* row) const {
-    if (copyStream_) {
-      ops_.stream(Row(y), row, job_.streamRowBytes);
+    if (plan_.streamRow) {
+      plan_.streamRow(Row(y), row, job_.streamRowBytes);
       return;
     }
     uint8_t* out = Target(y);
     ops_.widen(out, row, job_.dstWidth);
     Finish(y, out);
   }
-  // Destination row y blending two cached rows, as the average when told.
-  void Blend(int32_t y, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-             bool average) const {
-    if (copyStream_) {
-      if (average) {
-        ops_.streamAverage(Row(y), top, bottom, job_.streamRowBytes);
-      } else {
-        ops_.streamBlend(Row(y), top, bottom, weight, job_.streamRowBytes);
-      }
+  // Destination row y averaging two cached rows.
+  void Average(int32_t y, const uint8_t* top, const uint8_t* bottom) const {
+    if (plan_.streamAverage) {
+      plan_.streamAverage(Row(y), top, bottom, job_.streamRowBytes);
       return;
     }
     uint8_t* out = Target(y);
-    if (average) {
-      ops_.average(out, top, bottom, job_.dstWidth);
-    } else {
-      ops_.blend(out, top, bottom, weight, job_.dstWidth);
+    ops_.average(out, top, bottom, job_.dstWidth);
+    Finish(y, out);
+  }
+  // Destination row y blending two cached rows by weight.
+  void Blend(int32_t y, const uint8_t* top, const uint8_t* bottom, uint32_t weight) const {
+    if (plan_.streamBlend) {
+      plan_.streamBlend(Row(y), top, bottom, weight, job_.streamRowBytes);
+      return;
     }
+    uint8_t* out = Target(y);
+    ops_.blend(out, top, bottom, weight, job_.dstWidth);
     Finish(y, out);
   }
 
  private:
   const KernelOps& ops_;
   const ScaleJob& job_;
+  const PassPlan& plan_;
   uint8_t* outRow_;
-  const RowSink* sink_;
-  bool copyStream_;
 };
 
 // Point-sampled rows: each destination row is one cached row, widened.
@@ -164,61 +148,73 @@ void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
     const int32_t need[2] = {r, r + 1};
     const uint8_t* rows[2];
     cache.Fetch(need, 2, rows);
-    output.Blend(y, rows[0], rows[1], weight, plan.averageHalves && weight == 32768);
+    if (plan.averageHalves && weight == 32768) {
+      output.Average(y, rows[0], rows[1]);
+    } else {
+      output.Blend(y, rows[0], rows[1], weight);
+    }
+  }
+}
+
+// Row pairs with the plan's pair row: each destination row made from the
+// runs of its two source rows in one call.
+void PairRows(const ScaleJob& job, const PassPlan& plan) {
+  const HalvePairFromFn pairRow = plan.pairRow;
+  const uint8_t* const run = job.src + plan.runOffset;
+  const ptrdiff_t pitch = job.srcPitch;
+  const int32_t width = plan.width;
+  const SampleEntry* const table = plan.vTable;
+  for (int32_t y = 0; y < job.dstHeight; ++y) {
+    const uint8_t* row = run + pitch * table[y].offset;
+    pairRow(RowAt(job.dst, job.dstPitch, y), row, row + pitch, width);
+  }
+}
+
+// Row pairs with the plan's pair halving: each source row of the pair is
+// halved straight into a slot and the two averaged into the destination
+// row, what the cache and the output do, with everything the rows need
+// held across the calls.
+void HalvedPairRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
+                    const RowCache& cache) {
+  const DecimateFromFn halve = plan.pairHalving;
+  uint8_t* const top = cache.Slot(0);
+  uint8_t* const bottom = cache.Slot(1);
+  const uint8_t* const run = job.src + plan.runOffset;
+  const ptrdiff_t pitch = job.srcPitch;
+  const int32_t width = plan.width;
+  const SampleEntry* const table = plan.vTable;
+  const AverageRowsFn average = ops.average;
+  const StreamAverageFn streamed = plan.streamAverage;
+  for (int32_t y = 0; y < job.dstHeight; ++y) {
+    const uint8_t* row = run + pitch * table[y].offset;
+    halve(top, row, width);
+    halve(bottom, row + pitch, width);
+    uint8_t* const out = RowAt(job.dst, job.dstPitch, y);
+    if (streamed != nullptr) {
+      streamed(out, top, bottom, job.streamRowBytes);
+    } else {
+      average(out, top, bottom, job.dstWidth);
+    }
   }
 }
 
 // Rows of a reduction by two down the frame: each destination row is the
 // average of its two source rows, which no other row uses.
-void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
-                const RowOutput& output) {
-  const DecimateFromFn halve = cache.SingleHalving();
-  if (halve != nullptr && output.Direct()) {
-    // Each source row of the pair is halved straight into a slot and the
-    // two averaged into the destination row: what TakePair and the loop
-    // below do, with everything the rows need held across the calls.
-    uint8_t* const top = cache.Slot(0);
-    uint8_t* const bottom = cache.Slot(1);
-    const uint8_t* const run = job.src + plan.runOffset;
-    const ptrdiff_t pitch = job.srcPitch;
-    const int32_t width = plan.width;
-    const SampleEntry* const table = plan.vTable;
-    const AverageRowsFn average = ops.average;
-    const StreamAverageFn streamed = plan.streamWrites ? ops.streamAverage : nullptr;
-    const int32_t rowBytes = job.streamRowBytes;
-    uint8_t* const dst = job.dst;
-    const ptrdiff_t dstPitch = job.dstPitch;
-    const int32_t dstWidth = job.dstWidth;
-    const int32_t rows = job.dstHeight;
-    if (plan.halvePairRows || (plan.halvePairs && !plan.streamWrites)) {
-      const HalvePairFromFn halvePair = !plan.halvePairRows ? ops.halvePairFrom
-                                        : plan.streamWrites ? ops.streamHalvePairRows
-                                                            : ops.halvePairRows;
-      for (int32_t y = 0; y < rows; ++y) {
-        const uint8_t* row = run + pitch * table[y].offset;
-        halvePair(RowAt(dst, dstPitch, y), row, row + pitch, width);
-      }
-      return;
-    }
-    for (int32_t y = 0; y < rows; ++y) {
-      const uint8_t* row = run + pitch * table[y].offset;
-      halve(top, row, width);
-      halve(bottom, row + pitch, width);
-      uint8_t* const out = RowAt(dst, dstPitch, y);
-      if (streamed != nullptr) {
-        streamed(out, top, bottom, rowBytes);
-      } else {
-        average(out, top, bottom, dstWidth);
-      }
-    }
+void RowPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+              const RowOutput& output) {
+  if (plan.pairRow != nullptr) {
+    PairRows(job, plan);
+    return;
+  }
+  if (plan.pairHalving != nullptr) {
+    HalvedPairRows(ops, job, plan, cache);
     return;
   }
   for (int32_t y = 0; y < job.dstHeight; ++y) {
-    const int32_t r = plan.vTable[y].offset;
     const uint8_t* top;
     const uint8_t* bottom;
-    cache.TakePair(r, &top, &bottom);
-    output.Blend(y, top, bottom, 32768, true);
+    cache.TakePair(plan.vTable[y].offset, &top, &bottom);
+    output.Average(y, top, bottom);
   }
 }
 
@@ -230,8 +226,8 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   const RowOutput output(ops, job, plan, s.outRow);
   if (plan.pointV) {
     PointRows(job, plan, cache, output);
-  } else if (plan.pairedRows) {
-    PairedRows(ops, job, plan, cache, output);
+  } else if (plan.rowPairs) {
+    RowPairs(ops, job, plan, cache, output);
   } else {
     BlendedRows(job, plan, cache, output);
   }

@@ -7,67 +7,10 @@
 #include <cstdint>
 
 #include "scale/kernel_ops.h"
-#include "scale/scale_options.h"
-#include "scale/units.h"
-#include "travex.h"
+#include "scale/scale_job.h"
+#include "scale/scratch.h"
 
 namespace travex {
-
-// Destination bytes from which rows are streamed into it: smaller frames
-// stay in the caches, where the caller is likely to read them soon.
-constexpr int64_t kStreamFromBytes = int64_t{2} << 20;
-
-// One kernel run over a frame, a plane or (split by the driver) the two
-// fields of an interlaced frame. Pitches are 64-bit so that doubled field
-// pitches and far plane offsets cannot overflow.
-struct ScaleJob {
-  const uint8_t* src;
-  ptrdiff_t srcPitch;
-  int32_t srcWidth;
-  int32_t srcHeight;
-  uint8_t* dst;  // may be null when every row goes to a sink
-  ptrdiff_t dstPitch;
-  int32_t dstWidth;
-  int32_t dstHeight;
-  const uint8_t* palette;
-  ScaleOptions options;
-  CropRect crop;
-  const RowSink* sink;  // null, or fn null: rows go straight to dst
-  // Every shortcut off: only the general algorithm runs, through the rows
-  // of ops. The shipped path must give the same bytes.
-  bool generalPath;
-  // The sink only reads the rows it is handed, so a cached row that already
-  // is the finished output row may be handed over as it is.
-  bool sinkOnlyReads = false;
-  // Where the call only writes the destination rows: the sink again with
-  // its last stage storing past the caches (null: there is none), the fence
-  // that ends such stores, the bytes of a destination row (0: the rows are
-  // not only written), and the destination bytes from which rows are
-  // streamed.
-  const RowSink* streamSink = nullptr;
-  void (*streamFence)() = nullptr;
-  int32_t streamRowBytes = 0;
-  int64_t streamFrom = kStreamFromBytes;
-};
-
-// True when the job has something to write (a destination of at least one
-// row and one column, in at least one field).
-inline bool JobWritesRows(const ScaleJob& job) {
-  const int32_t rows = job.options.interlaced ? job.dstHeight >> 1 : job.dstHeight;
-  return job.dstWidth >= 1 && rows >= 1;
-}
-
-// False when the job would scale a destination (or field) with pixels from
-// a source (or field) without any, or a 4:2:2 source of one pixel. Such a
-// job must not run: its tables would name rows and columns that don't exist.
-// (Inline, as the entry asks it on every call.)
-inline bool JobIsSound(const KernelOps& ops, const ScaleJob& job) {
-  if (!JobWritesRows(job)) return true;
-  const int32_t srcRows = job.options.interlaced ? job.srcHeight >> 1 : job.srcHeight;
-  const int32_t minWidth = ops.chroma422 ? 2 : 1;
-  return job.srcWidth >= minWidth && srcRows >= 1 && job.srcWidth <= kMaxSize &&
-         job.srcHeight <= kMaxSize && job.dstWidth <= kMaxSize && job.dstHeight <= kMaxSize;
-}
 
 // Scratch bytes a run of the job needs: for its frame sizes and the working
 // width of its horizontal span, never on pitches. Both fields of an
@@ -94,6 +37,32 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch);
 // bytes.
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& layout,
                  uint8_t* scratch);
+
+// Jobs a call may run: one, or the three planes of a planar frame.
+constexpr int32_t kMaxCallJobs = 3;
+
+// Runs jobs[0 .. count-1] (count up to kMaxCallJobs) as one call: checks
+// every job (JobIsSound), takes one block of scratch from allocator for the
+// largest with extraBytes more after it, hands the address of those extra
+// bytes to useExtra, and runs the jobs in turn. Returns 1 when done; 0,
+// having written nothing, when a job is not sound or the scratch cannot be
+// had. (Inline: the entry runs it on every call.)
+template <class UseExtra>
+int32_t RunScaleJobs(const KernelOps& ops, const ScaleJob* jobs, int32_t count,
+                     const ScratchAllocator& allocator, size_t extraBytes, UseExtra useExtra) {
+  JobLayout layouts[kMaxCallJobs];
+  size_t kernelBytes = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!JobIsSound(ops, jobs[i])) return 0;
+    layouts[i] = LayoutJob(ops, jobs[i]);
+    if (layouts[i].total > kernelBytes) kernelBytes = layouts[i].total;
+  }
+  ScratchBuffer scratch(allocator);
+  if (!scratch.Reserve(kernelBytes + extraBytes, kScratchAlign)) return 0;
+  useExtra(scratch.data() + kernelBytes);
+  for (int32_t i = 0; i < count; ++i) RunScaleJob(ops, jobs[i], layouts[i], scratch.data());
+  return 1;
+}
 
 }  // namespace travex
 

@@ -58,144 +58,245 @@ bool DisjointHalves(const SampleEntry* table, int32_t count) {
   return true;
 }
 
+// Point sampling: the point filter, an axis that maps one to one, or an
+// axis over a single source sample (which has no second sample to blend).
+// Smoothing needs a row of at least 3 samples; shorter rows go unsmoothed.
+void ChooseSampling(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+  const CropRect& c = job.crop;
+  const Filter filter = job.options.filter;
+  p->pointH = filter == Filter::kPoint || OneToOne(c.x0, c.x1, job.dstWidth) || job.srcWidth == 1;
+  p->pointV = filter == Filter::kPoint || OneToOne(c.y0, c.y1, job.dstHeight) || job.srcHeight == 1;
+  p->smooth = !p->pointH && filter == Filter::kSmooth && ops.smooth != nullptr &&
+              3 * SpanPixels(c.x0, c.x1) >= 4 * int64_t{p->width} && job.srcWidth >= 3;
+}
+
+// What the tables' progressions showed before they were built: a vertical
+// table of disjoint halves, a horizontal table that is a run of whole
+// samples from runFirst.
+struct KnownTables {
+  bool halves = false;
+  bool run = false;
+  int32_t runFirst = 0;
+};
+
+// A vertical table that its progression shows to average pairs of rows,
+// each used once, is written as such, without the build and the check of
+// the row pairs. (The general path builds every table.)
+bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v) {
+  const CropRect& c = job.crop;
+  const uint32_t mode = TableMode(job.options.alignV, point);
+  const int32_t rows = job.dstHeight;
+  int32_t first = 0, stride = 0;
+  if (job.generalPath || point ||
+      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &first, &stride)) {
+    BuildSampleTable(v, rows, c.y0, c.y1, mode, 1, 0, job.srcHeight - 1);
+    return false;
+  }
+  for (int32_t i = 0; i < rows; ++i) {
+    v[i] = SampleEntry{static_cast<uint16_t>(first + i * stride), 32768};
+  }
+  return true;
+}
+
+// A horizontal table that its progression shows to be a run of whole
+// samples is the point table of the run, as the shortcuts would leave it:
+// it is known without the build and their checks, and written only where
+// rows read it (WriteRunTable). (The general path builds every table.)
+bool BuildHorizontalTable(const KernelOps& ops, const ScaleJob& job, const PassPlan& p,
+                          SampleEntry* h, int32_t* runFirst) {
+  const CropRect& c = job.crop;
+  const uint32_t mode = TableMode(job.options.alignH, p.pointH);
+  if (!job.generalPath && !ops.chroma422 &&
+      SampleTableIsRun(p.width, c.x0, c.x1, mode, 0, job.srcWidth - 1, runFirst)) {
+    return true;
+  }
+  BuildSampleTable(h, p.width, c.x0, c.x1, mode, 1, 0, job.srcWidth - 1);
+  return false;
+}
+
+// Chroma sample k sits at luma position 2k; an odd working width gets one
+// more entry, on the same progression, for its half pair.
+void BuildChromaTable(const ScaleJob& job, PassPlan* p, SampleEntry* table) {
+  const CropRect& c = job.crop;
+  const int32_t upper = (job.srcWidth >> 1) - 1;
+  const uint32_t mode = TableMode(job.options.alignH, p->pointH) | (upper == 0 ? SAMPLE_POINT : 0);
+  p->chromaCount = (p->width + 1) >> 1;
+  BuildSampleTableExtended(table, std::max(p->width >> 1, 1), p->chromaCount,
+                           static_cast<int32_t>((int64_t{c.x0} + 1) >> 1),
+                           static_cast<int32_t>((int64_t{c.x1} + 1) >> 1), mode, 1, 0, upper);
+  p->cTable = table;
+}
+
+KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                        PassPlan* p) {
+  KnownTables known;
+  known.halves = BuildVerticalTable(job, p->pointV, room.vTable);
+  known.run = BuildHorizontalTable(ops, job, *p, room.hTable, &known.runFirst);
+  p->vTable = room.vTable;
+  p->hTable = room.hTable;
+  if (ops.chroma422) BuildChromaTable(job, p, room.cTable);
+  return known;
+}
+
+// A reduction by two down the frame uses each source row once, averaged
+// with its neighbour: the rows are built and averaged pair by pair.
+bool AveragesRowPairs(const PassPlan& p, const KnownTables& known, int32_t rows) {
+  return !p.pointV && (known.halves || DisjointHalves(p.vTable, rows));
+}
+
+// A linear table that only takes whole samples (an identity span, say,
+// read up to its clamped last entry) samples like the point table of the
+// same samples, and is read as one once folded into it.
+bool TakesWholeSamples(const KernelOps& ops, const PassPlan& p, const KnownTables& known) {
+  return !p.pointH && (known.run || (WeightsWhole(p.hTable, p.width) &&
+                                     (!ops.chroma422 || WeightsWhole(p.cTable, p.chromaCount))));
+}
+
+// Point sampling through tables that are the identity over the span, in a
+// kernel whose cached layout is the source layout, needs no resampling: the
+// cache refers to the source rows in place, or, where the rows are smoothed
+// or halved, a copy of the run (of the smoothed row) is. (4:2:2 rows must
+// start on a pixel pair, and their chroma table must run pair by pair from
+// there.)
+bool ReadsRun(const KernelOps& ops, const PassPlan& p, const KnownTables& known, int32_t first) {
+  return (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
+         (known.run || IsRun(p.hTable, p.width, first)) &&
+         (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
+}
+
+// Rows that copy the run never read the table; where a known run is
+// resampled after all, its point table is written out.
+void WriteRunTable(SampleEntry* h, int32_t width, int32_t first) {
+  for (int32_t i = 0; i < width; ++i) h[i] = SampleEntry{static_cast<uint16_t>(first + i), 0};
+}
+
+// How the cache builds rows that read a run of the source.
+RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
+  if (p.passes == 0 && !p.smooth) return RowSource::kInPlace;
+  return p.passes > 0 && ops.decimateFrom != nullptr ? RowSource::kHalvedRun
+                                                     : RowSource::kCopiedRun;
+}
+
+// How the cache builds rows that resample. Positions outside the source
+// repeat its edge samples, so a rectangle reaching far outside the frame
+// makes rows that begin and end in long runs; only the part between them is
+// worked on. Other linear rows of packed pixels go through a plan of the
+// table, where each chunk of output bytes fits one window of source bytes.
+RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                          PassPlan* p) {
+  *room.edgeRuns = FindEdgeRuns(ops, p->hTable, p->cTable, p->width, p->passes);
+  if (room.edgeRuns->use) {
+    p->edgeRuns = room.edgeRuns;
+    return RowSource::kEdgeRuns;
+  }
+  if (!p->pointH && !p->wholeH && ops.planned != nullptr &&
+      BuildResamplePlan(p->hTable, p->width, ops.srcBytes, ops.midBytes, job.srcWidth, room.chunks,
+                        room.resample)) {
+    p->resample = room.resample;
+    return RowSource::kPlanned;
+  }
+  return RowSource::kResampled;
+}
+
+// The cached rows' source and the horizontal shortcuts behind it.
+void ChooseRowSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                     const KnownTables& known, PassPlan* p) {
+  p->wholeH = TakesWholeSamples(ops, *p, known);
+  if (p->wholeH && !known.run) {
+    FoldWholeWeights(room.hTable, p->width);
+    if (ops.chroma422) FoldWholeWeights(room.cTable, p->chromaCount);
+  }
+  p->resampleRow = p->pointH || p->wholeH ? ops.nearest : ops.linear;
+  const int32_t first = known.run ? known.runFirst : p->hTable[0].offset;
+  if (!ReadsRun(ops, *p, known, first)) {
+    if (known.run) WriteRunTable(room.hTable, p->width, known.runFirst);
+    p->source = ResampledSource(ops, job, room, p);
+    return;
+  }
+  p->source = RunSource(ops, *p);
+  p->runOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
+  if (p->source == RowSource::kHalvedRun) p->halveRun = ops.decimateFrom;
+}
+
+bool ToSink(const ScaleJob& job) { return job.sink != nullptr && job.sink->fn != nullptr; }
+
+// A large destination that the call only writes would be read in, line by
+// line, before each is overwritten; the sink that stores past the caches
+// writes it instead, or, without a sink, the stream rows copy, average and
+// blend the cached rows into it. (Small ones stay in the caches, where the
+// caller is likely to read them soon.)
+bool StreamsWrites(const KernelOps& ops, const ScaleJob& job) {
+  const bool large =
+      job.streamRowBytes > 0 && int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
+  if (!large) return false;
+  if (ToSink(job)) return job.streamSink != nullptr && job.streamSink->fn != nullptr;
+  return ops.stream != nullptr && ops.streamAverage != nullptr && ops.streamBlend != nullptr;
+}
+
+// Where finished rows go: the sink (the streamed one when streaming), or
+// the destination rows, through the stream rows when streaming.
+void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+  p->streamWrites = StreamsWrites(ops, job);
+  const RowSink* sink = p->streamWrites ? job.streamSink : job.sink;
+  p->sink = sink != nullptr && sink->fn != nullptr ? sink : nullptr;
+  if (p->streamWrites && p->sink == nullptr) {
+    p->streamRow = ops.stream;
+    p->streamAverage = ops.streamAverage;
+    p->streamBlend = ops.streamBlend;
+  }
+  // Where the output keeps the cached layout, a source row that only one
+  // destination row uses is resampled straight into the destination, and a
+  // sink that only reads is handed the cached row.
+  const bool sameLayout = ops.midBytes == ops.outBytes;
+  p->directWrites =
+      p->pointV && !ToSink(job) && p->source != RowSource::kInPlace && p->passes == 0 && sameLayout;
+  p->handOver = ToSink(job) && job.sinkOnlyReads && sameLayout;
+}
+
+// Row pairs written straight into the destination with each row one
+// halving of the run straight out of the source: one row does the pair
+// where the level has it (short rows, or rows of any length in one pass
+// over both, stored as the destination takes them), else the halving
+// fills the slots.
+void ChoosePairRows(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+  if (!p->rowPairs || p->source != RowSource::kHalvedRun || p->passes != 1 || p->smooth ||
+      p->sink != nullptr) {
+    return;
+  }
+  if (p->width >= 2 && job.dstWidth == (p->width >> 1)) {
+    if (p->streamWrites) {
+      p->pairRow = ops.streamHalvePairRows;
+    } else if (ops.halvePairFrom != nullptr && p->width <= kHalvePairMaxLength) {
+      p->pairRow = ops.halvePairFrom;
+    } else {
+      p->pairRow = ops.halvePairRows;
+    }
+  }
+  if (p->pairRow == nullptr) p->pairHalving = p->halveRun;
+}
+
 }  // namespace
 
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
   PassPlan p;
-  const CropRect& c = job.crop;
-  const int64_t span = SpanPixels(c.x0, c.x1);
   p.width = working.width;
   p.passes = working.passes;
-
-  // Point sampling: the point filter, an axis that maps one to one, or an
-  // axis over a single source sample (which has no second sample to blend).
-  const Filter filter = job.options.filter;
-  p.pointH = filter == Filter::kPoint || OneToOne(c.x0, c.x1, job.dstWidth) || job.srcWidth == 1;
-  p.pointV = filter == Filter::kPoint || OneToOne(c.y0, c.y1, job.dstHeight) || job.srcHeight == 1;
-  // Smoothing needs a row of at least 3 samples; shorter rows go unsmoothed.
-  p.smooth = !p.pointH && filter == Filter::kSmooth && ops.smooth != nullptr &&
-             3 * span >= 4 * int64_t{p.width} && job.srcWidth >= 3;
-
-  const uint32_t hMode = TableMode(job.options.alignH, p.pointH);
-  const uint32_t vMode = TableMode(job.options.alignV, p.pointV);
-  // A vertical table that its progression shows to average pairs of rows,
-  // each used once, is written as such, without the build and the check
-  // of the paired rows below. (The general path builds every table.)
-  int32_t halvesFirst = 0, halvesStride = 0;
-  const bool knownHalves = !job.generalPath && !p.pointV &&
-                           SampleTableIsHalves(job.dstHeight, c.y0, c.y1, vMode, 0,
-                                               job.srcHeight - 1, &halvesFirst, &halvesStride);
-  if (knownHalves) {
-    SampleEntry* const v = room.vTable;
-    const int32_t rows = job.dstHeight;
-    for (int32_t i = 0; i < rows; ++i) {
-      v[i] = SampleEntry{static_cast<uint16_t>(halvesFirst + i * halvesStride), 32768};
-    }
-  } else {
-    BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1, vMode, 1, 0, job.srcHeight - 1);
-  }
-  // A horizontal table that its progression shows to be a run of whole
-  // samples is the point table of the run, as the shortcuts below would
-  // leave it: it is known without the build and their checks, and written
-  // only where rows read it. (The general path builds every table.)
-  int32_t runFirst = 0;
-  const bool knownRun =
-      !job.generalPath && !ops.chroma422 &&
-      SampleTableIsRun(p.width, c.x0, c.x1, hMode, 0, job.srcWidth - 1, &runFirst);
-  if (!knownRun) BuildSampleTable(room.hTable, p.width, c.x0, c.x1, hMode, 1, 0, job.srcWidth - 1);
-  p.vTable = room.vTable;
-  p.hTable = room.hTable;
-  if (ops.chroma422) {
-    // Chroma sample k sits at luma position 2k; an odd working width gets
-    // one more entry, on the same progression, for its half pair.
-    const int32_t cUpper = (job.srcWidth >> 1) - 1;
-    const uint32_t cMode = hMode | (cUpper == 0 ? SAMPLE_POINT : 0);
-    p.chromaCount = (p.width + 1) >> 1;
-    BuildSampleTableExtended(room.cTable, std::max(p.width >> 1, 1), p.chromaCount,
-                             static_cast<int32_t>((int64_t{c.x0} + 1) >> 1),
-                             static_cast<int32_t>((int64_t{c.x1} + 1) >> 1), cMode, 1, 0, cUpper);
-    p.cTable = room.cTable;
-  }
-
+  ChooseSampling(ops, job, &p);
+  const KnownTables known = BuildTables(ops, job, room, &p);
   // The shortcuts. Each gives the bytes of the general algorithm; the
   // general path runs without any of them.
-  if (job.generalPath) return p;
+  if (job.generalPath) {
+    p.resampleRow = p.pointH ? ops.nearest : ops.linear;
+    p.sink = ToSink(job) ? job.sink : nullptr;
+    return p;
+  }
   p.singleRowFetch = true;
   p.averageHalves = true;
-  // A reduction by two down the frame uses each source row once, averaged
-  // with its neighbour: the rows are built and averaged pair by pair.
-  p.pairedRows = !p.pointV && (knownHalves || DisjointHalves(room.vTable, job.dstHeight));
-  // A linear table that only takes whole samples (an identity span, say,
-  // read up to its clamped last entry) samples like the point table of the
-  // same samples, and is read as one.
-  p.wholeH =
-      !p.pointH && (knownRun || (WeightsWhole(room.hTable, p.width) &&
-                                 (!ops.chroma422 || WeightsWhole(room.cTable, p.chromaCount))));
-  if (p.wholeH && !knownRun) {
-    FoldWholeWeights(room.hTable, p.width);
-    if (ops.chroma422) FoldWholeWeights(room.cTable, p.chromaCount);
-  }
-  // Point sampling through tables that are the identity over the span, in
-  // a kernel whose cached layout is the source layout, needs no resampling:
-  // the cache refers to the source rows in place, or, where the rows are
-  // smoothed or halved, a copy of the run (of the smoothed row) is. (4:2:2
-  // rows must start on a pixel pair, and their chroma table must run pair
-  // by pair from there.)
-  const int32_t first = knownRun ? runFirst : p.hTable[0].offset;
-  const bool run =
-      (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
-      (knownRun || IsRun(p.hTable, p.width, first)) &&
-      (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
-  // Rows that copy the run never read the table; others resample through it.
-  if (knownRun && !run) {
-    SampleEntry* const h = room.hTable;
-    const int32_t width = p.width;
-    for (int32_t i = 0; i < width; ++i) h[i] = SampleEntry{static_cast<uint16_t>(runFirst + i), 0};
-  }
-  p.inPlace = run && p.passes == 0 && !p.smooth;
-  p.copyRun = run && !p.inPlace;
-  p.runOffset = run ? static_cast<ptrdiff_t>(first) * ops.srcBytes : 0;
-  // Short halved runs, paired: one row halves both source rows and averages
-  // them, with no trip through the slots.
-  p.halvePairs = p.pairedRows && p.copyRun && p.passes == 1 && !p.smooth &&
-                 ops.decimateFrom != nullptr && ops.halvePairFrom != nullptr && p.width >= 2 &&
-                 p.width <= kHalvePairMaxLength && job.dstWidth == (p.width >> 1);
-  // Positions outside the source repeat its edge samples, so a rectangle
-  // reaching far outside the frame makes rows that begin and end in long
-  // runs; only the part between them is worked on.
-  if (!run) {
-    *room.edgeRuns = FindEdgeRuns(ops, p.hTable, p.cTable, p.width, p.passes);
-    if (room.edgeRuns->use) p.edgeRuns = room.edgeRuns;
-  }
-  // Other linear rows of packed pixels go through a plan of the table, where
-  // each chunk of output bytes fits one window of source bytes.
-  p.planned = !p.pointH && !p.wholeH && !run && p.edgeRuns == nullptr && ops.planned != nullptr &&
-              BuildResamplePlan(p.hTable, p.width, ops.srcBytes, ops.midBytes, job.srcWidth,
-                                room.chunks, room.resample);
-  if (p.planned) p.resample = room.resample;
-  // Where the output keeps the cached layout, a source row that only one
-  // destination row uses is resampled straight into the destination.
-  const bool toSink = job.sink != nullptr && job.sink->fn != nullptr;
-  p.directWrites =
-      p.pointV && !toSink && !p.inPlace && p.passes == 0 && ops.midBytes == ops.outBytes;
-  p.handOver = toSink && job.sinkOnlyReads && ops.midBytes == ops.outBytes;
-  // A large destination that the call only writes would be read in, line
-  // by line, before each is overwritten; the sink that stores past the
-  // caches writes it instead, or, without a sink, the stream rows copy,
-  // average and blend the cached rows into it. (Small ones stay in the
-  // caches, where the caller is likely to read them soon.)
-  const bool large =
-      job.streamRowBytes > 0 && int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
-  p.streamWrites = large && (toSink ? job.streamSink != nullptr && job.streamSink->fn != nullptr
-                                    : ops.stream != nullptr && ops.streamAverage != nullptr &&
-                                          ops.streamBlend != nullptr);
-  // Longer halved runs, paired, where the level reads both rows in one
-  // pass and stores the averages as the destination takes them.
-  p.halvePairRows = p.pairedRows && p.copyRun && p.passes == 1 && !p.smooth && !toSink &&
-                    (p.streamWrites || !p.halvePairs) && ops.decimateFrom != nullptr &&
-                    (p.streamWrites ? ops.streamHalvePairRows : ops.halvePairRows) != nullptr &&
-                    p.width >= 2 && job.dstWidth == (p.width >> 1);
+  p.rowPairs = AveragesRowPairs(p, known, job.dstHeight);
+  ChooseRowSource(ops, job, room, known, &p);
+  ChooseOutput(ops, job, &p);
+  ChoosePairRows(ops, job, &p);
   return p;
 }
 

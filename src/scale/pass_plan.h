@@ -8,16 +8,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-#include "scale/driver.h"
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/resample_plan.h"
 #include "scale/sample_table.h"
+#include "scale/scale_job.h"
 #include "scale/units.h"
 
 namespace travex {
+
+// How the row cache builds a source row into a cached row of the working
+// width.
+enum class RowSource : uint8_t {
+  kInPlace,    // not built: the cached row is the source row itself, from runOffset
+  kCopiedRun,  // the run of the (smoothed) row from runOffset copied, then halved
+  kHalvedRun,  // the run of the (smoothed) row halved straight out of it by
+               // halveRun, then halved on in place
+  kPlanned,    // resampled through the resampling plan, then halved
+  kEdgeRuns,   // only the part between the edge runs resampled and halved
+  kResampled,  // resampled through the horizontal table by resampleRow, then halved
+};
 
 // Every field has its initialiser (the check below the record fails to
 // compile where one lacks it), so that a plan starts from the defaults
@@ -25,44 +36,50 @@ namespace travex {
 // (the resampling plan, the edge runs) live in the room, so that the plan
 // stays small enough to start with a few stores.
 struct PassPlan {
-  int32_t width = 0;    // working width: dstWidth doubled once per decimation pass
-  int32_t passes = 0;   // decimation passes, each halving the cached row in place
+  int32_t width = 0;    // working width: dstWidth doubled once per halving pass
+  int32_t passes = 0;   // halving passes, each halving the cached row in place
   bool pointH = false;  // point sampling across (the point filter, a one-to-one
   bool pointV = false;  // axis or a source of one sample), and down
   bool smooth = false;  // source rows are smoothed before they are resampled
 
-  // Shortcuts, all false on the general path.
+  // The row functions chosen: how a cached row is built, and with what.
+  RowSource source = RowSource::kResampled;
+  ResampleRowFn resampleRow = nullptr;  // nearest or linear, for kResampled and kEdgeRuns
+  DecimateFromFn halveRun = nullptr;    // kHalvedRun: the first halving of the run
+
+  // Shortcuts, all false (or null) on the general path.
   bool wholeH = false;          // a linear horizontal table (and chroma table) of
                                 // whole samples only, folded into the point table of
                                 // the same samples and read as one
-  bool inPlace = false;         // the tables copy a run of the source in its own
-                                // layout: cached rows are source rows from runOffset
-  bool copyRun = false;         // the same, smoothed or halved: the run of the
-                                // (smoothed) row is copied into the slot and
-                                // halved there
   bool directWrites = false;    // a point row used by one destination row only is
                                 // resampled straight into it
   bool singleRowFetch = false;  // vertical weights that give one row exactly
                                 // (kBlendTopOnly, kBlendBottomOnly) fetch that row
   bool averageHalves = false;   // rows of vertical weight 32768 are averaged
-  bool pairedRows = false;      // every vertical weight is 32768 and each source row
+  bool rowPairs = false;        // every vertical weight is 32768 and each source row
                                 // is used by one destination row only: each
                                 // destination row builds its two rows and averages
                                 // them, with nothing cached between rows
-  bool halvePairs = false;      // paired rows of a short run, each source row halved
-                                // once: each pair is halved and averaged by one row
-  bool halvePairRows = false;   // the same for runs of any length, in one pass over
-                                // both rows (streamed with streamWrites)
-  bool planned = false;         // linear rows are resampled through resample
-  bool handOver = false;        // cached rows of the output layout go to a sink that
-                                // only reads them as they are, not through the
-                                // output row
-  bool streamWrites = false;    // rows go to the job's streamed sink, which stores
-                                // them past the caches; without a sink, output rows
-                                // that are copies of cached rows go through the
-                                // stream row
-  int32_t chromaCount = 0;      // entries of the chroma table
-  ptrdiff_t runOffset = 0;      // bytes from the start of a source row to the run
+  // Row pairs written straight into the destination, each row one halving
+  // of the run: the row that halves both rows of a pair and averages them
+  // into the destination row in one call (short rows, rows of any length
+  // in one pass over both, or that streamed), or else (null) the halving
+  // that pairHalving names, into the slots, averaged from there.
+  HalvePairFromFn pairRow = nullptr;
+  DecimateFromFn pairHalving = nullptr;
+  bool handOver = false;  // cached rows of the output layout go to a sink that
+                          // only reads them as they are, not through the
+                          // output row
+  // Rows go to the job's streamed sink, which stores them past the caches;
+  // without a sink, output rows that are copies, averages and blends of
+  // cached rows are written by the three stream rows (non-null only then).
+  bool streamWrites = false;
+  StreamRowFn streamRow = nullptr;
+  StreamAverageFn streamAverage = nullptr;
+  StreamBlendFn streamBlend = nullptr;
+  const RowSink* sink = nullptr;  // where finished rows go (null: the destination rows)
+  int32_t chromaCount = 0;        // entries of the chroma table
+  ptrdiff_t runOffset = 0;        // bytes from the start of a source row to the run
 
   // The tables, built into the room handed to PlanPass: vertical
   // (dstHeight entries), horizontal (width entries; left unwritten where the
@@ -93,49 +110,17 @@ static_assert(PlanFieldsInitialised(), "every field of PassPlan needs an initial
 // Storage for the tables and row records of a plan.
 struct PlanRoom {
   SampleEntry* vTable;    // dstHeight entries
-  SampleEntry* hTable;    // JobWorkingWidth entries
-  SampleEntry* cTable;    // (JobWorkingWidth + 1) >> 1 entries, 4:2:2 kernels only
-  ResampleChunk* chunks;  // ResampleChunkCount(JobWorkingWidth, midBytes), planned kernels only
+  SampleEntry* hTable;    // working-width entries
+  SampleEntry* cTable;    // (working width + 1) >> 1 entries, 4:2:2 kernels only
+  ResampleChunk* chunks;  // ResampleChunkCount(working width, midBytes), planned kernels only
   ResamplePlan* resample;
   EdgeRuns* edgeRuns;
 };
-
-// Whole source pixels across a span (both ends inclusive).
-inline int64_t SpanPixels(int32_t a, int32_t b) {
-  return (std::llabs(int64_t{a} - int64_t{b}) + kCoordUnit) >> 8;
-}
-
-// The working width of a job: dstWidth doubled once per decimation pass its
-// horizontal span allows, while the doubled width still fits in the span
-// and in the largest row a table can address. Both fields of an interlaced
-// job have it. (Inline: the layout and the plan of every call ask it.)
-struct WorkingRow {
-  int32_t width;
-  int32_t passes;
-};
-inline WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
-  const int64_t span = SpanPixels(job.crop.x0, job.crop.x1);
-  int64_t w = job.dstWidth;
-  int32_t p = 0;
-  if (ops.decimate) {
-    while (2 * w <= span && 2 * w <= kMaxSize) {
-      w *= 2;
-      ++p;
-    }
-  }
-  return WorkingRow{static_cast<int32_t>(w), p};
-}
-inline int32_t JobWorkingWidth(const KernelOps& ops, const ScaleJob& job) {
-  return JobWorkingRow(ops, job).width;
-}
 
 // The plan of a job (a frame or a single field, not interlaced) that writes
 // at least one row, for its working row (as JobWorkingRow gives it).
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working);
-inline PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room) {
-  return PlanPass(ops, job, room, JobWorkingRow(ops, job));
-}
 
 }  // namespace travex
 

@@ -6,32 +6,21 @@
 
 #include <cstdint>
 
-#include "scale/kernel_ops.h"
-#include "scale/scale_options.h"
-#include "scale/scratch.h"
-#include "travex.h"
+#include "scale/scale_job.h"
 
 namespace travex {
 
-// Scales a planar frame into a planar frame: the luma plane, then the
-// source's first chroma plane, then its second, each into the destination
-// plane of the same component (swapChroma: the destination holds its chroma
-// planes in the other order). Each frame's chroma planes are located from
-// the height the frame really has (srcFrameHeight, dstFrameHeight) while
-// srcHeight and dstHeight give the area scaled (copy mode scales the common
-// top-left area of two frames of different heights). planeKernel is the
-// single-plane kernel's record (plain or with vector row operations);
-// generalPath turns the driver's shortcuts off; scratch comes from
-// allocator. Returns 1 when done; 0, having written nothing, when a
-// non-empty destination plane (or field) would be scaled from an empty
-// source plane (or field), or scratch memory cannot be had. crop is never
-// null.
-int32_t ScalePlanar420(const KernelOps& planeKernel, bool generalPath,
-                       const ScratchAllocator& allocator, bool swapChroma, const uint8_t* src,
-                       int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                       int32_t srcFrameHeight, uint8_t* dst, int32_t dstPitch, int32_t dstWidth,
-                       int32_t dstHeight, int32_t dstFrameHeight, const uint8_t* palette,
-                       const ScaleOptions& options, const CropRect* crop, const RowSink* sink);
+// The three jobs of a planar frame into a planar frame, from the job of its
+// luma plane: the luma plane, then the source's first chroma plane, then its
+// second, each into the destination plane of the same component
+// (swapChroma: the destination holds its chroma planes in the other order).
+// Each frame's chroma planes are located from the height the frame really
+// has (srcFrameHeight, dstFrameHeight), while the luma job's heights give
+// the area scaled (copy mode scales the common top-left area of two frames
+// of different heights). Chroma planes have half the pitch, size and
+// rectangle of the luma plane, rounded down.
+void PlanarJobs(const ScaleJob& luma, int32_t srcFrameHeight, int32_t dstFrameHeight,
+                bool swapChroma, ScaleJob jobs[3]);
 
 }  // namespace travex
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "scale/driver.h"
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
 #include "scale/pass_plan.h"
+#include "scale/scale_job.h"
 
 namespace travex {
 
@@ -20,46 +20,37 @@ class RowCache {
   // smoothRow a source row, used when the plan smooths.
   RowCache(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, uint8_t* slot0,
            uint8_t* slot1, uint8_t* smoothRow)
-      : ops_(ops),
-        job_(job),
-        plan_(plan),
-        slot_{slot0, slot1},
-        smoothRow_(smoothRow),
-        halveRun_(plan.copyRun && plan.passes > 0 && !plan.smooth ? ops.decimateFrom : nullptr) {}
+      : ops_(ops), job_(job), plan_(plan), slot_{slot0, slot1}, smoothRow_(smoothRow) {}
 
   // Builds source row r into out, a row of the working width in the cached
-  // layout (a slot, or a destination row whose layout is the cached one).
+  // layout (a slot, or a destination row whose layout is the cached one),
+  // the way the plan's row source says (never in place).
   void Build(uint8_t* out, int32_t r) const {
     const uint8_t* row = SourceRow(r);
-    if (halveRun_) {
-      // The run is halved straight out of the source row (the common case
-      // of a reduction by two or more, taken first).
-      halveRun_(out, row + plan_.runOffset, plan_.width);
-      for (int32_t p = 1; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
-      return;
-    }
     if (plan_.smooth) {
       ops_.smooth(smoothRow_, row, job_.srcWidth);
       row = smoothRow_;
     }
-    const bool point = plan_.pointH || plan_.wholeH;
-    const ResampleRowFn resample = point ? ops_.nearest : ops_.linear;
-    if (plan_.edgeRuns) {
-      ResampleWithEdgeRuns(*plan_.edgeRuns, ops_, resample, plan_.hTable, plan_.cTable,
-                           plan_.passes, row, out, job_.palette);
-      return;
-    }
     int32_t p = 0;
-    if (plan_.copyRun && plan_.passes > 0 && ops_.decimateFrom) {
-      // The run is halved straight out of the source row.
-      ops_.decimateFrom(out, row + plan_.runOffset, plan_.width);
-      p = 1;
-    } else if (plan_.copyRun) {
-      std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
-    } else if (plan_.planned) {
-      ops_.planned(*plan_.resample, row, out);
-    } else {
-      resample(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
+    switch (plan_.source) {
+      case RowSource::kHalvedRun:
+        plan_.halveRun(out, row + plan_.runOffset, plan_.width);
+        p = 1;
+        break;
+      case RowSource::kInPlace:  // (a copy of the row it refers to)
+      case RowSource::kCopiedRun:
+        std::memcpy(out, row + plan_.runOffset, static_cast<size_t>(plan_.width) * ops_.midBytes);
+        break;
+      case RowSource::kPlanned:
+        ops_.planned(*plan_.resample, row, out);
+        break;
+      case RowSource::kEdgeRuns:
+        ResampleWithEdgeRuns(*plan_.edgeRuns, ops_, plan_.resampleRow, plan_.hTable, plan_.cTable,
+                             plan_.passes, row, out, job_.palette);
+        return;
+      case RowSource::kResampled:
+        plan_.resampleRow(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
+        break;
     }
     for (; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
   }
@@ -67,26 +58,12 @@ class RowCache {
   // Source rows r and r + 1 built into the two slots (or referred to in
   // place), whatever the slots held: for plans that never use a row twice.
   void TakePair(int32_t r, const uint8_t** top, const uint8_t** bottom) {
-    if (halveRun_ && plan_.passes == 1) {
-      // A single halving of the run: straight from the source rows.
-      const uint8_t* row = job_.src + job_.srcPitch * r + plan_.runOffset;
-      halveRun_(slot_[0], row, plan_.width);
-      halveRun_(slot_[1], row + job_.srcPitch, plan_.width);
-      tag_[0] = r;
-      tag_[1] = r + 1;
-      row_[0] = slot_[0];
-      row_[1] = slot_[1];
-    } else {
-      Fill(0, r);
-      Fill(1, r + 1);
-    }
+    Fill(0, r);
+    Fill(1, r + 1);
     *top = row_[0];
     *bottom = row_[1];
   }
 
-  // The row that halves the run once straight out of a source row, where
-  // that is the whole build of a row (TakePair's own shortcut), or null.
-  DecimateFromFn SingleHalving() const { return plan_.passes == 1 ? halveRun_ : nullptr; }
   uint8_t* Slot(int32_t k) const { return slot_[k]; }
 
   bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }
@@ -123,7 +100,7 @@ class RowCache {
 
   void Fill(int32_t k, int32_t r) {
     tag_[k] = r;
-    if (plan_.inPlace) {
+    if (plan_.source == RowSource::kInPlace) {
       row_[k] = SourceRow(r) + plan_.runOffset;
     } else {
       Build(slot_[k], r);
@@ -136,7 +113,6 @@ class RowCache {
   const PassPlan& plan_;
   uint8_t* slot_[2];
   uint8_t* smoothRow_;
-  DecimateFromFn halveRun_;  // the first halving of an unsmoothed run, or null
   int32_t tag_[2] = {-1, -1};
   const uint8_t* row_[2] = {nullptr, nullptr};
 };

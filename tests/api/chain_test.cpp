@@ -47,14 +47,15 @@ TEST(Chain, RecordForEachNumberOfConverters) {
 }
 
 TEST(Chain, AdaptersRunTheStagesInOrderThroughTheirRows) {
-  uint8_t scratch[16];
+  uint8_t scratch[16], second[16];
   const RowSink sink{Stage<'S'>, 77};
   uint8_t src[16], dst[16];
   for (int adapter = 2; adapter <= 3; ++adapter) {
     SinkChain chain{};
     const RowSink r = adapter == 2 ? MakeRowSink(Stage<1>, nullptr, sink, &chain)
                                    : MakeRowSink(Stage<1>, Stage<2>, sink, &chain);
-    chain.scratchRow = scratch;
+    chain.scratchRow[0] = scratch;
+    chain.scratchRow[1] = second;
     std::memset(src, 10, sizeof src);
     std::memset(dst, 0, sizeof dst);
     g_log = {};
@@ -63,16 +64,17 @@ TEST(Chain, AdaptersRunTheStagesInOrderThroughTheirRows) {
       EXPECT_EQ(g_log.calls, std::string("\1S"));
       EXPECT_EQ(g_log.contexts, (std::vector<uintptr_t>{0, 77}));
       EXPECT_EQ(dst[0], 10 + 1 + 'S');
-      EXPECT_EQ(src[0], 10);  // the kernel's row is only read
     } else {
       EXPECT_EQ(g_log.calls, std::string("\1\2S"));
       EXPECT_EQ(g_log.contexts, (std::vector<uintptr_t>{0, 0, 77}));
-      // The second stage wrote back into the kernel's row, which the last
+      // The second stage wrote the chain's second row, which the last
       // stage then read.
-      EXPECT_EQ(src[15], 10 + 1 + 2);
+      EXPECT_EQ(second[15], 10 + 1 + 2);
       EXPECT_EQ(dst[15], 10 + 1 + 2 + 'S');
     }
     EXPECT_EQ(scratch[0], 10 + 1);
+    EXPECT_EQ(src[0], 10);  // the kernel's row is only read
+    EXPECT_EQ(src[15], 10);
   }
 }
 

@@ -1,5 +1,6 @@
 // Processor levels: the detected level runs, and levels of the other
-// architecture never do, whatever their numbers.
+// architecture, or of a build without vector rows, never do, whatever their
+// numbers.
 #include <gtest/gtest.h>
 
 #include "cpu/cpu.h"
@@ -11,14 +12,22 @@ TEST(CpuLevels, DetectedLevelRunsAndOtherArchitecturesDoNot) {
   const CpuLevel top = DetectCpuLevel();
   EXPECT_TRUE(CpuRunsLevel(kCpuScalar));
   EXPECT_TRUE(CpuRunsLevel(top));
-#if defined(__aarch64__)
+#if TRAVEX_NEON
   EXPECT_EQ(top, kCpuNeon);
   EXPECT_FALSE(CpuRunsLevel(kCpuSse2));
   EXPECT_FALSE(CpuRunsLevel(kCpuAvx2));
-#elif defined(__x86_64__)
+#elif TRAVEX_X86
+#if defined(__x86_64__)
   EXPECT_TRUE(CpuRunsLevel(kCpuSse2));
+#endif
+  EXPECT_EQ(CpuRunsLevel(kCpuSse2), top != kCpuScalar);
   EXPECT_EQ(CpuRunsLevel(kCpuAvx2), top == kCpuAvx2);
   EXPECT_FALSE(CpuRunsLevel(kCpuNeon));
+#else
+  // A build without vector rows, or for a processor without a vector
+  // family here, runs the plain level only.
+  EXPECT_EQ(top, kCpuScalar);
+  for (CpuLevel level : {kCpuSse2, kCpuAvx2, kCpuNeon}) EXPECT_FALSE(CpuRunsLevel(level));
 #endif
 }
 

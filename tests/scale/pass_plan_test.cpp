@@ -17,6 +17,13 @@ namespace {
 
 CropRect Whole(int32_t w, int32_t h) { return {0, 0, (w - 1) * 256, (h - 1) * 256}; }
 
+// True when the plan's cached rows are a run of the source: referred to,
+// copied or halved out of it.
+bool ReadsRun(const PassPlan& p) {
+  return p.source == RowSource::kInPlace || p.source == RowSource::kCopiedRun ||
+         p.source == RowSource::kHalvedRun;
+}
+
 // A job and room for its tables.
 struct Planned {
   ScaleJob job;
@@ -28,16 +35,21 @@ struct Planned {
   PlanRoom Room() {
     return PlanRoom{v.data(), h.data(), c.data(), chunks.data(), &resample, &edgeRuns};
   }
+  // The plan again, of the job as it now stands, with the kernel ops.
+  PassPlan Replan(const KernelOps& ops) {
+    return PlanPass(ops, job, Room(), JobWorkingRow(ops, job));
+  }
   Planned(KernelId id, int32_t sw, int32_t sh, int32_t dw, int32_t dh, uint32_t flags,
           const CropRect& crop, const RowSink* sink = nullptr, bool generalPath = false)
       : job{nullptr, 0,    sw,         sh, nullptr, 0, dw, dh, nullptr, DecodeOptions(flags),
             crop,    sink, generalPath} {
     const KernelOps& ops = travex_test::PlainKernel(id);
     v.resize(dh);
-    h.resize(JobWorkingWidth(ops, job));
+    const WorkingRow working = JobWorkingRow(ops, job);
+    h.resize(working.width);
     c.resize((h.size() + 1) / 2);
     chunks.resize(ResampleChunkCount(static_cast<int32_t>(h.size()), ops.midBytes));
-    plan = PlanPass(ops, job, Room());
+    plan = PlanPass(ops, job, Room(), working);
   }
 };
 
@@ -121,12 +133,12 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
        true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.p.plan.inPlace, c.inPlace) << c.what;
+    EXPECT_EQ(c.p.plan.source == RowSource::kInPlace, c.inPlace) << c.what;
     EXPECT_EQ(c.p.plan.directWrites, c.directWrites) << c.what;
     EXPECT_TRUE(c.p.plan.singleRowFetch) << c.what;
   }
   const Planned first(kKernel_BGRA_BGRA, 16, 5, 4, 5, FILTER_POINT, {3 * 256, 0, 6 * 256, 4 * 256});
-  EXPECT_TRUE(first.plan.inPlace);
+  EXPECT_EQ(first.plan.source, RowSource::kInPlace);
   EXPECT_EQ(first.plan.runOffset, 3 * 4);
 
   // Whole-sample linear tables are read as point tables; a run of the
@@ -134,17 +146,15 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   const Planned halved(kKernel_BGRA_BGRA, 8, 3, 4, 3, FILTER_LINEAR, Whole(8, 3));
   EXPECT_FALSE(halved.plan.pointH);
   EXPECT_TRUE(halved.plan.wholeH);
-  EXPECT_TRUE(halved.plan.copyRun);
-  EXPECT_FALSE(halved.plan.inPlace);
+  EXPECT_EQ(halved.plan.source, RowSource::kHalvedRun);
   EXPECT_EQ(halved.plan.runOffset, 0);  // samples 0 .. 7, the clamped last entry included
   // A smoothed row is never read in place: its run is copied after smoothing.
   const Planned smoothed(kKernel_BGR3_BGRA, 4, 1, 2, 1,
                          FILTER_SMOOTH | TRAVEX_ALIGN_H(ALIGN_CORNERS), {567, 0, 1134, 0});
   EXPECT_TRUE(smoothed.plan.smooth && smoothed.plan.wholeH);
-  EXPECT_FALSE(smoothed.plan.inPlace);
-  EXPECT_TRUE(smoothed.plan.copyRun);
+  EXPECT_EQ(smoothed.plan.source, RowSource::kCopiedRun);
   const Planned blended(kKernel_BGRA_BGRA, 9, 3, 4, 3, FILTER_LINEAR, Whole(9, 3));
-  EXPECT_FALSE(blended.plan.wholeH || blended.plan.copyRun);
+  EXPECT_FALSE(blended.plan.wholeH || ReadsRun(blended.plan));
 
   // A reduction by two down the frame, forwards or mirrored, averages each
   // pair of source rows as it builds them; other vertical tables cache.
@@ -163,7 +173,7 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
        false},
       {"point sampled", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_POINT, Whole(16, 16)}, false},
   };
-  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairedRows, c.paired) << c.what;
+  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.rowPairs, c.paired) << c.what;
 }
 
 // Rows go to the streamed sink where the job has one and its destination
@@ -187,7 +197,7 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
     p.job.streamSink = c.hasStreamSink ? &streamed : nullptr;
     p.job.streamRowBytes = 8 * 4;
     p.job.streamFrom = c.streamFrom;
-    const PassPlan plan = PlanPass(travex_test::PlainKernel(kKernel_BGRA_BGRA), p.job, p.Room());
+    const PassPlan plan = p.Replan(travex_test::PlainKernel(kKernel_BGRA_BGRA));
     EXPECT_EQ(plan.streamWrites, c.streams) << c.what;
   }
   // Without a sink: where the kernel has all three stream rows (the plain
@@ -206,7 +216,7 @@ TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
       Planned p(kKernel_BGRA_BGRA, 8, 5, 8, 5, FILTER_LINEAR, Whole(8, 5), nullptr, general);
       p.job.streamRowBytes = 8 * 4;
       p.job.streamFrom = 0;
-      const PassPlan plan = PlanPass(ops, p.job, p.Room());
+      const PassPlan plan = p.Replan(ops);
       EXPECT_EQ(plan.streamWrites, hasStreamRow && !general);
     }
   }
@@ -251,7 +261,7 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
     const int32_t bytes = travex_test::PlainKernel(id).srcBytes;
     for (int32_t i = 0; i < a.width; ++i) {
       const SampleEntry g = general.h[i];
-      if (a.inPlace || a.copyRun) {
+      if (ReadsRun(a)) {
         ASSERT_EQ(g.offset + (g.weight == kWeightScale ? 1 : 0), a.runOffset / bytes + i);
         ASSERT_TRUE(a.pointH || g.weight == 0 || g.weight == kWeightScale);
       } else if (a.wholeH) {
@@ -262,8 +272,8 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
         ASSERT_EQ(shipped.h[i].weight, g.weight);
       }
     }
-    EXPECT_FALSE(b.wholeH || b.inPlace || b.copyRun || b.directWrites || b.singleRowFetch ||
-                 b.pairedRows || b.halvePairs || b.halvePairRows || b.streamWrites);
+    EXPECT_FALSE(b.wholeH || b.source != RowSource::kResampled || b.directWrites ||
+                 b.singleRowFetch || b.rowPairs || b.pairRow || b.pairHalving || b.streamWrites);
   }
 }
 

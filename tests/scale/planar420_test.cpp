@@ -310,11 +310,12 @@ TEST(Planar420, FramedCallsLocateChromaFromEachFramesOwnHeight) {
   src.FillPlanes(8);
   const Bytes dstBefore = dst.Memory();
   const CropRect crop = Whole(12, 7);
-  ASSERT_EQ(
-      ScalePlanar420(travex_test::PlainKernel(kKernel_GRAY_GRAY), false, kDefaultScratchAllocator,
-                     /*swapChroma=*/true, src.data(), src.pitch(), 12, 7, 10, dst.data(),
-                     dst.pitch(), 12, 7, 9, nullptr, DecodeOptions(FILTER_POINT), &crop, nullptr),
-      1);
+  ASSERT_EQ(travex_test::ScalePlanar(
+                travex_test::PlainKernel(kKernel_GRAY_GRAY),
+                travex_test::KernelJob(src.data(), src.pitch(), 12, 7, dst.data(), dst.pitch(), 12,
+                                       7, nullptr, DecodeOptions(FILTER_POINT), &crop, nullptr),
+                10, 9, /*swapChroma=*/true),
+            1);
   EXPECT_TRUE(dst.GuardsIntact());
   for (int p = 0; p < 3; ++p) {
     const int q = Target(FOURCC_I420, FOURCC_YV12, p);

@@ -1,8 +1,20 @@
 // The tool against hostile files and failures: errors from any thread, sizes
 // that headers claim, the output path, signals and bad samples.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tool_runner.h"
@@ -71,6 +83,337 @@ TEST(ToolHostileThreads, ThreadsTheSystemRefusesAreDoneWithout) {
       256L << 20, {"convert", dir / "in.y4m", dir / "many.y4m", "-s", "8x6", "-j", "256", "-q"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadBytes(dir / "many.y4m"), ReadBytes(dir / "one.y4m"));
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs the tool with standard input from a pipe that `cat path` fills, so
+// that the input's size is not known in advance.
+Ran PipedTool(const std::string& path, const std::vector<std::string>& args, long limit = 0) {
+  std::string command = "cat " + Quoted(path) + " | ";
+  if (limit > 0) command += "/usr/bin/prlimit --as=" + std::to_string(limit) + " ";
+  command += TRAVEX_TOOL;
+  for (const std::string& a : args) command += " " + Quoted(a);
+  return RunProgram("/bin/sh", {"-c", command});
+}
+
+Bytes PngChunk(const std::string& type, const Bytes& data) {
+  Bytes c(12 + data.size());
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) c[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  };
+  put32(0, static_cast<uint32_t>(data.size()));
+  std::copy(type.begin(), type.end(), c.begin() + 4);
+  std::copy(data.begin(), data.end(), c.begin() + 8);
+  put32(8 + data.size(),
+        static_cast<uint32_t>(crc32(0, c.data() + 4, static_cast<uInt>(4 + data.size()))));
+  return c;
+}
+
+// A PNG signature and IHDR of w x h 8-bit RGBA, then `rest`.
+Bytes PngHeader(uint32_t w, uint32_t h, const Bytes& rest = {}) {
+  Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const Bytes ihdr{static_cast<uint8_t>(w >> 24),
+                   static_cast<uint8_t>(w >> 16),
+                   static_cast<uint8_t>(w >> 8),
+                   static_cast<uint8_t>(w),
+                   static_cast<uint8_t>(h >> 24),
+                   static_cast<uint8_t>(h >> 16),
+                   static_cast<uint8_t>(h >> 8),
+                   static_cast<uint8_t>(h),
+                   8,
+                   6,
+                   0,
+                   0,
+                   0};
+  const Bytes chunk = PngChunk("IHDR", ihdr);
+  png.insert(png.end(), chunk.begin(), chunk.end());
+  png.insert(png.end(), rest.begin(), rest.end());
+  return png;
+}
+
+// Headers that claim more than their data holds fail at once, from a file
+// and from a pipe, within an address space far smaller than the sizes they
+// claim: beyond --max-pixels by the limit, below it by the data.
+TEST(ToolHostileMemory, SizesThatHeadersClaimCostNoMemory) {
+  TempDir dir;
+  struct Case {
+    std::string name;
+    Bytes bytes;
+    std::vector<std::string> extra;
+    std::string message;      // after "travex: FILE: "
+    std::string fileMessage;  // when a file says otherwise than a pipe
+  };
+  const std::string beyond =
+      "65536x65536 frame (4294967296 pixels), more than --max-pixels "
+      "268435456 allows";
+  const Case cases[] = {
+      {"claim.png", PngHeader(65536, 65536), {}, "its header claims a " + beyond, ""},
+      {"claim.pgm", Text("P5\n65536 65536\n255\n"), {}, "picture 1 claims a " + beyond, ""},
+      {"claim.y4m",
+       Text("YUV4MPEG2 W65536 H65536 C420jpeg\nFRAME\n"),
+       {},
+       "its header claims a " + beyond,
+       ""},
+      {"claim.yuv",
+       Text("0123"),
+       {"--from", "i420", "--in-size", "65536x65536"},
+       "--in-size claims a " + beyond,
+       ""},
+      // Within the limit: refused by the data that is there.
+      {"short.png",
+       PngHeader(16384, 16384, PngChunk("IDAT", Bytes(64, 0))),
+       {},
+       "its 64 bytes of image data cannot hold the picture its header claims",
+       ""},
+      {"short.pgm", Text("P5 16384 16384 255\n"), {}, "picture 1 is truncated", ""},
+      {"short.y4m", Text("YUV4MPEG2 W16384 H16384\nFRAME\n"), {}, "frame 1 is truncated", ""},
+      {"short.yuv",
+       Text("0123"),
+       {"--from", "i420", "--in-size", "16384x16384"},
+       "frame 1 holds 4 of its 402653184 bytes",
+       "4 bytes are not a whole number of 16384x16384 I420 frames"},
+  };
+  const long limit = kAddressSanitizer ? 0 : 512L << 20;
+  for (const Case& c : cases) {
+    WriteBytes(dir / c.name, c.bytes);
+    std::vector<std::string> args{"convert", "", dir / "out.raw", "--to", "bgra"};
+    if (!c.extra.empty()) args.resize(3);
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    args[1] = dir / c.name;
+    const Ran fromFile = limit ? LimitedTool(limit, args) : Tool(args);
+    args[1] = "-";
+    const Ran fromPipe = PipedTool(dir / c.name, args, limit);
+    EXPECT_EQ(fromFile.status, 1) << c.name;
+    EXPECT_EQ(fromPipe.status, 1) << c.name;
+    const std::string& fileMessage = c.fileMessage.empty() ? c.message : c.fileMessage;
+    EXPECT_EQ(fromFile.err.rfind("travex: " + dir / c.name + ": " + fileMessage, 0), 0u)
+        << fromFile.err;
+    EXPECT_EQ(fromPipe.err.rfind("travex: standard input: " + c.message, 0), 0u) << fromPipe.err;
+    EXPECT_FALSE(Exists(dir / "out.raw")) << c.name;
+  }
+  // Endless data after a header is read no further than the header: a PNG
+  // chunk that cannot be, a palette longer than a palette.
+  WriteBytes(dir / "pic.pgm", Pnm(2, 2, Bytes(4, 9), 1));
+  WriteBytes(dir / "small.png", PngHeader(16, 16));
+  const Ran zeros =
+      RunProgram("/bin/sh", {"-c", "(cat " + Quoted(dir / "small.png") + "; cat /dev/zero) | " +
+                                       TRAVEX_TOOL + " convert - " + Quoted(dir / "out.png")});
+  EXPECT_EQ(zeros.err,
+            "travex: standard input: not a readable PNG: the chunk at byte 33 is damaged (type "
+            "'\\x00\\x00\\x00\\x00', length 0)\n");
+  const Ran palette = Tool({"convert", "-", dir / "out.raw", "--from", "pal8", "--in-size", "2x2",
+                            "--palette", "/dev/zero"});
+  EXPECT_EQ(palette.err,
+            "travex: /dev/zero: a palette holds 256 entries of B, G, R, A (1024 bytes); this file "
+            "holds more\n");
+  // The limit is an option: lowered, it refuses what it allowed.
+  const Ran lowered = Tool({"convert", dir / "pic.pgm", dir / "out.pgm", "--max-pixels", "3"});
+  EXPECT_EQ(lowered.err, "travex: " + dir / "pic.pgm" +
+                             ": picture 1 claims a 2x2 frame (4 pixels), more than --max-pixels 3 "
+                             "allows\n");
+  EXPECT_EQ(Tool({"convert", dir / "pic.pgm", dir / "out.pgm", "--max-pixels", "4"}).status, 0);
+}
+
+std::string Mode(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? std::to_string(st.st_mode & 07777) : "none";
+}
+
+// The output path stays what it was: links followed or kept, the mode kept,
+// the input never written over.
+TEST(ToolHostileOutput, AnExistingOutputKeepsWhatItIs) {
+  TempDir dir;
+  const Bytes pic = Pnm(4, 2, Picture(4, 2, 1), 1), old = Text("old");
+  WriteBytes(dir / "pic.pgm", pic);
+  auto convert = [&](const std::string& out) {
+    return Tool({"convert", dir / "pic.pgm", out, "--container", "pnm"});
+  };
+
+  // A symbolic link: the file it leads to is replaced, the link stays; one
+  // that leads nowhere yet makes its file.
+  std::filesystem::create_directory(dir / "real");
+  WriteBytes(dir / "real/target", old);
+  std::filesystem::create_symlink("real/target", dir / "link");
+  std::filesystem::create_symlink("real/new", dir / "dangling");
+  ASSERT_EQ(convert(dir / "link").status, 0);
+  ASSERT_EQ(convert(dir / "dangling").status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling"));
+  EXPECT_EQ(ReadBytes(dir / "real/target"), pic);
+  EXPECT_EQ(ReadBytes(dir / "real/new"), pic);
+
+  // The mode of a file replaced is kept.
+  WriteBytes(dir / "private", old);
+  chmod((dir / "private").c_str(), 0600);
+  ASSERT_EQ(convert(dir / "private").status, 0);
+  EXPECT_EQ(Mode(dir / "private"), std::to_string(0600));
+  EXPECT_EQ(ReadBytes(dir / "private"), pic);
+
+  // Hard links all show the new content: the file is written in place.
+  WriteBytes(dir / "linked", old);
+  std::filesystem::create_hard_link(dir / "linked", dir / "other");
+  ASSERT_EQ(convert(dir / "linked").status, 0);
+  EXPECT_EQ(ReadBytes(dir / "other"), pic);
+  EXPECT_EQ(std::filesystem::hard_link_count(dir / "other"), 2u);
+
+  // The input as the output, by name, link or standard input, is refused
+  // before it is read (the input is no picture, yet that is not the error).
+  WriteBytes(dir / "in.bin", old);
+  std::filesystem::create_symlink("in.bin", dir / "in-link");
+  std::filesystem::create_hard_link(dir / "in.bin", dir / "in-hard");
+  for (const std::string& out : {dir / "in.bin", dir / "in-link", dir / "in-hard"}) {
+    const Ran r = Tool({"convert", dir / "in.bin", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "travex: " + out + ": is the input (" + dir / "in.bin" +
+                         "); write the output to another file\n");
+  }
+  RunOptions fromIt;
+  fromIt.stdinPath = dir / "in.bin";
+  EXPECT_EQ(Tool({"convert", "-", dir / "in.bin"}, fromIt).err,
+            "travex: " + dir / "in.bin" +
+                ": is the input (standard input); write the output to another file\n");
+  EXPECT_EQ(ReadBytes(dir / "in.bin"), old);
+  std::vector<std::string> left = dir.Entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"dangling", "in-hard", "in-link", "in.bin", "link",
+                                            "linked", "other", "pic.pgm", "private", "real"}));
+}
+
+// A file the user may not open for writing is not replaced, even in a folder
+// the user may write to. Root may open any file, so as root the tool runs as
+// "nobody" (through setpriv) on a root-owned 0444 file in a 0777 folder;
+// other users meet their own 0444 file.
+TEST(ToolHostileOutput, AFileTheUserCannotWriteIsNotReplaced) {
+  TempDir dir;
+  chmod(dir.path().c_str(), 0777);
+  WriteBytes(dir / "pic.pgm", Pnm(4, 2, Picture(4, 2, 1), 1));
+  WriteBytes(dir / "locked.pgm", Text("old"));
+  chmod((dir / "pic.pgm").c_str(), 0644);
+  chmod((dir / "locked.pgm").c_str(), 0444);
+  const std::vector<std::string> args{"convert", dir / "pic.pgm", dir / "locked.pgm"};
+  Ran r;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+    std::vector<std::string> all{"--reuid=65534", "--regid=65534", "--clear-groups", TRAVEX_TOOL};
+    all.insert(all.end(), args.begin(), args.end());
+    r = RunProgram("/usr/bin/setpriv", all);
+    if (r.status == 127) GTEST_SKIP() << "nobody may not run the tool here: " << r.err;
+  } else {
+    r = Tool(args);
+  }
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "travex: " + dir / "locked.pgm" + ": cannot write: Permission denied\n");
+  EXPECT_EQ(ReadBytes(dir / "locked.pgm"), Text("old"));
+  EXPECT_EQ(dir.Entries().size(), 2u);
+}
+
+// A running conversion ended by a signal leaves no temporary file. The tool
+// reads a stream from a pipe that the test keeps open, so it is surely in
+// the middle of it, with its temporary output made, when the signal comes.
+TEST(ToolHostileSignals, ASignalMidStreamLeavesNothing) {
+  for (const int sig : {SIGQUIT, SIGTERM, SIGINT, SIGHUP, SIGUSR1}) {
+    TempDir dir;
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      dup2(feed[0], 0);
+      close(feed[0]);
+      close(feed[1]);
+      const std::string out = dir / "out.y4m";
+      execl(TRAVEX_TOOL, TRAVEX_TOOL, "convert", "-", out.c_str(), "-q", "-j", "2",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(feed[0]);
+    const Bytes stream = Y4m(64, 32, 3);
+    // Two frames and a half: the tool has begun its output and waits for
+    // the rest.
+    const size_t frame = 6 + 64 * 32 * 3 / 2,
+                 part = static_cast<size_t>(std::find(stream.begin(), stream.end(), '\n') -
+                                            stream.begin()) +
+                        1 + 2 * frame + frame / 2;
+    ASSERT_EQ(write(feed[1], stream.data(), part), static_cast<ssize_t>(part));
+    bool pending = false;
+    for (int i = 0; i < 20000 && !pending; ++i) {
+      pending = dir.Entries().size() == 1;
+      if (!pending) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(pending) << "no temporary output appeared";
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(feed[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << sig;
+  }
+}
+
+// Samples above the maximum are read as the maximum (as ImageMagick reads
+// them; wrapping them round, as ffmpeg does, makes 200 dark), and a comment
+// may follow a number at once.
+TEST(ToolHostilePnm, SamplesAboveTheMaximumAreTheMaximum) {
+  TempDir dir;
+  struct Case {
+    std::string file;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {"P5\n6 1\n1\n" + std::string("\x00\x01\x02\xc8\xff\x01", 6),
+       {0x00, 0xff, 0xff, 0xff, 0xff, 0xff}},
+      {"P5\n3 1\n1000\n" + std::string("\x00\x05\x01\xf4\xff\xff", 6), {1, 128, 255}},
+      {"P6 1 1 100\n" + std::string("\x32\x64\xfa", 3), {128, 255, 255}},
+      {"P5\n3#width\n1#height\n255#maximum\n" + std::string("abc"), {'a', 'b', 'c'}},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dir / "in.pnm", Text(c.file));
+    const Ran r = Tool({"convert", dir / "in.pnm", dir / "out.raw"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Bytes got = ReadBytes(dir / "out.raw");
+    if (got.size() == 3 && c.file[1] == '6') std::swap(got[0], got[2]);  // stored B, G, R
+    EXPECT_EQ(got, c.want) << c.file;
+  }
+}
+
+// YUV4MPEG2 headers: what is not valid is not copied, what the frames no
+// longer are is not claimed, and what cannot be read is named.
+TEST(ToolHostileY4m, HeadersSayWhatTheFramesAre) {
+  TempDir dir;
+  struct Case {
+    std::string tags;
+    std::vector<std::string> options;
+    std::string header;  // the output's, or the error after "travex: FILE: "
+  };
+  const Case cases[] = {
+      {"F30:x A1:1 Iq C420mpeg2", {}, "YUV4MPEG2 W8 H6 F25:1 Ip A1:1 C420mpeg2"},
+      {"F30000:1001 A0:1 It C420paldv", {}, "YUV4MPEG2 W8 H6 F30000:1001 It A0:0 C420paldv"},
+      {"It C420mpeg2", {"-s", "8x4"}, "YUV4MPEG2 W8 H4 F25:1 Ip A0:0 C420jpeg"},
+      {"It", {"-s", "8x4", "--interlaced"}, "YUV4MPEG2 W8 H4 F25:1 It A0:0 C420jpeg"},
+      {"F25:1\tC420", {}, "its YUV4MPEG2 header holds \\x09; the format separates fields"},
+      {"F25:1 C420\r", {}, "its YUV4MPEG2 header holds \\x0d"},
+      {std::string("W8\0", 3), {}, "the YUV4MPEG2 width 'W8\\x00' is not W and a number"},
+  };
+  for (const Case& c : cases) {
+    const std::string tags = "YUV4MPEG2 W8 H6 " + c.tags + "\n";
+    Bytes in = Text(tags);
+    const Bytes frames = Y4m(8, 6, 2);
+    in.insert(in.end(), std::find(frames.begin(), frames.end(), '\n') + 1, frames.end());
+    WriteBytes(dir / "in.y4m", in);
+    std::vector<std::string> args{"convert", dir / "in.y4m", dir / "out.y4m"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Ran r = Tool(args);
+    if (c.header.rfind("YUV4MPEG2", 0) == 0) {
+      ASSERT_EQ(r.status, 0) << r.err;
+      const Bytes out = ReadBytes(dir / "out.y4m");
+      EXPECT_EQ(std::string(out.begin(), std::find(out.begin(), out.end(), '\n')), c.header);
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.rfind("travex: " + dir / "in.y4m" + ": " + c.header, 0), 0u) << r.err;
+    }
+  }
 }
 
 }  // namespace

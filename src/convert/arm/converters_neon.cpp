@@ -14,9 +14,8 @@
 //
 // Each row converts whole groups inside its n pixels and hands the pixels
 // after its last group to the plain row.
-#include "convert/converter_table.h"
+#include "convert/arm/converters_neon.h"
 
-#if TRAVEX_NEON
 #include <arm_neon.h>
 
 #include <array>
@@ -334,33 +333,51 @@ void BlendRow(uint8_t* dst, const uint8_t* src, int32_t done) {
 
 }  // namespace
 
-void InitConvertersNeon(ConverterTable* table, CpuLevel level) {
-  if (!LevelIncludes(level, kCpuNeon)) return;
-  RowSinkFn* fn = table->fn;
-  fn[kConvert_BGRA_VUYA] = VectorRow<GroupedPixels<8>, BgraToVuyaRow, Convert_BGRA_VUYA, 4, 4>;
-  fn[kConvert_VUYA_BGRA] = VectorRow<GroupedPixels<8>, VuyaToBgraRow, Convert_VUYA_BGRA, 4, 4>;
-  fn[kConvert_VUYA_BGR3] = VectorRow<GroupedPixels<8>, VuyaToBgr3Row, Convert_VUYA_BGR3, 4, 3>;
-  fn[kConvert_BGRA_G565] =
-      VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack565>, Convert_BGRA_G565, 4, 2>;
-  fn[kConvert_BGRA_G555] =
-      VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack555>, Convert_BGRA_G555, 4, 2>;
-  fn[kConvert_VUYA_G565] =
-      VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack565>, Convert_VUYA_G565, 4, 2>;
-  fn[kConvert_VUYA_G555] =
-      VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack555>, Convert_VUYA_G555, 4, 2>;
-  fn[kConvert_YUYV_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Yuyv>, Convert_YUYV_VUYA, 2, 4>;
-  fn[kConvert_UYVY_VUYA] = VectorRow<GroupedPixels422<8>, UnpackRow<Uyvy>, Convert_UYVY_VUYA, 2, 4>;
-  fn[kConvert_VUYA_YUYV] =
-      VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Yuyv>, 4, 2>, Convert_VUYA_YUYV, 4, 2>;
-  fn[kConvert_VUYA_UYVY] =
-      VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Uyvy>, 4, 2>, Convert_VUYA_UYVY, 4, 2>;
-  fn[kConvert_YUYV_BGRA] =
-      VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Yuyv>, 2, 4>, Convert_YUYV_BGRA, 2, 4>;
-  fn[kConvert_UYVY_BGRA] =
-      VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Uyvy>, 2, 4>, Convert_UYVY_BGRA, 2, 4>;
-  fn[kBlend_Over] = VectorRow<GroupedPixels<8>, BlendRow<true>, Blend_Over, 4, 4>;
-  fn[kBlend_Under] = VectorRow<GroupedPixels<8>, BlendRow<false>, Blend_Under, 4, 4>;
-}
+namespace neon {
 
+// The rows the install function puts in place (init.cpp), one a slot of the
+// table: each vector row made of its group body and the plain row for the
+// rest.
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_BGRA_VUYA, VectorRow<GroupedPixels<8>, BgraToVuyaRow, travex::Convert_BGRA_VUYA, 4, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_VUYA_BGRA, VectorRow<GroupedPixels<8>, VuyaToBgraRow, travex::Convert_VUYA_BGRA, 4, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_VUYA_BGR3, VectorRow<GroupedPixels<8>, VuyaToBgr3Row, travex::Convert_VUYA_BGR3, 4, 3>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_BGRA_G565,
+    VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack565>, travex::Convert_BGRA_G565, 4, 2>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_BGRA_G555,
+    VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack555>, travex::Convert_BGRA_G555, 4, 2>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_VUYA_G565,
+    VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack565>, travex::Convert_VUYA_G565, 4, 2>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_VUYA_G555,
+    VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack555>, travex::Convert_VUYA_G555, 4, 2>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_YUYV_VUYA,
+    VectorRow<GroupedPixels422<8>, UnpackRow<Yuyv>, travex::Convert_YUYV_VUYA, 2, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_UYVY_VUYA,
+    VectorRow<GroupedPixels422<8>, UnpackRow<Uyvy>, travex::Convert_UYVY_VUYA, 2, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_VUYA_YUYV,
+    VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Yuyv>, 4, 2>, travex::Convert_VUYA_YUYV, 4, 2>)
+TRAVEX_DEFINE_CONVERTER_ROW(
+    Convert_VUYA_UYVY,
+    VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Uyvy>, 4, 2>, travex::Convert_VUYA_UYVY, 4, 2>)
+TRAVEX_DEFINE_CONVERTER_ROW(Convert_YUYV_BGRA,
+                            VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Yuyv>, 2, 4>,
+                                      travex::Convert_YUYV_BGRA, 2, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(Convert_UYVY_BGRA,
+                            VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Uyvy>, 2, 4>,
+                                      travex::Convert_UYVY_BGRA, 2, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(Blend_Over,
+                            VectorRow<GroupedPixels<8>, BlendRow<true>, travex::Blend_Over, 4, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(Blend_Under,
+                            VectorRow<GroupedPixels<8>, BlendRow<false>, travex::Blend_Under, 4, 4>)
+
+}  // namespace neon
 }  // namespace travex
-#endif

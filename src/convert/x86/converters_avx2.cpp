@@ -5,9 +5,8 @@
 // reorder 64-bit quarters once, before or after the arithmetic. Every
 // function here that uses AVX2 is marked TRAVEX_TARGET_AVX2; the rest of the
 // file, and everything it shares with other files, stays baseline.
-#include "convert/converter_table.h"
+#include "convert/x86/converters_x86.h"
 
-#if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstdint>
@@ -15,9 +14,9 @@
 #include "convert/colour.h"
 #include "convert/converters.h"
 #include "convert/row_groups.h"
+#include "cpu/cpu.h"
 
 namespace travex {
-namespace {
 namespace avx2 {
 
 using Vec = __m256i;
@@ -137,12 +136,4 @@ TRAVEX_VECTOR inline Vec Composite(Vec upper, Vec lower) {
 #undef TRAVEX_VECTOR
 
 }  // namespace avx2
-}  // namespace
-
-void InitConvertersAvx2(ConverterTable* table, CpuLevel level) {
-  if (!LevelIncludes(level, kCpuAvx2)) return;
-  avx2::FillConverters(table);
-}
-
 }  // namespace travex
-#endif

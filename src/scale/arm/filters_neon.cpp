@@ -18,7 +18,6 @@
 
 #include "cpu/cpu.h"
 
-#if TRAVEX_NEON
 #include <arm_neon.h>
 
 #include <cstddef>
@@ -370,4 +369,3 @@ void DecimateRowUYVYNeon(uint8_t* row, int32_t n) {
 }
 
 }  // namespace travex
-#endif

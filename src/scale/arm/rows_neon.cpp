@@ -17,18 +17,17 @@
 // (ScaleDifferences).
 #include "scale/row_records.h"
 
-#if TRAVEX_NEON
 #include <arm_neon.h>
 
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
+#include "scale/arm/rows_neon.h"
 #include "scale/pixel_fetch.h"
 #include "scale/resample_packed.h"
 #include "scale/resample_plan.h"
 #include "scale/rows_422.h"
-#include "scale/arm/rows_neon.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
@@ -172,6 +171,8 @@ inline uint16x8_t GatherPairs8(const SampleEntry* e, const uint8_t* src) {
   return x;
 }
 
+}  // namespace
+
 void ResampleLinear1Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
                          const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   int32_t i = 0;
@@ -210,6 +211,8 @@ void ResampleNearest1Neon(const SampleEntry* table, const SampleEntry* chroma, i
   }
   if (i < count) ResampleNearestPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
+
+namespace {
 
 // ---- Horizontal resampling: four-channel bodies ----
 
@@ -259,6 +262,8 @@ int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
   return i;
 }
 
+}  // namespace
+
 #define TRAVEX_RESAMPLE_NEON(name, outBytes, linear, fetch, plain)                        \
   void name##Neon(const SampleEntry* table, const SampleEntry* chroma, int32_t count,     \
                   const uint8_t* src, uint8_t* out, const uint8_t* palette) {             \
@@ -283,6 +288,8 @@ TRAVEX_RESAMPLE_NEON(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
                      (ResampleNearestPalette<3>))
 
 #undef TRAVEX_RESAMPLE_NEON
+
+namespace {
 
 // ---- Horizontal resampling through a per-call plan ----
 
@@ -415,6 +422,8 @@ void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   }
 }
 
+}  // namespace
+
 // Planned resampling, a chunk per step; the last, partial chunk through a
 // buffer. Rows too short for a window go byte by byte.
 void ResamplePlannedNeon(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
@@ -428,6 +437,8 @@ void ResamplePlannedNeon(const ResamplePlan& plan, const uint8_t* src, uint8_t* 
                      : PlannedChunks<false, false>(plan, src, out);
   }
 }
+
+namespace {
 
 // ---- Horizontal resampling: packed 4:2:2 ----
 
@@ -552,6 +563,8 @@ void ResampleNearest422Neon(const SampleEntry* luma, const SampleEntry* chroma, 
   if (2 * k < count) plain(luma + 2 * k, chroma + k, count - 2 * k, src, out + 4 * k, palette);
 }
 
+}  // namespace
+
 void ResampleLinearYUYVNeon(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   ResampleLinear422Neon<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleLinearYUYV);
@@ -571,6 +584,8 @@ void ResampleNearestUYVYNeon(const SampleEntry* luma, const SampleEntry* chroma,
                              const uint8_t* src, uint8_t* out, const uint8_t* palette) {
   ResampleNearest422Neon<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleNearestUYVY);
 }
+
+namespace {
 
 // ---- Vertical stage ----
 
@@ -597,20 +612,36 @@ void CopyBytesNeon(uint8_t* out, const uint8_t* in, size_t bytes) {
   for (; i < bytes; ++i) out[i] = in[i];
 }
 
+}  // namespace
+
 template <int K>
 void BlendSameLayoutNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                          int32_t count) {
   if (count > 0) BlendBytesNeon(out, top, bottom, weight, static_cast<size_t>(count) * K);
 }
 
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutNeon<1>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutNeon<2>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutNeon<3>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutNeon<4>);
+
 template <int K>
 void CopySameLayoutNeon(uint8_t* out, const uint8_t* row, int32_t count) {
   if (count > 0) CopyBytesNeon(out, row, static_cast<size_t>(count) * K);
 }
 
+template TRAVEX_DECL_WIDEN_FN(CopySameLayoutNeon<1>);
+template TRAVEX_DECL_WIDEN_FN(CopySameLayoutNeon<2>);
+template TRAVEX_DECL_WIDEN_FN(CopySameLayoutNeon<3>);
+template TRAVEX_DECL_WIDEN_FN(CopySameLayoutNeon<4>);
+
+namespace {
+
 // Sixteen pixels at a time, the channels apart: 3-byte rows load as three
 // planes, grey rows as one, and the output stores interleave them again with
 // alpha 255 where the output has a fourth byte. Alpha is never blended.
+
+}  // namespace
 
 void BlendRows3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
                        int32_t count) {
@@ -653,6 +684,8 @@ void BlendRows1To3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
     BlendRows<1, 3>(out + 3 * i, top + i, bottom + i, weight, count - static_cast<int32_t>(i));
 }
 
+namespace {
+
 // The blend at weight 32768 is the rounding average of the two rows.
 
 void AverageBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
@@ -663,10 +696,17 @@ void AverageBytesNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, s
   for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((top[i] + bottom[i] + 1) >> 1);
 }
 
+}  // namespace
+
 template <int K>
 void AverageSameLayoutNeon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
   if (count > 0) AverageBytesNeon(out, top, bottom, static_cast<size_t>(count) * K);
 }
+
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutNeon<1>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutNeon<2>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutNeon<3>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutNeon<4>);
 
 void AverageRows3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
   int32_t i = 0;
@@ -729,71 +769,4 @@ void WidenRow1To3Neon(uint8_t* out, const uint8_t* row, int32_t count) {
   if (i < count) WidenRow<1, 3>(out + 3 * i, row + i, count - i);
 }
 
-}  // namespace
-
-void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
-  if (!LevelIncludes(level, kCpuNeon)) return;
-  ResampleRows& h = rows->resample;
-  h.linear[kRowGray][kRowGray] = ResampleLinear1Neon;
-  h.nearest[kRowGray][kRowGray] = ResampleNearest1Neon;
-  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Neon;
-  h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Neon;
-  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Neon;
-  h.nearest[kRowBgra][kRowBgra] = ResampleNearest4Neon;
-  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Neon;
-  h.nearest[kRowBgra][kRowBgr] = ResampleNearest4To3Neon;
-  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Neon;
-  h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Neon;
-  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Neon;
-  h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Neon;
-  h.planned[kRowGray][kRowGray] = ResamplePlannedNeon;
-  h.planned[kRowBgr][kRowBgr] = ResamplePlannedNeon;
-  h.planned[kRowBgra][kRowBgra] = ResamplePlannedNeon;
-  h.planned[kRowBgra][kRowBgr] = ResamplePlannedNeon;
-  h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVNeon;
-  h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVNeon;
-  h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYNeon;
-  h.nearest[kRowUyvy][kRowUyvy] = ResampleNearestUYVYNeon;
-
-  FilterRows& f = rows->filters;
-  f.smooth[kRowGray] = SmoothRow1Neon;
-  f.smooth[kRowBgr] = SmoothRow3Neon;
-  f.smooth[kRowBgra] = SmoothRow4Neon;
-  f.smooth[kRowYuyv] = SmoothRowYUYVNeon;
-  f.smooth[kRowUyvy] = SmoothRowUYVYNeon;
-  f.decimate[kRowGray] = DecimateRow1Neon;
-  f.decimate[kRowBgr] = DecimateRow3Neon;
-  f.decimate[kRowBgra] = DecimateRow4Neon;
-  f.decimateFrom[kRowBgra] = DecimateRowFrom4Neon;
-  f.halvePairFrom[kRowBgra] = HalvePairRows4Neon;
-  // No streamed form: this level has no streamed rows.
-  f.halvePairRows[kRowBgra] = HalvePairRows4Neon;
-  f.decimate[kRowYuyv] = DecimateRowYUYVNeon;
-  f.decimate[kRowUyvy] = DecimateRowUYVYNeon;
-
-  VerticalRows& v = rows->vertical;
-  v.blend[1][1] = BlendSameLayoutNeon<1>;
-  v.blend[1][3] = BlendRows1To3Neon;
-  v.blend[1][4] = BlendRows1To4Neon;
-  v.blend[2][2] = BlendSameLayoutNeon<2>;
-  v.blend[3][3] = BlendSameLayoutNeon<3>;
-  v.blend[3][4] = BlendRows3To4Neon;
-  v.blend[4][4] = BlendSameLayoutNeon<4>;
-  v.average[1][1] = AverageSameLayoutNeon<1>;
-  v.average[1][3] = AverageRows1To3Neon;
-  v.average[1][4] = AverageRows1To4Neon;
-  v.average[2][2] = AverageSameLayoutNeon<2>;
-  v.average[3][3] = AverageSameLayoutNeon<3>;
-  v.average[3][4] = AverageRows3To4Neon;
-  v.average[4][4] = AverageSameLayoutNeon<4>;
-  v.widen[1][1] = CopySameLayoutNeon<1>;
-  v.widen[1][3] = WidenRow1To3Neon;
-  v.widen[1][4] = WidenRow1To4Neon;
-  v.widen[2][2] = CopySameLayoutNeon<2>;
-  v.widen[3][3] = CopySameLayoutNeon<3>;
-  v.widen[3][4] = WidenRow3To4Neon;
-  v.widen[4][4] = CopySameLayoutNeon<4>;
-}
-
 }  // namespace travex
-#endif

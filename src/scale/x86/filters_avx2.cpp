@@ -4,7 +4,6 @@
 // edges and remainders are handed to the SSE2 pieces.
 #include "cpu/cpu.h"
 
-#if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstddef>
@@ -762,4 +761,3 @@ TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {
 }
 
 }  // namespace travex
-#endif

@@ -17,7 +17,6 @@
 // inputs later steps read.
 #include "cpu/cpu.h"
 
-#if TRAVEX_X86
 #include <emmintrin.h>
 
 #include <cstddef>
@@ -31,20 +30,23 @@
 namespace travex {
 namespace {
 
-inline __m128i LoadU(const uint8_t* p) {
+TRAVEX_TARGET_SSE2 inline __m128i LoadU(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+TRAVEX_TARGET_SSE2 inline void StoreU(uint8_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 // [1 2 1]/4 of 16 bytes around b.
-inline __m128i Tap3Bytes(__m128i a, __m128i b, __m128i c) {
+TRAVEX_TARGET_SSE2 inline __m128i Tap3Bytes(__m128i a, __m128i b, __m128i c) {
   const __m128i carry = _mm_and_si128(_mm_xor_si128(a, c), _mm_set1_epi8(1));
   return _mm_avg_epu8(_mm_sub_epi8(_mm_avg_epu8(a, c), carry), b);
 }
 
 // The half-band tap over 32 in 16-bit lanes, before the clamp.
-inline __m128i Tap7Words(__m128i m3, __m128i m1, __m128i c, __m128i p1, __m128i p3) {
+TRAVEX_TARGET_SSE2 inline __m128i Tap7Words(__m128i m3, __m128i m1, __m128i c, __m128i p1,
+                                            __m128i p3) {
   const __m128i s = _mm_add_epi16(m1, p1);
   __m128i v = _mm_add_epi16(_mm_slli_epi16(c, 4), _mm_add_epi16(_mm_slli_epi16(s, 3), s));
   v = _mm_sub_epi16(v, _mm_add_epi16(m3, p3));
@@ -53,7 +55,8 @@ inline __m128i Tap7Words(__m128i m3, __m128i m1, __m128i c, __m128i p1, __m128i 
 
 // Tap7Words over the low and the high 8 bytes of each input, packed and
 // clamped to 16 bytes.
-inline __m128i Tap7Bytes(__m128i m3, __m128i m1, __m128i c, __m128i p1, __m128i p3) {
+TRAVEX_TARGET_SSE2 inline __m128i Tap7Bytes(__m128i m3, __m128i m1, __m128i c, __m128i p1,
+                                            __m128i p3) {
   const __m128i z = _mm_setzero_si128();
   const __m128i lo =
       Tap7Words(_mm_unpacklo_epi8(m3, z), _mm_unpacklo_epi8(m1, z), _mm_unpacklo_epi8(c, z),
@@ -67,7 +70,7 @@ inline __m128i Tap7Bytes(__m128i m3, __m128i m1, __m128i c, __m128i p1, __m128i 
 // Pairs k .. k+3 of a 4:2:2 row: luma bytes smoothed with the bytes 2
 // away, chroma bytes with those 4 away.
 template <int kY>
-inline void Smooth422Step(uint8_t* out, const uint8_t* in, int32_t k) {
+TRAVEX_TARGET_SSE2 inline void Smooth422Step(uint8_t* out, const uint8_t* in, int32_t k) {
   const __m128i lumaMask = _mm_set1_epi16(kY == 0 ? 0x00FF : static_cast<int16_t>(0xFF00));
   const uint8_t* p = in + 4 * static_cast<size_t>(k);
   const __m128i b = LoadU(p);
@@ -79,13 +82,13 @@ inline void Smooth422Step(uint8_t* out, const uint8_t* in, int32_t k) {
 
 // 4-byte rows do their edges with vectors too, all four channels of an
 // output at once; in short rows the edges are most of the work.
-inline __m128i Pixel4(const uint8_t* row, int32_t i) {
+TRAVEX_TARGET_SSE2 inline __m128i Pixel4(const uint8_t* row, int32_t i) {
   int32_t v;
   std::memcpy(&v, row + 4 * static_cast<size_t>(i), 4);
   return _mm_cvtsi32_si128(v);
 }
 
-inline void StorePixel4(uint8_t* row, int32_t i, __m128i v) {
+TRAVEX_TARGET_SSE2 inline void StorePixel4(uint8_t* row, int32_t i, __m128i v) {
   const int32_t x = _mm_cvtsi128_si32(v);
   std::memcpy(row + 4 * static_cast<size_t>(i), &x, 4);
 }
@@ -98,7 +101,7 @@ struct Head4 {
   __m128i third;  // output 2
 };
 
-inline Head4 ComputeHead4(const uint8_t* row) {
+TRAVEX_TARGET_SSE2 inline Head4 ComputeHead4(const uint8_t* row) {
   const __m128i s0 = Pixel4(row, 0), s1 = Pixel4(row, 1), s2 = Pixel4(row, 2), s3 = Pixel4(row, 3);
   // Output 0 is (3 s0 + s1 + 2) >> 2, the [1 2 1] tap over s0, s0, s1.
   return {
@@ -106,7 +109,7 @@ inline Head4 ComputeHead4(const uint8_t* row) {
       Tap7Bytes(s1, s3, Pixel4(row, 4), Pixel4(row, 5), Pixel4(row, 7))};
 }
 
-inline void StoreHead4(uint8_t* row, const Head4& head) {
+TRAVEX_TARGET_SSE2 inline void StoreHead4(uint8_t* row, const Head4& head) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(row), head.first);
   StorePixel4(row, 2, head.third);
 }
@@ -114,7 +117,8 @@ inline void StoreHead4(uint8_t* row, const Head4& head) {
 // Outputs j .. (length >> 1) - 1 of a 4-byte row read from in into out (in
 // place when they are the same: no output overwrites a sample a later one
 // reads).
-inline void DecimateTail4From(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
+TRAVEX_TARGET_SSE2 inline void DecimateTail4From(uint8_t* out, const uint8_t* in, int32_t length,
+                                                 int32_t j) {
   const int32_t last = (length >> 1) - 1;
   for (; j < last; ++j) {
     StorePixel4(out, j,
@@ -128,7 +132,7 @@ inline void DecimateTail4From(uint8_t* out, const uint8_t* in, int32_t length, i
 // Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
 // bytes of loads at 2j - 4, 2j - 2, 2j and 2j + 2 are the outer and inner
 // neighbours, the even bytes of the load at 2j the centres.
-inline void Decimate1Step(uint8_t* row, int32_t j) {
+TRAVEX_TARGET_SSE2 inline void Decimate1Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 2 * static_cast<size_t>(j);
   const __m128i even = _mm_set1_epi16(0x00FF);
   __m128i half[2];
@@ -141,27 +145,30 @@ inline void Decimate1Step(uint8_t* row, int32_t j) {
   StoreU(row + j, _mm_packus_epi16(half[0], half[1]));
 }
 
-// Outputs j .. j+3 of a 4-byte row, from samples 2j - 3 .. 2j + 9: even and
-// odd samples of pairs of loads picked apart by 32-bit shuffles.
-inline __m128i Decimate4Outputs(const uint8_t* row, int32_t j) {
-  const uint8_t* p = row + 8 * static_cast<size_t>(j);
-  auto load = [p](int32_t sample) { return _mm_castsi128_ps(LoadU(p + 4 * sample)); };
-  const __m128 a = load(-4), b = load(-2), c = load(0), d = load(2), e = load(4), f = load(6);
-  auto odd = [](__m128 x, __m128 y) {
-    return _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
-  };
-  const __m128i centre = _mm_castps_si128(_mm_shuffle_ps(c, e, _MM_SHUFFLE(2, 0, 2, 0)));
-  return Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f));
+// The odd 32-bit lanes of x, then those of y.
+TRAVEX_TARGET_SSE2 inline __m128i OddLanes(__m128 x, __m128 y) {
+  return _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-inline void Decimate4Step(uint8_t* row, int32_t j) {
+// Outputs j .. j+3 of a 4-byte row, from samples 2j - 3 .. 2j + 9: even and
+// odd samples of pairs of loads picked apart by 32-bit shuffles.
+TRAVEX_TARGET_SSE2 inline __m128i Decimate4Outputs(const uint8_t* row, int32_t j) {
+  const uint8_t* p = row + 8 * static_cast<size_t>(j);
+  auto load = [p](int32_t sample)
+                  TRAVEX_TARGET_SSE2 { return _mm_castsi128_ps(LoadU(p + 4 * sample)); };
+  const __m128 a = load(-4), b = load(-2), c = load(0), d = load(2), e = load(4), f = load(6);
+  const __m128i centre = _mm_castps_si128(_mm_shuffle_ps(c, e, _MM_SHUFFLE(2, 0, 2, 0)));
+  return Tap7Bytes(OddLanes(a, c), OddLanes(b, d), centre, OddLanes(c, e), OddLanes(d, f));
+}
+
+TRAVEX_TARGET_SSE2 inline void Decimate4Step(uint8_t* row, int32_t j) {
   StoreU(row + 4 * static_cast<size_t>(j), Decimate4Outputs(row, j));
 }
 
 // Outputs j .. j+2 of a 3-byte row, from samples 2j - 3 .. 2j + 7 (and the
 // first byte of sample 2j + 8): a load at sample 2s holds samples 2s,
 // 2s + 2 and 2s + 4 in bytes 0-2, 6-8 and 12-14, which are then closed up.
-inline void Decimate3Step(uint8_t* row, int32_t j) {
+TRAVEX_TARGET_SSE2 inline void Decimate3Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 6 * static_cast<size_t>(j);
   const __m128i r = Tap7Bytes(LoadU(p - 9), LoadU(p - 3), LoadU(p), LoadU(p + 3), LoadU(p + 9));
   const __m128i first = _mm_set_epi32(0, 0, 0, 0x00FFFFFF);
@@ -179,14 +186,14 @@ inline void Decimate3Step(uint8_t* row, int32_t j) {
 // holds luma samples 2s and 2s + 1. The chroma bytes between the outputs
 // are stored back as they were.
 template <int kY>
-inline void Luma422Step(uint8_t* row, int32_t j) {
+TRAVEX_TARGET_SSE2 inline void Luma422Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 4 * static_cast<size_t>(j);
   const __m128i byte = _mm_set1_epi32(0xFF);
-  auto even = [byte](const uint8_t* q) {
+  auto even = [byte](const uint8_t* q) TRAVEX_TARGET_SSE2 {
     return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(LoadU(q), 8 * kY), byte),
                            _mm_and_si128(_mm_srli_epi32(LoadU(q + 16), 8 * kY), byte));
   };
-  auto odd = [byte](const uint8_t* q) {
+  auto odd = [byte](const uint8_t* q) TRAVEX_TARGET_SSE2 {
     return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(LoadU(q), 16 + 8 * kY), byte),
                            _mm_and_si128(_mm_srli_epi32(LoadU(q + 16), 16 + 8 * kY), byte));
   };
@@ -201,7 +208,7 @@ inline void Luma422Step(uint8_t* row, int32_t j) {
 // Chroma outputs k .. k+3 of a 4:2:2 row: the 4-byte step over pixel
 // pairs, with the luma bytes of the output pairs stored back as they were.
 template <int kY>
-inline void Chroma422Step(uint8_t* row, int32_t k) {
+TRAVEX_TARGET_SSE2 inline void Chroma422Step(uint8_t* row, int32_t k) {
   const __m128i r = Decimate4Outputs(row, k);
   uint8_t* o = row + 4 * static_cast<size_t>(k);
   const __m128i luma = _mm_set1_epi16(kY == 0 ? 0x00FF : static_cast<int16_t>(0xFF00));
@@ -210,7 +217,8 @@ inline void Chroma422Step(uint8_t* row, int32_t k) {
 
 }  // namespace
 
-void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to) {
+TRAVEX_TARGET_SSE2 void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from,
+                                        size_t to) {
   size_t i = from;
   for (; i + 16 <= to; i += 16) {
     StoreU(out + i, Tap3Bytes(LoadU(in + i - stride), LoadU(in + i), LoadU(in + i + stride)));
@@ -218,12 +226,13 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   for (; i < to; ++i) out[i] = Tap3(in[i - stride], in[i], in[i + stride]);
 }
 
-void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length) {
+TRAVEX_TARGET_SSE2 void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length) {
   if (sampleBytes == 4) StoreHead4(row, ComputeHead4(row));
   if (sampleBytes == 1) DecimateRowStart<1>(row, length);
 }
 
-void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j) {
+TRAVEX_TARGET_SSE2 void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length,
+                                         int32_t j) {
   if (sampleBytes == 4) {
     for (; j + 3 <= (length >> 1) - 2; j += 4) Decimate4Step(row, j);
     DecimateTail4From(row, row, length, j);
@@ -234,32 +243,35 @@ void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t
   }
 }
 
-void SmoothRow4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_SSE2 void SmoothRow4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
   SmoothRowWith<4, SmoothBytesSse2>(out, in, length);
 }
-void SmoothRow3Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_SSE2 void SmoothRow3Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
   SmoothRowWith<3, SmoothBytesSse2>(out, in, length);
 }
-void SmoothRow1Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_SSE2 void SmoothRow1Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
   SmoothRowWith<1, SmoothBytesSse2>(out, in, length);
 }
-void SmoothRowYUYVSse2(uint8_t* out, const uint8_t* in, int32_t n) {
+TRAVEX_TARGET_SSE2 void SmoothRowYUYVSse2(uint8_t* out, const uint8_t* in, int32_t n) {
   SmoothRow422With<0, 1, 3, 4, Smooth422Step<0>>(out, in, n);
 }
-void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n) {
+TRAVEX_TARGET_SSE2 void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n) {
   SmoothRow422With<1, 0, 2, 4, Smooth422Step<1>>(out, in, n);
 }
 
-void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in) { StoreHead4(out, ComputeHead4(in)); }
+TRAVEX_TARGET_SSE2 void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in) {
+  StoreHead4(out, ComputeHead4(in));
+}
 
-void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
+TRAVEX_TARGET_SSE2 void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length,
+                                              int32_t j) {
   for (; j + 3 <= (length >> 1) - 2; j += 4) {
     StoreU(out + 4 * static_cast<size_t>(j), Decimate4Outputs(in, j));
   }
   DecimateTail4From(out, in, length, j);
 }
 
-void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_SSE2 void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length) {
   // Outputs 0, 1 and the last in three lanes of one tap.
   const int32_t last = (length >> 1) - 1;
   const __m128i s0 = Pixel4(in, 0), s1 = Pixel4(in, 1);
@@ -272,7 +284,7 @@ void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length) {
   StorePixel4(out, last, _mm_unpackhi_epi64(edges, edges));
 }
 
-void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_SSE2 void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
     DecimateRowFrom4(out, in, length);
     return;
@@ -296,7 +308,7 @@ void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
   DecimateEdges4FromSse2(out, in, length);
 }
 
-void DecimateRow4Sse2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_SSE2 void DecimateRow4Sse2(uint8_t* row, int32_t length) {
   if (length < kMinVectorRow) {
     DecimateRow4(row, length);
     return;
@@ -308,20 +320,19 @@ void DecimateRow4Sse2(uint8_t* row, int32_t length) {
   DecimateTail4From(row, row, length, j);
   StoreHead4(row, head);
 }
-void DecimateRow3Sse2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_SSE2 void DecimateRow3Sse2(uint8_t* row, int32_t length) {
   // The step's last load reaches one byte into the sample after its last
   // input, hence one output of slack.
   DecimateRowWith<3, 3, 1, Decimate3Step>(row, length);
 }
-void DecimateRow1Sse2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_SSE2 void DecimateRow1Sse2(uint8_t* row, int32_t length) {
   DecimateRowWith<1, 16, 0, Decimate1Step>(row, length);
 }
-void DecimateRowYUYVSse2(uint8_t* row, int32_t n) {
+TRAVEX_TARGET_SSE2 void DecimateRowYUYVSse2(uint8_t* row, int32_t n) {
   DecimateRow422With<0, 1, 3, 8, Luma422Step<0>, 4, Chroma422Step<0>>(row, n);
 }
-void DecimateRowUYVYSse2(uint8_t* row, int32_t n) {
+TRAVEX_TARGET_SSE2 void DecimateRowUYVYSse2(uint8_t* row, int32_t n) {
   DecimateRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
 }
 
 }  // namespace travex
-#endif

@@ -3,7 +3,6 @@
 // SSE2 ones (see rows_sse2.cpp).
 #include "scale/row_records.h"
 
-#if TRAVEX_X86
 #include <immintrin.h>
 
 #include <cstddef>
@@ -11,8 +10,8 @@
 
 #include "scale/pixel_fetch.h"
 #include "scale/resample_plan.h"
-#include "scale/x86/rows_x86.h"
 #include "scale/vertical_rows.h"
+#include "scale/x86/rows_x86.h"
 
 namespace travex {
 namespace {
@@ -103,6 +102,8 @@ TRAVEX_TARGET_AVX2 int32_t Linear4Channels(const SampleEntry* table, int32_t cou
   return i;
 }
 
+}  // namespace
+
 #define TRAVEX_LINEAR_AVX2(name, outBytes, fetch)                                              \
   TRAVEX_TARGET_AVX2 void name##Avx2(const SampleEntry* table, const SampleEntry* chroma,      \
                                      int32_t count, const uint8_t* src, uint8_t* out,          \
@@ -119,6 +120,8 @@ TRAVEX_LINEAR_AVX2(ResampleLinearPal4, 4, (FetchPalette{src, palette}))
 TRAVEX_LINEAR_AVX2(ResampleLinearPal3, 3, (FetchPalette{src, palette}))
 
 #undef TRAVEX_LINEAR_AVX2
+
+namespace {
 
 // The vertical blend of a row, set up once from its weight w. Weight 32768
 // is the rounding average. Above it the rows trade places, blending from
@@ -222,6 +225,8 @@ TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const u
   if (i < bytes) BlendBytesSse2(out + i, top + i, bottom + i, weight, bytes - i);
 }
 
+}  // namespace
+
 // The streamed rows: the whole cache lines of dst through the same steps
 // with streamed stores, the bytes before and after them with ordinary ones,
 // so that no line takes both kinds of store.
@@ -250,6 +255,8 @@ TRAVEX_TARGET_AVX2 void StreamBlendAvx2(uint8_t* dst, const uint8_t* top, const 
   }
   BlendBytesAvx2(dst + s.end, top + s.end, bottom + s.end, weight, s.n - s.end);
 }
+
+namespace {
 
 // Eight 3-byte pixels (24 of the 32 bytes of x) as 4-byte pixels, byte 3
 // 255: pixels 0-3 and 4-7 moved into one lane each, then spread.
@@ -290,17 +297,23 @@ struct BlendBy {
   }
 };
 
+}  // namespace
+
 TRAVEX_TARGET_AVX2 void AverageRows3To4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                             int32_t count) {
   const int32_t i = Steps3To4(out, top, bottom, count, Average32{});
   if (i < count) AverageRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, count - i);
 }
 
+namespace {
+
 template <bool kEven>
 TRAVEX_TARGET_AVX2 int32_t BlendSteps3To4(uint8_t* out, const VerticalBlend& v, int32_t count) {
   const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(kEven ? v.u >> 1 : v.u));
   return Steps3To4(out, v.from, v.to, count, BlendBy<kEven>{factor});
 }
+
+}  // namespace
 
 TRAVEX_TARGET_AVX2 void BlendRows3To4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                           uint32_t weight, int32_t count) {
@@ -314,6 +327,8 @@ TRAVEX_TARGET_AVX2 void BlendRows3To4Avx2(uint8_t* out, const uint8_t* top, cons
   if (i < count) BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight, count - i);
 }
 
+namespace {
+
 TRAVEX_TARGET_AVX2 void CopyBytesAvx2(uint8_t* out, const uint8_t* in, size_t n) {
   size_t i = 0;
   for (; i + 32 <= n; i += 32) {
@@ -323,6 +338,8 @@ TRAVEX_TARGET_AVX2 void CopyBytesAvx2(uint8_t* out, const uint8_t* in, size_t n)
   if (i < n) CopyBytesSse2(out + i, in + i, n - i);
 }
 
+}  // namespace
+
 // Row copies for kernels whose output keeps the cached layout (see the
 // SSE2 ones for why not memcpy).
 template <int K>
@@ -330,11 +347,21 @@ TRAVEX_TARGET_AVX2 void WidenSameLayoutAvx2(uint8_t* out, const uint8_t* row, in
   if (count > 0) CopyBytesAvx2(out, row, static_cast<size_t>(count) * K);
 }
 
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutAvx2<1>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutAvx2<2>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutAvx2<3>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutAvx2<4>);
+
 template <int K>
 TRAVEX_TARGET_AVX2 void AverageSameLayoutAvx2(uint8_t* out, const uint8_t* top,
                                               const uint8_t* bottom, int32_t count) {
   if (count > 0) AverageBytesAvx2(out, top, bottom, static_cast<size_t>(count) * K);
 }
+
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutAvx2<1>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutAvx2<2>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutAvx2<3>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutAvx2<4>);
 
 template <int K>
 TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
@@ -342,7 +369,10 @@ TRAVEX_TARGET_AVX2 void BlendSameLayoutAvx2(uint8_t* out, const uint8_t* top, co
   if (count > 0) BlendBytesAvx2(out, top, bottom, weight, static_cast<size_t>(count) * K);
 }
 
-}  // namespace
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutAvx2<1>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutAvx2<2>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutAvx2<3>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutAvx2<4>);
 
 namespace {
 
@@ -476,6 +506,8 @@ TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* s
   }
 }
 
+}  // namespace
+
 // Planned resampling, a chunk per step; the last, partial chunk through a
 // buffer. Rows too short for a window go byte by byte.
 TRAVEX_TARGET_AVX2 void ResamplePlannedAvx2(const ResamplePlan& plan, const uint8_t* src,
@@ -491,10 +523,6 @@ TRAVEX_TARGET_AVX2 void ResamplePlannedAvx2(const ResamplePlan& plan, const uint
   }
 }
 
-}  // namespace
-
-namespace {
-
 TRAVEX_TARGET_AVX2 void StreamRowAvx2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
   const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
   size_t i = LineHead(dst, n);
@@ -508,52 +536,4 @@ TRAVEX_TARGET_AVX2 void StreamRowAvx2(uint8_t* dst, const uint8_t* src, int32_t 
   CopyBytesSse2(dst + i, src + i, n - i);
 }
 
-}  // namespace
-
-void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
-  if (!LevelIncludes(level, kCpuAvx2)) return;
-  ResampleRows& h = rows->resample;
-  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Avx2;
-  h.planned[kRowGray][kRowGray] = ResamplePlannedAvx2;
-  h.planned[kRowBgr][kRowBgr] = ResamplePlannedAvx2;
-  h.planned[kRowBgra][kRowBgra] = ResamplePlannedAvx2;
-  h.planned[kRowBgra][kRowBgr] = ResamplePlannedAvx2;
-  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Avx2;
-  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Avx2;
-  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Avx2;
-  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Avx2;
-
-  FilterRows& f = rows->filters;
-  f.smooth[kRowGray] = SmoothRow1Avx2;
-  f.smooth[kRowBgr] = SmoothRow3Avx2;
-  f.smooth[kRowBgra] = SmoothRow4Avx2;
-  f.decimate[kRowGray] = DecimateRow1Avx2;
-  f.decimate[kRowBgra] = DecimateRow4Avx2;
-  f.decimate[kRowBgr] = DecimateRow3Avx2;
-  f.decimateFrom[kRowBgra] = DecimateRowFrom4Avx2;
-  f.halvePairFrom[kRowBgra] = HalvePairFrom4Avx2;
-  f.halvePairRows[kRowBgra] = HalvePairRows4Avx2;
-  f.streamHalvePairRows[kRowBgra] = StreamHalvePairRows4Avx2;
-
-  VerticalRows& v = rows->vertical;
-  v.blend[1][1] = BlendSameLayoutAvx2<1>;
-  v.blend[2][2] = BlendSameLayoutAvx2<2>;
-  v.blend[3][3] = BlendSameLayoutAvx2<3>;
-  v.blend[4][4] = BlendSameLayoutAvx2<4>;
-  v.average[1][1] = AverageSameLayoutAvx2<1>;
-  v.average[2][2] = AverageSameLayoutAvx2<2>;
-  v.average[3][3] = AverageSameLayoutAvx2<3>;
-  v.average[4][4] = AverageSameLayoutAvx2<4>;
-  v.blend[3][4] = BlendRows3To4Avx2;
-  v.average[3][4] = AverageRows3To4Avx2;
-  v.widen[1][1] = WidenSameLayoutAvx2<1>;
-  v.widen[2][2] = WidenSameLayoutAvx2<2>;
-  v.widen[3][3] = WidenSameLayoutAvx2<3>;
-  v.widen[4][4] = WidenSameLayoutAvx2<4>;
-  v.stream = StreamRowAvx2;
-  v.streamAverage = StreamAverageAvx2;
-  v.streamBlend = StreamBlendAvx2;
-}
-
 }  // namespace travex
-#endif

@@ -11,7 +11,6 @@
 // same result for every |d| < 32768.
 #include "scale/row_records.h"
 
-#if TRAVEX_X86
 #include <emmintrin.h>
 
 #include <cstddef>
@@ -32,21 +31,23 @@ static_assert(sizeof(SampleEntry) == 8 && offsetof(SampleEntry, weight) == 4,
 
 namespace {
 
-inline __m128i LoadU(const uint8_t* p) {
+TRAVEX_TARGET_SSE2 inline __m128i LoadU(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-inline void StoreU(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+TRAVEX_TARGET_SSE2 inline void StoreU(uint8_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 // The weight pairs of four weights, one per 32-bit lane.
-inline __m128i WeightPairsOf(__m128i w) {
+TRAVEX_TARGET_SSE2 inline __m128i WeightPairsOf(__m128i w) {
   w = _mm_sub_epi32(w, _mm_srli_epi32(w, 16));  // 65536 becomes 65535
   return _mm_or_si128(_mm_and_si128(w, _mm_set1_epi32(0x7FFF)),
                       _mm_slli_epi32(_mm_and_si128(w, _mm_set1_epi32(0x8000)), 16));
 }
 
 // The weight pairs of entries e[0] .. e[3], one per 32-bit lane.
-inline __m128i WeightPairs4(const SampleEntry* e) {
+TRAVEX_TARGET_SSE2 inline __m128i WeightPairs4(const SampleEntry* e) {
   const __m128 e01 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e)));
   const __m128 e23 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e + 2)));
   return WeightPairsOf(_mm_castps_si128(_mm_shuffle_ps(e01, e23, _MM_SHUFFLE(3, 1, 3, 1))));
@@ -54,7 +55,7 @@ inline __m128i WeightPairs4(const SampleEntry* e) {
 
 // Eight 16-bit differences times their weights, rounded and shifted:
 // ((d * w + 32768) >> 16) for lanes 0-3 (weights w0) and 4-7 (weights w1).
-inline __m128i ScaleDifferences(__m128i d, __m128i w0, __m128i w1) {
+TRAVEX_TARGET_SSE2 inline __m128i ScaleDifferences(__m128i d, __m128i w0, __m128i w1) {
   const __m128i nd = _mm_sub_epi16(_mm_setzero_si128(), d);
   const __m128i half = _mm_set1_epi32(32768);
   const __m128i lo =
@@ -72,7 +73,7 @@ struct BlendFactor {
   bool fromBottom;
 };
 
-inline BlendFactor MakeBlendFactor(uint32_t weight) {
+TRAVEX_TARGET_SSE2 inline BlendFactor MakeBlendFactor(uint32_t weight) {
   return {_mm_set1_epi16(static_cast<int16_t>(weight & 0xFFFF)), weight >= 32768};
 }
 
@@ -81,7 +82,7 @@ inline BlendFactor MakeBlendFactor(uint32_t weight) {
 // reading of w's low half), (d * w + 32768) >> 16 is the high half of d * s
 // plus the top bit of its low half, plus d when s = w - 65536. Exact for
 // every difference and weight.
-inline __m128i Blend16(__m128i t, __m128i b, const BlendFactor& f) {
+TRAVEX_TARGET_SSE2 inline __m128i Blend16(__m128i t, __m128i b, const BlendFactor& f) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i tl = _mm_unpacklo_epi8(t, zero), th = _mm_unpackhi_epi8(t, zero);
   const __m128i bl = _mm_unpacklo_epi8(b, zero), bh = _mm_unpackhi_epi8(b, zero);
@@ -97,7 +98,7 @@ inline __m128i Blend16(__m128i t, __m128i b, const BlendFactor& f) {
 
 // Four interpolations of 1-byte samples: each 32-bit lane holds a in its low
 // and b in its high 16 bits; gives a + ((d * w + 32768) >> 16) per lane.
-inline __m128i LerpPairs(__m128i ab, __m128i wp) {
+TRAVEX_TARGET_SSE2 inline __m128i LerpPairs(__m128i ab, __m128i wp) {
   const __m128i ba = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ab, 0xB1), 0xB1);
   const __m128i dnd = _mm_sub_epi16(ba, ab);  // (b - a, a - b)
   // a * 65536 joins the sum, which stays in 0 .. 256 * 65536.
@@ -107,7 +108,8 @@ inline __m128i LerpPairs(__m128i ab, __m128i wp) {
 
 // Four pixels of four channels: q0 .. q3 hold a pixel's 4 bytes a and its 4
 // bytes b (a in the low half); gives the 16 interpolated bytes.
-inline __m128i Lerp4x4(uint64_t q0, uint64_t q1, uint64_t q2, uint64_t q3, __m128i wp) {
+TRAVEX_TARGET_SSE2 inline __m128i Lerp4x4(uint64_t q0, uint64_t q1, uint64_t q2, uint64_t q3,
+                                          __m128i wp) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i q01 = _mm_set_epi64x(static_cast<int64_t>(q1), static_cast<int64_t>(q0));
   const __m128i q23 = _mm_set_epi64x(static_cast<int64_t>(q3), static_cast<int64_t>(q2));
@@ -126,7 +128,7 @@ inline __m128i Lerp4x4(uint64_t q0, uint64_t q1, uint64_t q2, uint64_t q3, __m12
 
 // Four 4-byte pixels as 12 bytes of 3-byte pixels (byte 3 of each dropped),
 // in the low 12 bytes; the top 4 bytes are zero.
-inline __m128i Pack4To3(__m128i v) {
+TRAVEX_TARGET_SSE2 inline __m128i Pack4To3(__m128i v) {
   const __m128i lo = _mm_and_si128(v, _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF));
   const __m128i hi = _mm_and_si128(
       _mm_srli_epi64(v, 8),
@@ -136,7 +138,8 @@ inline __m128i Pack4To3(__m128i v) {
 }
 
 // Stores sixteen 4-byte pixels as 48 bytes of 3-byte pixels.
-inline void Store4x16As3(uint8_t* out, __m128i p0, __m128i p1, __m128i p2, __m128i p3) {
+TRAVEX_TARGET_SSE2 inline void Store4x16As3(uint8_t* out, __m128i p0, __m128i p1, __m128i p2,
+                                            __m128i p3) {
   const __m128i r0 = Pack4To3(p0), r1 = Pack4To3(p1), r2 = Pack4To3(p2), r3 = Pack4To3(p3);
   StoreU(out, _mm_or_si128(r0, _mm_slli_si128(r1, 12)));
   StoreU(out + 16, _mm_or_si128(_mm_srli_si128(r1, 4), _mm_slli_si128(r2, 8)));
@@ -144,14 +147,14 @@ inline void Store4x16As3(uint8_t* out, __m128i p0, __m128i p1, __m128i p2, __m12
 }
 
 // Four 3-byte pixels (the low 12 bytes of x) as 4-byte pixels, byte 3 255.
-inline __m128i Expand3To4(__m128i x) {
+TRAVEX_TARGET_SSE2 inline __m128i Expand3To4(__m128i x) {
   const __m128i a = _mm_unpacklo_epi32(x, _mm_srli_si128(x, 3));
   const __m128i b = _mm_unpacklo_epi32(_mm_srli_si128(x, 6), _mm_srli_si128(x, 9));
   return _mm_or_si128(_mm_unpacklo_epi64(a, b), _mm_set1_epi32(static_cast<int32_t>(0xFF000000)));
 }
 
 // Sixteen 3-byte pixels (48 bytes at p) as four vectors of 4-byte pixels.
-inline void Load16Pixels3(const uint8_t* p, __m128i r[4]) {
+TRAVEX_TARGET_SSE2 inline void Load16Pixels3(const uint8_t* p, __m128i r[4]) {
   const __m128i l0 = LoadU(p), l1 = LoadU(p + 16), l2 = LoadU(p + 32);
   r[0] = Expand3To4(l0);
   r[1] = Expand3To4(_mm_or_si128(_mm_srli_si128(l0, 12), _mm_slli_si128(l1, 4)));
@@ -160,7 +163,7 @@ inline void Load16Pixels3(const uint8_t* p, __m128i r[4]) {
 }
 
 // Sixteen grey bytes as four vectors of 4-byte pixels g, g, g, 255.
-inline void Replicate16(__m128i g, __m128i r[4]) {
+TRAVEX_TARGET_SSE2 inline void Replicate16(__m128i g, __m128i r[4]) {
   const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000));
   const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
   r[0] = _mm_or_si128(_mm_unpacklo_epi16(lo, lo), alpha);
@@ -169,14 +172,14 @@ inline void Replicate16(__m128i g, __m128i r[4]) {
   r[3] = _mm_or_si128(_mm_unpackhi_epi16(hi, hi), alpha);
 }
 
-inline void Store4x16(uint8_t* out, const __m128i r[4]) {
+TRAVEX_TARGET_SSE2 inline void Store4x16(uint8_t* out, const __m128i r[4]) {
   for (int k = 0; k < 4; ++k) StoreU(out + 16 * k, r[k]);
 }
 
 // ---- Horizontal resampling ----
 
 // The a and b bytes of 1-byte entries e[0] .. e[7] as 16-bit lanes.
-inline __m128i GatherPairs8(const SampleEntry* e, const uint8_t* src) {
+TRAVEX_TARGET_SSE2 inline __m128i GatherPairs8(const SampleEntry* e, const uint8_t* src) {
   __m128i x = _mm_cvtsi32_si128(static_cast<int32_t>(Load16(src + e[0].offset)));
   x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[1].offset)), 1);
   x = _mm_insert_epi16(x, static_cast<int>(Load16(src + e[2].offset)), 2);
@@ -190,8 +193,9 @@ inline __m128i GatherPairs8(const SampleEntry* e, const uint8_t* src) {
 
 }  // namespace
 
-void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
-                         const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+TRAVEX_TARGET_SSE2 void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma,
+                                            int32_t count, const uint8_t* src, uint8_t* out,
+                                            const uint8_t* palette) {
   const __m128i zero = _mm_setzero_si128();
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
@@ -206,15 +210,16 @@ void ResampleLinear1Sse2(const SampleEntry* table, const SampleEntry* chroma, in
   if (i < count) ResampleLinearPacked<1, 1>(table + i, chroma, count - i, src, out + i, palette);
 }
 
-void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
-                          const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+TRAVEX_TARGET_SSE2 void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma,
+                                             int32_t count, const uint8_t* src, uint8_t* out,
+                                             const uint8_t* palette) {
   // A long row read forwards asks for its source ahead, once per 16 outputs.
   const bool ahead = count > 0 && table[count - 1].offset >= table[0].offset + kSourceAhead;
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const SampleEntry* e = table + i;
     if (ahead) AskAhead(src + e[0].offset);
-    auto two = [&](int k) {
+    auto two = [&](int k) TRAVEX_TARGET_SSE2 {
       return static_cast<int>(src[e[k].offset] | (src[e[k + 1].offset] << 8));
     };
     __m128i x = _mm_cvtsi32_si128(two(0));
@@ -233,12 +238,12 @@ void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma, i
 namespace {
 
 template <class F>
-inline __m128i Linear4Pixels(const SampleEntry* e, const F& f) {
+TRAVEX_TARGET_SSE2 inline __m128i Linear4Pixels(const SampleEntry* e, const F& f) {
   return Lerp4x4(f.Pair(e[0]), f.Pair(e[1]), f.Pair(e[2]), f.Pair(e[3]), WeightPairs4(e));
 }
 
 template <class F>
-inline __m128i Nearest4Pixels(const SampleEntry* e, const F& f) {
+TRAVEX_TARGET_SSE2 inline __m128i Nearest4Pixels(const SampleEntry* e, const F& f) {
   return _mm_set_epi32(static_cast<int32_t>(f.One(e[3])), static_cast<int32_t>(f.One(e[2])),
                        static_cast<int32_t>(f.One(e[1])), static_cast<int32_t>(f.One(e[0])));
 }
@@ -264,8 +269,9 @@ bool AsksAhead(const SampleEntry* table, int32_t count) {
 // returns the number of pixels done. A long row read forwards asks for its
 // source ahead, once per four outputs.
 template <int OutBytes, bool Linear, class F, bool kAhead>
-int32_t Resample4Steps(const SampleEntry* table, int32_t count, uint8_t* out, const F& f) {
-  auto four = [&](const SampleEntry* e) {
+TRAVEX_TARGET_SSE2 int32_t Resample4Steps(const SampleEntry* table, int32_t count, uint8_t* out,
+                                          const F& f) {
+  auto four = [&](const SampleEntry* e) TRAVEX_TARGET_SSE2 {
     if constexpr (kAhead) AskAhead(f.src + kFetchBytes<F> * e[0].offset);
     if constexpr (Linear) {
       return Linear4Pixels(e, f);
@@ -287,7 +293,8 @@ int32_t Resample4Steps(const SampleEntry* table, int32_t count, uint8_t* out, co
 }
 
 template <int OutBytes, bool Linear, class F>
-int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out, const F& f) {
+TRAVEX_TARGET_SSE2 int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
+                                             const F& f) {
   if constexpr (kFetchBytes<F> != 0) {
     if (AsksAhead<F>(table, count)) {
       return Resample4Steps<OutBytes, Linear, F, true>(table, count, out, f);
@@ -299,8 +306,9 @@ int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
 }  // namespace
 
 #define TRAVEX_RESAMPLE_SSE2(name, outBytes, linear, fetch, plain)                        \
-  void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count,     \
-                  const uint8_t* src, uint8_t* out, const uint8_t* palette) {             \
+  TRAVEX_TARGET_SSE2 void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, \
+                                     int32_t count, const uint8_t* src, uint8_t* out,     \
+                                     const uint8_t* palette) {                            \
     (void)palette;                                                                        \
     const int32_t i = Resample4Channels<outBytes, linear>(table, count, out, fetch);      \
     if (i < count) plain(table + i, chroma, count - i, src, out + (outBytes)*i, palette); \
@@ -325,7 +333,7 @@ TRAVEX_RESAMPLE_SSE2(ResampleNearestPal3, 3, false, (FetchPalette{src, palette})
 
 namespace {
 
-inline __m128i Dwords4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+TRAVEX_TARGET_SSE2 inline __m128i Dwords4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   const __m128i ab = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(a)),
                                         _mm_cvtsi32_si128(static_cast<int32_t>(b)));
   const __m128i cd = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(c)),
@@ -335,14 +343,14 @@ inline __m128i Dwords4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 
 // Byte n of the 32-bit lanes of a as the low and of b as the high 16 bits.
 template <int N>
-inline __m128i BytePairs(__m128i a, __m128i b) {
+TRAVEX_TARGET_SSE2 inline __m128i BytePairs(__m128i a, __m128i b) {
   const __m128i m = _mm_set1_epi32(0xFF);
   const __m128i lo = _mm_and_si128(_mm_srli_epi32(a, 8 * N), m);
   const __m128i hi = _mm_and_si128(_mm_srli_epi32(b, 8 * N), m);
   return _mm_or_si128(lo, _mm_slli_epi32(hi, 16));
 }
 
-inline __m128i PickDwords(__m128i a, __m128i b, int even) {
+TRAVEX_TARGET_SSE2 inline __m128i PickDwords(__m128i a, __m128i b, int even) {
   const __m128 fa = _mm_castsi128_ps(a), fb = _mm_castsi128_ps(b);
   return _mm_castps_si128(even ? _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0))
                                : _mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
@@ -354,18 +362,18 @@ inline __m128i PickDwords(__m128i a, __m128i b, int even) {
 // pair after its own is loaded only when the weight is not 0, as the plain
 // version does.
 template <int Y, int U, int V>
-void ResampleLinear422Sse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
-                           const uint8_t* src, uint8_t* out, const uint8_t* palette,
-                           ResampleRowFn plain) {
+TRAVEX_TARGET_SSE2 void ResampleLinear422Sse2(const SampleEntry* luma, const SampleEntry* chroma,
+                                              int32_t count, const uint8_t* src, uint8_t* out,
+                                              const uint8_t* palette, ResampleRowFn plain) {
   const int32_t pairs = count >> 1;
   const __m128i yPairs = _mm_set1_epi32(0x00FF00FF);
   int32_t k = 0;
   for (; k + 4 <= pairs; k += 4) {
     const SampleEntry* l = luma + 2 * k;
     const SampleEntry* c = chroma + k;
-    auto y = [&](int e) { return Load32(src + 2 * size_t{l[e].offset}); };
-    auto ca = [&](int e) { return Load32(src + 4 * size_t{c[e].offset}); };
-    auto cb = [&](int e) {
+    auto y = [&](int e) TRAVEX_TARGET_SSE2 { return Load32(src + 2 * size_t{l[e].offset}); };
+    auto ca = [&](int e) TRAVEX_TARGET_SSE2 { return Load32(src + 4 * size_t{c[e].offset}); };
+    auto cb = [&](int e) TRAVEX_TARGET_SSE2 {
       return Load32(src + 4 * (size_t{c[e].offset} + size_t{c[e].weight != 0}));
     };
     const __m128i ya = Dwords4(y(0), y(2), y(4), y(6)), yb = Dwords4(y(1), y(3), y(5), y(7));
@@ -395,9 +403,9 @@ void ResampleLinear422Sse2(const SampleEntry* luma, const SampleEntry* chroma, i
 // Four 4:2:2 pairs at a time: a 2-byte load per luma sample (its pixel)
 // and a 4-byte load per chroma pair, masked into place.
 template <int Y>
-void ResampleNearest422Sse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
-                            const uint8_t* src, uint8_t* out, const uint8_t* palette,
-                            ResampleRowFn plain) {
+TRAVEX_TARGET_SSE2 void ResampleNearest422Sse2(const SampleEntry* luma, const SampleEntry* chroma,
+                                               int32_t count, const uint8_t* src, uint8_t* out,
+                                               const uint8_t* palette, ResampleRowFn plain) {
   const int32_t pairs = count >> 1;
   const __m128i yMask = _mm_set1_epi32(0xFF << (8 * Y));
   const __m128i cMask = _mm_set1_epi32(static_cast<int32_t>(Y == 0 ? 0xFF00FF00u : 0x00FF00FFu));
@@ -405,8 +413,8 @@ void ResampleNearest422Sse2(const SampleEntry* luma, const SampleEntry* chroma, 
   for (; k + 4 <= pairs; k += 4) {
     const SampleEntry* l = luma + 2 * k;
     const SampleEntry* c = chroma + k;
-    auto y = [&](int e) { return Load16(src + 2 * size_t{l[e].offset}); };
-    auto ch = [&](int e) { return Load32(src + 4 * size_t{c[e].offset}); };
+    auto y = [&](int e) TRAVEX_TARGET_SSE2 { return Load16(src + 2 * size_t{l[e].offset}); };
+    auto ch = [&](int e) TRAVEX_TARGET_SSE2 { return Load32(src + 4 * size_t{c[e].offset}); };
     const __m128i ya = _mm_and_si128(Dwords4(y(0), y(2), y(4), y(6)), yMask);
     const __m128i yb = _mm_and_si128(Dwords4(y(1), y(3), y(5), y(7)), yMask);
     const __m128i cc = _mm_and_si128(Dwords4(ch(0), ch(1), ch(2), ch(3)), cMask);
@@ -418,23 +426,27 @@ void ResampleNearest422Sse2(const SampleEntry* luma, const SampleEntry* chroma, 
 
 }  // namespace
 
-void ResampleLinearYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
-                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+TRAVEX_TARGET_SSE2 void ResampleLinearYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma,
+                                               int32_t count, const uint8_t* src, uint8_t* out,
+                                               const uint8_t* palette) {
   ResampleLinear422Sse2<0, 1, 3>(luma, chroma, count, src, out, palette, ResampleLinearYUYV);
 }
 
-void ResampleLinearUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
-                            const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+TRAVEX_TARGET_SSE2 void ResampleLinearUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma,
+                                               int32_t count, const uint8_t* src, uint8_t* out,
+                                               const uint8_t* palette) {
   ResampleLinear422Sse2<1, 0, 2>(luma, chroma, count, src, out, palette, ResampleLinearUYVY);
 }
 
-void ResampleNearestYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
-                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+TRAVEX_TARGET_SSE2 void ResampleNearestYUYVSse2(const SampleEntry* luma, const SampleEntry* chroma,
+                                                int32_t count, const uint8_t* src, uint8_t* out,
+                                                const uint8_t* palette) {
   ResampleNearest422Sse2<0>(luma, chroma, count, src, out, palette, ResampleNearestYUYV);
 }
 
-void ResampleNearestUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma, int32_t count,
-                             const uint8_t* src, uint8_t* out, const uint8_t* palette) {
+TRAVEX_TARGET_SSE2 void ResampleNearestUYVYSse2(const SampleEntry* luma, const SampleEntry* chroma,
+                                                int32_t count, const uint8_t* src, uint8_t* out,
+                                                const uint8_t* palette) {
   ResampleNearest422Sse2<1>(luma, chroma, count, src, out, palette, ResampleNearestUYVY);
 }
 
@@ -442,24 +454,36 @@ namespace {
 
 // ---- Vertical stage ----
 
+}  // namespace
+
 // Row copies for kernels whose output keeps the cached layout. A plain
 // memcpy of a row is not used there: on some processors the string-copy
 // instruction the C library picks for rows of a few kilobytes runs several
 // times slower for some source/destination offsets, and frames copied row
 // by row meet those offsets all the time.
 template <int K>
-void WidenSameLayoutSse2(uint8_t* out, const uint8_t* row, int32_t count) {
+TRAVEX_TARGET_SSE2 void WidenSameLayoutSse2(uint8_t* out, const uint8_t* row, int32_t count) {
   if (count > 0) CopyBytesSse2(out, row, static_cast<size_t>(count) * K);
 }
 
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<1>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<2>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<3>);
+template TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2<4>);
+
 template <int K>
-void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-                         int32_t count) {
+TRAVEX_TARGET_SSE2 void BlendSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                            uint32_t weight, int32_t count) {
   if (count > 0) BlendBytesSse2(out, top, bottom, weight, static_cast<size_t>(count) * K);
 }
 
-void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-                       int32_t count) {
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<1>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<2>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<3>);
+template TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2<4>);
+
+TRAVEX_TARGET_SSE2 void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                          uint32_t weight, int32_t count) {
   const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   // Alpha is 255 in both rows, and blending 255 with 255 keeps it.
@@ -472,8 +496,8 @@ void BlendRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
   if (i < count) BlendRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, weight, count - i);
 }
 
-void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-                       int32_t count) {
+TRAVEX_TARGET_SSE2 void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                          uint32_t weight, int32_t count) {
   const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
@@ -484,8 +508,8 @@ void BlendRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
   if (i < count) BlendRows<1, 4>(out + 4 * i, top + i, bottom + i, weight, count - i);
 }
 
-void BlendRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-                       int32_t count) {
+TRAVEX_TARGET_SSE2 void BlendRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                          uint32_t weight, int32_t count) {
   const BlendFactor w = MakeBlendFactor(weight);
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
@@ -497,11 +521,18 @@ void BlendRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, 
 }
 
 template <int K>
-void AverageSameLayoutSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+TRAVEX_TARGET_SSE2 void AverageSameLayoutSse2(uint8_t* out, const uint8_t* top,
+                                              const uint8_t* bottom, int32_t count) {
   if (count > 0) AverageBytesSse2(out, top, bottom, static_cast<size_t>(count) * K);
 }
 
-void AverageRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<1>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<2>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<3>);
+template TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2<4>);
+
+TRAVEX_TARGET_SSE2 void AverageRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                            int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i t[4], b[4];
@@ -512,7 +543,8 @@ void AverageRows3To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom
   if (i < count) AverageRows<3, 4>(out + 4 * i, top + 3 * i, bottom + 3 * i, count - i);
 }
 
-void AverageRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+TRAVEX_TARGET_SSE2 void AverageRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                            int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -522,7 +554,8 @@ void AverageRows1To4Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom
   if (i < count) AverageRows<1, 4>(out + 4 * i, top + i, bottom + i, count - i);
 }
 
-void AverageRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count) {
+TRAVEX_TARGET_SSE2 void AverageRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                            int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -532,7 +565,7 @@ void AverageRows1To3Sse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom
   if (i < count) AverageRows<1, 3>(out + 3 * i, top + i, bottom + i, count - i);
 }
 
-void WidenRow3To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
+TRAVEX_TARGET_SSE2 void WidenRow3To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -542,7 +575,7 @@ void WidenRow3To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
   if (i < count) WidenRow<3, 4>(out + 4 * i, row + 3 * i, count - i);
 }
 
-void WidenRow1To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
+TRAVEX_TARGET_SSE2 void WidenRow1To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -552,7 +585,7 @@ void WidenRow1To4Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
   if (i < count) WidenRow<1, 4>(out + 4 * i, row + i, count - i);
 }
 
-void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
+TRAVEX_TARGET_SSE2 void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i r[4];
@@ -562,14 +595,12 @@ void WidenRow1To3Sse2(uint8_t* out, const uint8_t* row, int32_t count) {
   if (i < count) WidenRow<1, 3>(out + 3 * i, row + i, count - i);
 }
 
-}  // namespace
-
 namespace {
 
 // Stores 16 bytes at p, past the caches when kStream (p then 16-byte
 // aligned).
 template <bool kStream>
-inline void Store16(uint8_t* p, __m128i v) {
+TRAVEX_TARGET_SSE2 inline void Store16(uint8_t* p, __m128i v) {
   if constexpr (kStream) {
     _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
   } else {
@@ -580,7 +611,8 @@ inline void Store16(uint8_t* p, __m128i v) {
 // Whole 16-byte steps of the average and the blend of bytes; return the
 // bytes done.
 template <bool kStream>
-size_t AverageSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
+TRAVEX_TARGET_SSE2 size_t AverageSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                       size_t bytes) {
   size_t i = 0;
   for (; i + 16 <= bytes; i += 16) {
     Store16<kStream>(out + i, _mm_avg_epu8(LoadU(top + i), LoadU(bottom + i)));
@@ -589,8 +621,8 @@ size_t AverageSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom, siz
 }
 
 template <bool kStream>
-size_t BlendSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom, const BlendFactor& w,
-                  size_t bytes) {
+TRAVEX_TARGET_SSE2 size_t BlendSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                     const BlendFactor& w, size_t bytes) {
   size_t i = 0;
   for (; i + 16 <= bytes; i += 16) {
     Store16<kStream>(out + i, Blend16(LoadU(top + i), LoadU(bottom + i), w));
@@ -600,28 +632,27 @@ size_t BlendSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom, const
 
 }  // namespace
 
-void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes) {
+TRAVEX_TARGET_SSE2 void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                         size_t bytes) {
   size_t i = AverageSteps<false>(out, top, bottom, bytes);
   for (; i < bytes; ++i) out[i] = static_cast<uint8_t>((top[i] + bottom[i] + 1) >> 1);
 }
 
-void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-                    size_t bytes) {
+TRAVEX_TARGET_SSE2 void BlendBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                                       uint32_t weight, size_t bytes) {
   size_t i = BlendSteps<false>(out, top, bottom, MakeBlendFactor(weight), bytes);
   for (; i < bytes; ++i) out[i] = LerpByte(top[i], bottom[i], weight);
 }
 
-void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n) {
+TRAVEX_TARGET_SSE2 void CopyBytesSse2(uint8_t* out, const uint8_t* in, size_t n) {
   size_t i = 0;
   for (; i + 16 <= n; i += 16) StoreU(out + i, LoadU(in + i));
   for (; i < n; ++i) out[i] = in[i];
 }
 
-namespace {
-
 // Ordinary copies before the first and after the last whole cache line of
 // dst, so that no line takes both kinds of store.
-void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+TRAVEX_TARGET_SSE2 void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
   const size_t n = bytes > 0 ? static_cast<size_t>(bytes) : 0;
   size_t i = LineHead(dst, n);
   CopyBytesSse2(dst, src, i);
@@ -635,15 +666,16 @@ void StreamRowSse2(uint8_t* dst, const uint8_t* src, int32_t bytes) {
 
 // The average and the blend the same way: the whole lines through the
 // steps with streamed stores.
-void StreamAverageSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int32_t bytes) {
+TRAVEX_TARGET_SSE2 void StreamAverageSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                          int32_t bytes) {
   const LineSpan s = SplitAtLines(dst, bytes);
   AverageBytesSse2(dst, top, bottom, s.head);
   AverageSteps<true>(dst + s.head, top + s.head, bottom + s.head, s.end - s.head);
   AverageBytesSse2(dst + s.end, top + s.end, bottom + s.end, s.n - s.end);
 }
 
-void StreamBlendSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t weight,
-                     int32_t bytes) {
+TRAVEX_TARGET_SSE2 void StreamBlendSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
+                                        uint32_t weight, int32_t bytes) {
   const LineSpan s = SplitAtLines(dst, bytes);
   BlendBytesSse2(dst, top, bottom, weight, s.head);
   BlendSteps<true>(dst + s.head, top + s.head, bottom + s.head, MakeBlendFactor(weight),
@@ -651,68 +683,4 @@ void StreamBlendSse2(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, ui
   BlendBytesSse2(dst + s.end, top + s.end, bottom + s.end, weight, s.n - s.end);
 }
 
-}  // namespace
-
-void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
-  if (!LevelIncludes(level, kCpuSse2)) return;
-  ResampleRows& h = rows->resample;
-  h.linear[kRowGray][kRowGray] = ResampleLinear1Sse2;
-  h.nearest[kRowGray][kRowGray] = ResampleNearest1Sse2;
-  h.linear[kRowBgr][kRowBgr] = ResampleLinear3Sse2;
-  h.nearest[kRowBgr][kRowBgr] = ResampleNearest3Sse2;
-  h.linear[kRowBgra][kRowBgra] = ResampleLinear4Sse2;
-  h.nearest[kRowBgra][kRowBgra] = ResampleNearest4Sse2;
-  h.linear[kRowBgra][kRowBgr] = ResampleLinear4To3Sse2;
-  h.nearest[kRowBgra][kRowBgr] = ResampleNearest4To3Sse2;
-  h.linear[kRowLut8][kRowBgra] = ResampleLinearPal4Sse2;
-  h.nearest[kRowLut8][kRowBgra] = ResampleNearestPal4Sse2;
-  h.linear[kRowLut8][kRowBgr] = ResampleLinearPal3Sse2;
-  h.nearest[kRowLut8][kRowBgr] = ResampleNearestPal3Sse2;
-  h.linear[kRowYuyv][kRowYuyv] = ResampleLinearYUYVSse2;
-  h.nearest[kRowYuyv][kRowYuyv] = ResampleNearestYUYVSse2;
-  h.linear[kRowUyvy][kRowUyvy] = ResampleLinearUYVYSse2;
-  h.nearest[kRowUyvy][kRowUyvy] = ResampleNearestUYVYSse2;
-
-  FilterRows& f = rows->filters;
-  f.smooth[kRowGray] = SmoothRow1Sse2;
-  f.smooth[kRowBgr] = SmoothRow3Sse2;
-  f.smooth[kRowBgra] = SmoothRow4Sse2;
-  f.smooth[kRowYuyv] = SmoothRowYUYVSse2;
-  f.smooth[kRowUyvy] = SmoothRowUYVYSse2;
-  f.decimate[kRowGray] = DecimateRow1Sse2;
-  f.decimate[kRowBgr] = DecimateRow3Sse2;
-  f.decimate[kRowBgra] = DecimateRow4Sse2;
-  f.decimateFrom[kRowBgra] = DecimateRowFrom4Sse2;
-  f.halvePairFrom[kRowBgra] = HalvePairVia<4, DecimateRowFrom4Sse2, AverageSameLayoutSse2<4>>;
-  f.decimate[kRowYuyv] = DecimateRowYUYVSse2;
-  f.decimate[kRowUyvy] = DecimateRowUYVYSse2;
-
-  VerticalRows& v = rows->vertical;
-  v.blend[1][1] = BlendSameLayoutSse2<1>;
-  v.blend[1][3] = BlendRows1To3Sse2;
-  v.blend[1][4] = BlendRows1To4Sse2;
-  v.blend[2][2] = BlendSameLayoutSse2<2>;
-  v.blend[3][3] = BlendSameLayoutSse2<3>;
-  v.blend[3][4] = BlendRows3To4Sse2;
-  v.blend[4][4] = BlendSameLayoutSse2<4>;
-  v.average[1][1] = AverageSameLayoutSse2<1>;
-  v.average[1][3] = AverageRows1To3Sse2;
-  v.average[1][4] = AverageRows1To4Sse2;
-  v.average[2][2] = AverageSameLayoutSse2<2>;
-  v.average[3][3] = AverageSameLayoutSse2<3>;
-  v.average[3][4] = AverageRows3To4Sse2;
-  v.average[4][4] = AverageSameLayoutSse2<4>;
-  v.widen[1][1] = WidenSameLayoutSse2<1>;
-  v.widen[1][3] = WidenRow1To3Sse2;
-  v.widen[1][4] = WidenRow1To4Sse2;
-  v.widen[2][2] = WidenSameLayoutSse2<2>;
-  v.widen[3][3] = WidenSameLayoutSse2<3>;
-  v.widen[3][4] = WidenRow3To4Sse2;
-  v.widen[4][4] = WidenSameLayoutSse2<4>;
-  v.stream = StreamRowSse2;
-  v.streamAverage = StreamAverageSse2;
-  v.streamBlend = StreamBlendSse2;
-}
-
 }  // namespace travex
-#endif

@@ -1,6 +1,6 @@
-// The x86 vector row operations that more than one file uses: the rows the
-// install functions assign from other files, and the SSE2 pieces the AVX2
-// versions finish their rows with.
+// The x86 vector rows: every row the install functions of init.cpp put in
+// place, declared by family, and the SSE2 pieces that more than one file
+// builds its rows from.
 #ifndef TRAVEX_SCALE_ROWS_X86_H
 #define TRAVEX_SCALE_ROWS_X86_H
 
@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scale/sample_table.h"
+#include "cpu/cpu.h"
+#include "scale/row_decls.h"
 
 namespace travex {
 
@@ -21,7 +22,7 @@ namespace travex {
 // often than not (and only miss in the TLB).
 constexpr uintptr_t kSourceAhead = 2048;
 
-inline void AskAhead(const uint8_t* p) {
+TRAVEX_TARGET_SSE2 inline void AskAhead(const uint8_t* p) {
   _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + kSourceAhead),
                _MM_HINT_T0);
 }
@@ -60,76 +61,102 @@ inline LineSpan SplitAtLines(const uint8_t* dst, int32_t bytes) {
   return {n, head, head + ((n - head) & ~(kStreamLine - 1))};
 }
 
-// SSE2 horizontal resampling: 1, 3 and 4 are the bytes of a source and a
-// cached pixel, 4To3 drops the source's fourth byte, Pal4 and Pal3 expand
-// palette indices into whole entries or their first three bytes, and the
-// 4:2:2 rows keep their layout.
-#define TRAVEX_DECLARE_RESAMPLE_SSE2(name)                                            \
-  void name##Sse2(const SampleEntry* table, const SampleEntry* chroma, int32_t count, \
-                  const uint8_t* src, uint8_t* out, const uint8_t* palette);
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinear1)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearest1)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinear3)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearest3)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinear4)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearest4)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinear4To3)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearest4To3)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinearPal4)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearestPal4)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinearPal3)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearestPal3)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinearYUYV)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleLinearUYVY)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearestYUYV)
-TRAVEX_DECLARE_RESAMPLE_SSE2(ResampleNearestUYVY)
-#undef TRAVEX_DECLARE_RESAMPLE_SSE2
-
-// Bytes from .. to - 1 of out as the [1 2 1]/4 smoothing of in, each byte
-// with the neighbours stride bytes either side (in[from - stride] ..
-// in[to - 1 + stride] are read).
-void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to);
-
 // Pieces of the in-place 2:1 decimation of a row of length samples of
 // sampleBytes (1 or 4) bytes, for vector versions that do the bulk: the head
 // stores outputs 0, 1 and 2 (the row holds at least 8 samples); the tail
 // stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
 // (j >= 3).
 void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
+void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
 // The same pieces of the first halving of a 4-byte row read from in into
 // out (the row holds at least 8 samples).
 void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in);
+void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
 // Outputs 0, 1 and (length >> 1) - 1 of a 4-byte row of at least 8 samples
 // read from in, the three outputs of the [1 2 1] tap.
 void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
-void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
-void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length);
-void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
 
-// SSE2 versions of the row pre-filters of the same names.
-void SmoothRow4Sse2(uint8_t* out, const uint8_t* in, int32_t length);
-void SmoothRow3Sse2(uint8_t* out, const uint8_t* in, int32_t length);
-void SmoothRow1Sse2(uint8_t* out, const uint8_t* in, int32_t length);
-void SmoothRowYUYVSse2(uint8_t* out, const uint8_t* in, int32_t n);
-void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32_t n);
-void DecimateRow4Sse2(uint8_t* row, int32_t length);
-void DecimateRow3Sse2(uint8_t* row, int32_t length);
-void DecimateRow1Sse2(uint8_t* row, int32_t length);
-void DecimateRowYUYVSse2(uint8_t* row, int32_t n);
-void DecimateRowUYVYSse2(uint8_t* row, int32_t n);
+// Bytes from .. to - 1 of out as the [1 2 1]/4 smoothing of in, each byte
+// with the neighbours stride bytes either side (in[from - stride] ..
+// in[to - 1 + stride] are read).
+void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to);
 
-// AVX2 versions of the row pre-filters of the same names.
-void SmoothRow4Avx2(uint8_t* out, const uint8_t* in, int32_t length);
-void SmoothRow3Avx2(uint8_t* out, const uint8_t* in, int32_t length);
-void SmoothRow1Avx2(uint8_t* out, const uint8_t* in, int32_t length);
-void DecimateRow4Avx2(uint8_t* row, int32_t length);
-void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length);
-void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length);
-void HalvePairRows4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length);
-void StreamHalvePairRows4Avx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
-                              int32_t length);
-void DecimateRow3Avx2(uint8_t* row, int32_t length);
-void DecimateRow1Avx2(uint8_t* row, int32_t length);
+// The rows the install functions (init.cpp) put in place, by family; the
+// SameLayout rows are built for pixels of 1 to 4 bytes. The AVX2 resampling
+// rows finish their rows with the SSE2 ones.
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear1Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest1Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4To3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearest4To3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestPal4Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestPal3Sse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearYUYVSse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestYUYVSse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearUYVYSse2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleNearestUYVYSse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow1Sse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow3Sse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow4Sse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRowYUYVSse2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRowUYVYSse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow1Sse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow3Sse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow4Sse2);
+TRAVEX_DECL_DECIMATE_FROM_FN(DecimateRowFrom4Sse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRowYUYVSse2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRowUYVYSse2);
+template <int K>
+TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2);
+TRAVEX_DECL_BLEND_FN(BlendRows1To3Sse2);
+TRAVEX_DECL_BLEND_FN(BlendRows1To4Sse2);
+TRAVEX_DECL_BLEND_FN(BlendRows3To4Sse2);
+template <int K>
+TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows1To3Sse2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows1To4Sse2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows3To4Sse2);
+template <int K>
+TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2);
+TRAVEX_DECL_WIDEN_FN(WidenRow1To3Sse2);
+TRAVEX_DECL_WIDEN_FN(WidenRow1To4Sse2);
+TRAVEX_DECL_WIDEN_FN(WidenRow3To4Sse2);
+TRAVEX_DECL_STREAM_FN(StreamRowSse2);
+TRAVEX_DECL_STREAM_AVERAGE_FN(StreamAverageSse2);
+TRAVEX_DECL_STREAM_BLEND_FN(StreamBlendSse2);
+
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear3Avx2);
+TRAVEX_DECL_PLANNED_FN(ResamplePlannedAvx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4Avx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4To3Avx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal4Avx2);
+TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal3Avx2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow1Avx2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow3Avx2);
+TRAVEX_DECL_SMOOTH_FN(SmoothRow4Avx2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow1Avx2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow4Avx2);
+TRAVEX_DECL_DECIMATE_FN(DecimateRow3Avx2);
+TRAVEX_DECL_DECIMATE_FROM_FN(DecimateRowFrom4Avx2);
+TRAVEX_DECL_HALVE_PAIR_FN(HalvePairFrom4Avx2);
+TRAVEX_DECL_HALVE_PAIR_FN(HalvePairRows4Avx2);
+TRAVEX_DECL_HALVE_PAIR_FN(StreamHalvePairRows4Avx2);
+template <int K>
+TRAVEX_DECL_BLEND_FN(BlendSameLayoutAvx2);
+template <int K>
+TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutAvx2);
+TRAVEX_DECL_BLEND_FN(BlendRows3To4Avx2);
+TRAVEX_DECL_AVERAGE_FN(AverageRows3To4Avx2);
+template <int K>
+TRAVEX_DECL_WIDEN_FN(WidenSameLayoutAvx2);
+TRAVEX_DECL_STREAM_FN(StreamRowAvx2);
+TRAVEX_DECL_STREAM_AVERAGE_FN(StreamAverageAvx2);
+TRAVEX_DECL_STREAM_BLEND_FN(StreamBlendAvx2);
 
 }  // namespace travex
 

@@ -1,0 +1,37 @@
+// Declaration macros of the scaling row functions, one per family
+// signature (the pointer types of kernel_ops.h), for the vector rows each
+// processor family's folder declares, defines and installs:
+//   TRAVEX_DECL_SMOOTH_FN(SmoothRow4Sse2);
+// declares void SmoothRow4Sse2(uint8_t* out, const uint8_t* in, int32_t length).
+// An install line that puts a row in the wrong family's slot does not
+// compile.
+#ifndef TRAVEX_SCALE_ROW_DECLS_H
+#define TRAVEX_SCALE_ROW_DECLS_H
+
+#include <cstdint>
+
+#include "scale/kernel_ops.h"
+
+#define TRAVEX_DECL_RESAMPLE_FN(name)                                                \
+  void name(const ::travex::SampleEntry* table, const ::travex::SampleEntry* chroma, \
+            int32_t count, const uint8_t* src, uint8_t* out, const uint8_t* palette)
+#define TRAVEX_DECL_PLANNED_FN(name) \
+  void name(const ::travex::ResamplePlan& plan, const uint8_t* src, uint8_t* out)
+#define TRAVEX_DECL_SMOOTH_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
+#define TRAVEX_DECL_DECIMATE_FN(name) void name(uint8_t* row, int32_t length)
+#define TRAVEX_DECL_DECIMATE_FROM_FN(name) \
+  void name(uint8_t* out, const uint8_t* in, int32_t length)
+#define TRAVEX_DECL_HALVE_PAIR_FN(name) \
+  void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length)
+#define TRAVEX_DECL_BLEND_FN(name) \
+  void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight, int32_t count)
+#define TRAVEX_DECL_AVERAGE_FN(name) \
+  void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t count)
+#define TRAVEX_DECL_WIDEN_FN(name) void name(uint8_t* out, const uint8_t* row, int32_t count)
+#define TRAVEX_DECL_STREAM_FN(name) void name(uint8_t* dst, const uint8_t* src, int32_t bytes)
+#define TRAVEX_DECL_STREAM_AVERAGE_FN(name) \
+  void name(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, int32_t bytes)
+#define TRAVEX_DECL_STREAM_BLEND_FN(name) \
+  void name(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t weight, int32_t bytes)
+
+#endif
