@@ -40,6 +40,12 @@
  * reads one source row for every row, or stores every destination row on
  * the same bytes.
  *
+ * These layouts, the palette's and the planar ones below are bytes in
+ * memory, in the order shown, whatever the host's byte order: a "BGRA"
+ * pixel is B at its lowest address on every host, and "G565" and "G555"
+ * words are stored low byte first on big-endian hosts too. (A FourCC is a
+ * number, whose lowest byte is the first letter: compare codes as numbers.)
+ *
  * The palette of a "LUT8" source is 256 entries of 4 bytes, entry i at
  * bytes 4i..4i+3, used as stored: B G R A for RGB destinations, V U Y A for
  * "VUYA", "YUYV" and "UYVY".
@@ -111,6 +117,21 @@
 #define TRAVEX_API
 #endif
 
+/* The calling convention of the three entries and of every TravexRowSinkFn
+ * (the caller's sink as well as the library's own row functions): the
+ * platform's C convention, cdecl. Only 32-bit x86 Windows has a choice, and
+ * there its compilers can be told to default to another (MSVC's /Gz or /Gr,
+ * GCC's -mrtd), so the header names __cdecl: the caller cleans the stack,
+ * the exported names stay undecorated ("Travex", never "_Travex@60"), and
+ * it is what other languages' foreign-function interfaces assume for a C
+ * library. Elsewhere there is one convention and the macro is empty. The
+ * library itself is built with its compiler's default, which is cdecl. */
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
+#define TRAVEX_CALL __cdecl
+#else
+#define TRAVEX_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -152,8 +173,8 @@ typedef struct TravexCropRect {
 
 /* A row function: delivers srcRow (pixelCount pixels) for the destination
  * row at dstRow. context is handed over unchanged. */
-typedef void (*TravexRowSinkFn)(uintptr_t context, void *dstRow, const void *srcRow,
-                                int32_t pixelCount);
+typedef void(TRAVEX_CALL *TravexRowSinkFn)(uintptr_t context, void *dstRow, const void *srcRow,
+                                           int32_t pixelCount);
 
 /* A row sink; a null fn means no sink. With TRAVEX_MODE_USER_SINK it is
  * called once per destination row, top row first (the first field before
@@ -189,25 +210,24 @@ typedef struct TravexRowSink {
 #define TRAVEX_ALIGN_V(a) ((uint32_t)(a) << 14)
 
 /* Scales and converts one frame. Returns 1 when done, 0 when refused. */
-TRAVEX_API int32_t Travex(uint32_t mode, TravexFourCC srcFourCC, const void *src, int32_t srcPitch,
-                          int32_t srcWidth, int32_t srcHeight, TravexFourCC dstFourCC, void *dst,
-                          int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                          const void *palette, uint32_t flags, const TravexCropRect *crop,
-                          const TravexRowSink *sink);
+TRAVEX_API int32_t TRAVEX_CALL Travex(uint32_t mode, TravexFourCC srcFourCC, const void *src,
+                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                                      TravexFourCC dstFourCC, void *dst, int32_t dstPitch,
+                                      int32_t dstWidth, int32_t dstHeight, const void *palette,
+                                      uint32_t flags, const TravexCropRect *crop,
+                                      const TravexRowSink *sink);
 
 /* Travex with a "BGRA" source; dstFourCC "RGB3" stands for "BGR3". */
-TRAVEX_API int32_t Travex_BGRA_FourCC(uint32_t mode, TravexFourCC dstFourCC, const void *src,
-                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                                      void *dst, int32_t dstPitch, int32_t dstWidth,
-                                      int32_t dstHeight, const void *palette, uint32_t flags,
-                                      const TravexCropRect *crop, const TravexRowSink *sink);
+TRAVEX_API int32_t TRAVEX_CALL Travex_BGRA_FourCC(
+    uint32_t mode, TravexFourCC dstFourCC, const void *src, int32_t srcPitch, int32_t srcWidth,
+    int32_t srcHeight, void *dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+    const void *palette, uint32_t flags, const TravexCropRect *crop, const TravexRowSink *sink);
 
 /* Travex with a "BGRA" destination; srcFourCC "RGB3" stands for "BGR3". */
-TRAVEX_API int32_t Travex_FourCC_BGRA(uint32_t mode, TravexFourCC srcFourCC, const void *src,
-                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                                      void *dst, int32_t dstPitch, int32_t dstWidth,
-                                      int32_t dstHeight, const void *palette, uint32_t flags,
-                                      const TravexCropRect *crop, const TravexRowSink *sink);
+TRAVEX_API int32_t TRAVEX_CALL Travex_FourCC_BGRA(
+    uint32_t mode, TravexFourCC srcFourCC, const void *src, int32_t srcPitch, int32_t srcWidth,
+    int32_t srcHeight, void *dst, int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
+    const void *palette, uint32_t flags, const TravexCropRect *crop, const TravexRowSink *sink);
 
 #ifdef __cplusplus
 }

@@ -293,7 +293,8 @@ class Options {
 
  private:
   template <class F>
-  static void CallRow(uintptr_t context, void* dstRow, const void* row, int32_t n) noexcept {
+  static void TRAVEX_CALL CallRow(uintptr_t context, void* dstRow, const void* row,
+                                  int32_t n) noexcept {
     (*reinterpret_cast<F*>(context))(dstRow, row, n);
   }
   static bool ToFixed(double pixels, int32_t* out) {

@@ -12,6 +12,11 @@
 #           test), pkg-config (the package checks) and ffmpeg (the tool's
 #           interoperation tests, which skip without it)
 #   arm     the 64-bit ARM cross build and qemu to run its tests
+#   windows the Windows cross builds (MinGW-w64, 64 and 32 bits) and Wine
+#           to run their tests (32-bit Wine is Debian's i386 architecture,
+#           added to dpkg when missing)
+#   cross   the 32-bit x86 and the big-endian s390x Linux cross builds, and
+#           qemu for s390x (32-bit x86 programs run natively)
 #   peers   the libraries the peer benchmark (bench/peer_bench) compares
 #           with; the tests never use them
 #   fuzz    clang with libFuzzer and the sanitizer runtimes, for the fuzz
@@ -30,10 +35,12 @@ packages_for() {
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
     ci) echo libyuv-dev pkg-config ffmpeg ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
+    windows) echo g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libgtest-dev wine64 wine32:i386 ;;
+    cross) echo g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user libgtest-dev ;;
     peers) echo pkg-config libyuv-dev libswscale-dev libopencv-imgproc-dev libzimg-dev ;;
     fuzz) echo clang libclang-rt-14-dev libtsan2 ;;
     *)
-      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, peers or fuzz)" >&2
+      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, windows, cross, peers or fuzz)" >&2
       return 1
       ;;
   esac
@@ -45,7 +52,7 @@ if [ "${1:-}" = "--list" ]; then
   shift
 fi
 if [ $# -eq 0 ]; then
-  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|peers|fuzz..." >&2
+  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|windows|cross|peers|fuzz..." >&2
   exit 2
 fi
 
@@ -80,6 +87,18 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 echo "deps.sh: installing ${missing[*]}" >&2
+# Packages of another architecture (wine32:i386) need it known to dpkg.
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:*)
+      arch=${p#*:}
+      if [ "$arch" != "$(dpkg --print-architecture)" ] &&
+        ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        "${sudo[@]}" dpkg --add-architecture "$arch"
+      fi
+      ;;
+  esac
+done
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq --no-install-recommends "${missing[@]}"

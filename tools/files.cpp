@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace travex_tool {
 namespace {
@@ -184,13 +185,18 @@ size_t InputFile::ReadAppend(std::vector<uint8_t>* bytes, size_t n) {
   if (bytes->capacity() - had < n && !(left >= 0 && static_cast<uint64_t>(left) >= n))
     step = std::min(n, std::max<size_t>(had, size_t{1} << 16));
   size_t got = 0;
-  while (got < n) {
-    bytes->resize(had + got + step);
-    const size_t r = Read(bytes->data() + had + got, step);
-    got += r;
-    if (r < step) break;
-    // Twice as much again: reallocation stays a small share of the work.
-    step = std::min(n - got, std::max(step, had + got));
+  try {
+    while (got < n) {
+      bytes->resize(had + got + step);
+      const size_t r = Read(bytes->data() + had + got, step);
+      got += r;
+      if (r < step) break;
+      // Twice as much again: reallocation stays a small share of the work.
+      step = std::min(n - got, std::max(step, had + got));
+    }
+  } catch (const std::bad_alloc&) {
+    throw ToolError(name_ + ": not enough memory for the " + std::to_string(n) +
+                    " bytes to read next");
   }
   bytes->resize(had + got);
   return got;

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "travex: %s\n", e.what());
     return 1;
+  } catch (...) {
+    std::fprintf(stderr, "travex: failed for a reason without a message\n");
+    return 1;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "container_kinds.h"
@@ -56,7 +57,14 @@ class PngReader : public FrameReader {
     }
     frame->width = static_cast<int32_t>(image.width);
     frame->height = static_cast<int32_t>(image.height);
-    frame->bytes.resize(PNG_IMAGE_SIZE(image));
+    try {
+      frame->bytes.resize(PNG_IMAGE_SIZE(image));
+    } catch (const std::bad_alloc&) {
+      png_image_free(&image);
+      throw ToolError(in_->name() + ": not enough memory for its " + std::to_string(image.width) +
+                      "x" + std::to_string(image.height) + " picture (" +
+                      std::to_string(PNG_IMAGE_SIZE(image)) + " bytes)");
+    }
     if (!png_image_finish_read(&image, nullptr, frame->bytes.data(), 0,
                                palette ? palette->data() : nullptr))
       throw ToolError(in_->name() + ": cannot decode the PNG: " + image.message);

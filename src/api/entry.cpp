@@ -33,32 +33,34 @@ int32_t RunCall(const Engine& engine, uint32_t mode, FourCC srcFourCC, const voi
 
 extern "C" {
 
-TRAVEX_API int32_t Travex(uint32_t mode, FourCC srcFourCC, const void* src, int32_t srcPitch,
-                          int32_t srcWidth, int32_t srcHeight, FourCC dstFourCC, void* dst,
-                          int32_t dstPitch, int32_t dstWidth, int32_t dstHeight,
-                          const void* palette, uint32_t flags, const CropRect* crop,
-                          const RowSink* sink) {
+TRAVEX_API int32_t TRAVEX_CALL Travex(uint32_t mode, FourCC srcFourCC, const void* src,
+                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
+                                      FourCC dstFourCC, void* dst, int32_t dstPitch,
+                                      int32_t dstWidth, int32_t dstHeight, const void* palette,
+                                      uint32_t flags, const CropRect* crop, const RowSink* sink) {
   return travex::CallOn(
       travex::ActiveEngine(),
       travex::MakeCall(mode, srcFourCC, src, srcPitch, srcWidth, srcHeight, dstFourCC, dst,
                        dstPitch, dstWidth, dstHeight, palette, flags, crop, sink));
 }
 
-TRAVEX_API int32_t Travex_BGRA_FourCC(uint32_t mode, FourCC dstFourCC, const void* src,
-                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                                      void* dst, int32_t dstPitch, int32_t dstWidth,
-                                      int32_t dstHeight, const void* palette, uint32_t flags,
-                                      const CropRect* crop, const RowSink* sink) {
+TRAVEX_API int32_t TRAVEX_CALL Travex_BGRA_FourCC(uint32_t mode, FourCC dstFourCC, const void* src,
+                                                  int32_t srcPitch, int32_t srcWidth,
+                                                  int32_t srcHeight, void* dst, int32_t dstPitch,
+                                                  int32_t dstWidth, int32_t dstHeight,
+                                                  const void* palette, uint32_t flags,
+                                                  const CropRect* crop, const RowSink* sink) {
   return Travex(mode, FOURCC_BGRA, src, srcPitch, srcWidth, srcHeight,
                 travex::ShorthandCode(dstFourCC), dst, dstPitch, dstWidth, dstHeight, palette,
                 flags, crop, sink);
 }
 
-TRAVEX_API int32_t Travex_FourCC_BGRA(uint32_t mode, FourCC srcFourCC, const void* src,
-                                      int32_t srcPitch, int32_t srcWidth, int32_t srcHeight,
-                                      void* dst, int32_t dstPitch, int32_t dstWidth,
-                                      int32_t dstHeight, const void* palette, uint32_t flags,
-                                      const CropRect* crop, const RowSink* sink) {
+TRAVEX_API int32_t TRAVEX_CALL Travex_FourCC_BGRA(uint32_t mode, FourCC srcFourCC, const void* src,
+                                                  int32_t srcPitch, int32_t srcWidth,
+                                                  int32_t srcHeight, void* dst, int32_t dstPitch,
+                                                  int32_t dstWidth, int32_t dstHeight,
+                                                  const void* palette, uint32_t flags,
+                                                  const CropRect* crop, const RowSink* sink) {
   return Travex(mode, travex::ShorthandCode(srcFourCC), src, srcPitch, srcWidth, srcHeight,
                 FOURCC_BGRA, dst, dstPitch, dstWidth, dstHeight, palette, flags, crop, sink);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -30,14 +31,14 @@ struct FailingAllocator {
     auto* a = static_cast<FailingAllocator*>(context);
     a->largest = std::max(a->largest, bytes);
     if (a->requests++ == a->failAt) return nullptr;
-    void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+    void* p = ::operator new(bytes, std::align_val_t(align), std::nothrow);
     if (p) a->live.insert(p);
     return p;
   }
-  static void Release(void* context, void* block, size_t) {
+  static void Release(void* context, void* block, size_t align) {
     auto* a = static_cast<FailingAllocator*>(context);
     if (a->live.erase(block) == 0) a->foreignRelease = true;
-    std::free(block);
+    ::operator delete(block, std::align_val_t(align));
   }
 };
 

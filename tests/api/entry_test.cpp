@@ -207,7 +207,11 @@ void* ScaleLargeFrame(void* result) {
 TEST(Entries, LargeFramesRunOnASmallStack) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
+#if defined(PTHREAD_STACK_MIN)
   const size_t stack = std::max<size_t>(64 * 1024, PTHREAD_STACK_MIN);
+#else
+  const size_t stack = 64 * 1024;  // Windows' threads name no smallest stack
+#endif
   ASSERT_EQ(pthread_attr_setstacksize(&attr, stack), 0);
   pthread_t thread;
   int32_t ok = 0;

@@ -250,7 +250,9 @@ TEST_P(Routes, WhiteFourTwoTwoIsCoarseFromYuyvAndFineFromUyvy) {
   EXPECT_EQ(c[1] & 0x80, 0);
 }
 
-struct Received {
+// Aligned to 8 bytes, which leaves the context three low bits for a tag
+// on 32-bit hosts too.
+struct alignas(8) Received {
   std::vector<uintptr_t> contexts;
   std::vector<Bytes> rows;
   std::vector<void*> dstRows;

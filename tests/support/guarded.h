@@ -5,8 +5,16 @@
 #ifndef TRAVEX_TESTS_SUPPORT_GUARDED_H
 #define TRAVEX_TESTS_SUPPORT_GUARDED_H
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -38,19 +46,53 @@ CopyUnchecked(uint8_t* to, const uint8_t* from, size_t n) {
   for (size_t i = 0; i < n; ++i) to[i] = static_cast<const volatile uint8_t*>(from)[i];
 }
 
+// Pages from the system, and their protection: none, read, or read and
+// write.
+enum class PageAccess { kNone, kRead, kReadWrite };
+#if defined(_WIN32)
+inline size_t PageSize() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwPageSize;
+}
+inline uint8_t* MapPages(size_t bytes) {
+  return static_cast<uint8_t*>(
+      VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+inline bool ProtectPages(uint8_t* p, size_t bytes, PageAccess access) {
+  const DWORD flags = access == PageAccess::kNone   ? PAGE_NOACCESS
+                      : access == PageAccess::kRead ? PAGE_READONLY
+                                                    : PAGE_READWRITE;
+  DWORD old;
+  return VirtualProtect(p, bytes, flags, &old) != 0;
+}
+inline void UnmapPages(uint8_t* p, size_t) { VirtualFree(p, 0, MEM_RELEASE); }
+#else
+inline size_t PageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+inline uint8_t* MapPages(size_t bytes) {
+  void* m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
+}
+inline bool ProtectPages(uint8_t* p, size_t bytes, PageAccess access) {
+  const int flags = access == PageAccess::kNone   ? PROT_NONE
+                    : access == PageAccess::kRead ? PROT_READ
+                                                  : PROT_READ | PROT_WRITE;
+  return mprotect(p, bytes, flags) == 0;
+}
+inline void UnmapPages(uint8_t* p, size_t bytes) { munmap(p, bytes); }
+#endif
+
 class GuardedBlock {
  public:
   enum class Touch { kEnd, kStart };
 
   explicit GuardedBlock(size_t bytes, Touch touch = Touch::kEnd) : size_(bytes) {
-    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    page_ = PageSize();
     const size_t inner = (bytes + page_ - 1) / page_ * page_;
     mapped_ = inner + 2 * page_;
-    void* m = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) std::abort();
-    map_ = static_cast<uint8_t*>(m);
-    if (mprotect(map_, page_, PROT_NONE) != 0 ||
-        mprotect(map_ + page_ + inner, page_, PROT_NONE) != 0) {
+    map_ = MapPages(mapped_);
+    if (!map_ || !ProtectPages(map_, page_, PageAccess::kNone) ||
+        !ProtectPages(map_ + page_ + inner, page_, PageAccess::kNone)) {
       std::abort();
     }
     inner_ = map_ + page_;
@@ -61,7 +103,7 @@ class GuardedBlock {
   GuardedBlock& operator=(const GuardedBlock&) = delete;
   ~GuardedBlock() {
     Unpoison(inner_, innerSize_);
-    munmap(map_, mapped_);
+    UnmapPages(map_, mapped_);
   }
 
   uint8_t* data() const { return data_; }
@@ -75,7 +117,7 @@ class GuardedBlock {
     // An empty block has no pages to change (and qemu's user mode refuses
     // an mprotect of length 0).
     if (innerSize_ == 0) return;
-    if (mprotect(inner_, innerSize_, readOnly ? PROT_READ : PROT_READ | PROT_WRITE) != 0)
+    if (!ProtectPages(inner_, innerSize_, readOnly ? PageAccess::kRead : PageAccess::kReadWrite))
       std::abort();
   }
 

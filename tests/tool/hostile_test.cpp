@@ -213,6 +213,15 @@ TEST(ToolHostileMemory, SizesThatHeadersClaimCostNoMemory) {
                              ": picture 1 claims a 2x2 frame (4 pixels), more than --max-pixels 3 "
                              "allows\n");
   EXPECT_EQ(Tool({"convert", dir / "pic.pgm", dir / "out.pgm", "--max-pixels", "4"}).status, 0);
+  // Raised past what memory holds, a frame the file does hold (a sparse
+  // file) fails with the file and the size named.
+  if (limit == 0) return;
+  WriteBytes(dir / "sparse.y4m", Text("YUV4MPEG2 W65536 H65536 Cmono\nFRAME\n"));
+  std::filesystem::resize_file(dir / "sparse.y4m", 40 + (std::uintmax_t{1} << 32));
+  const Ran sparse = LimitedTool(
+      limit, {"convert", dir / "sparse.y4m", dir / "out.y4m", "--max-pixels", "4294967296"});
+  EXPECT_EQ(sparse.err, "travex: " + dir / "sparse.y4m" +
+                            ": not enough memory for the 4294967296 bytes to read next\n");
 }
 
 std::string Mode(const std::string& path) {
