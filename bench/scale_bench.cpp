@@ -231,9 +231,9 @@ void HalveAt(benchmark::State& state, HalveShape shape, travex::CpuLevel level) 
   std::vector<uint8_t> row = src;
   for (auto _ : state) {
     if (shape.from) {
-      ops.decimateFrom(row.data(), src.data(), n);
+      ops.halveFrom(row.data(), src.data(), n);
     } else {
-      ops.decimate(row.data(), n);
+      ops.halve(row.data(), n);
     }
     benchmark::ClobberMemory();
   }

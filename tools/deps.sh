@@ -9,8 +9,9 @@
 #   tool    the command-line tool (and so the demo)
 #   test    the tests and the benchmarks
 #   ci      what only CI checks need: libyuv's headers (the coexistence
-#           test), pkg-config (the package checks) and ffmpeg (the tool's
-#           interoperation tests, which skip without it)
+#           test), pkg-config (the package checks), ffmpeg (the tool's
+#           interoperation tests, which skip without it) and clang-tidy
+#           (the function size check)
 #   arm     the 64-bit ARM cross build and qemu to run its tests
 #   windows the Windows cross builds (MinGW-w64, 64 and 32 bits) and Wine
 #           to run their tests (32-bit Wine is Debian's i386 architecture,
@@ -33,7 +34,7 @@ packages_for() {
     build) echo cmake ninja-build g++ ;;
     tool) echo libcli11-dev libpng-dev ;;
     test) echo libgtest-dev libgmock-dev libbenchmark-dev valgrind binutils ;;
-    ci) echo libyuv-dev pkg-config ffmpeg ;;
+    ci) echo libyuv-dev pkg-config ffmpeg clang-tidy ;;
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
     windows) echo g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libgtest-dev wine64 wine32:i386 ;;
     cross) echo g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user libgtest-dev ;;

@@ -17,6 +17,7 @@ namespace {
 class Pool {
  public:
   explicit Pool(int threads) {
+    threads_.reserve(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i) {
       try {
         threads_.emplace_back([this] { Serve(); });

@@ -14,14 +14,14 @@ namespace travex {
 namespace {
 
 // Byte positions within a pair.
-struct YuyvOrder {
+struct YUYVOrder {
   static constexpr int kY0 = 0;
   static constexpr int kU = 1;
   static constexpr int kY1 = 2;
   static constexpr int kV = 3;
 };
 
-struct UyvyOrder {
+struct UYVYOrder {
   static constexpr int kU = 0;
   static constexpr int kY0 = 1;
   static constexpr int kV = 2;
@@ -32,9 +32,9 @@ constexpr uint8_t kZeroChroma = 128;
 constexpr uint8_t kOpaque = 255;
 
 // "VUYA" byte positions.
-constexpr int kVuyaV = 0;
-constexpr int kVuyaU = 1;
-constexpr int kVuyaY = 2;
+constexpr int kVUYA_V = 0;
+constexpr int kVUYA_U = 1;
+constexpr int kVUYA_Y = 2;
 
 // The V used for the last pixel of an odd row whose half pair starts at
 // pair index `pairs`.
@@ -43,52 +43,52 @@ inline uint8_t HalfPairV(const uint8_t* srcRow, int32_t pairs) {
   return pairs > 0 ? srcRow[4 * (pairs - 1) + Order::kV] : kZeroChroma;
 }
 
-inline void StoreVuya(uint8_t* d, uint8_t y, uint8_t u, uint8_t v) {
-  d[kVuyaV] = v;
-  d[kVuyaU] = u;
-  d[kVuyaY] = y;
+inline void StoreVUYA(uint8_t* d, uint8_t y, uint8_t u, uint8_t v) {
+  d[kVUYA_V] = v;
+  d[kVUYA_U] = u;
+  d[kVUYA_Y] = y;
   d[3] = kOpaque;
 }
 
 // Unpack: both pixels of a pair carry the pair's chroma.
 template <class Order>
 inline void UnpackPair(uint8_t* d, const uint8_t* s) {
-  StoreVuya(d, s[Order::kY0], s[Order::kU], s[Order::kV]);
-  StoreVuya(d + 4, s[Order::kY1], s[Order::kU], s[Order::kV]);
+  StoreVUYA(d, s[Order::kY0], s[Order::kU], s[Order::kV]);
+  StoreVUYA(d + 4, s[Order::kY1], s[Order::kU], s[Order::kV]);
 }
 
 template <class Order>
 inline void UnpackHalfPair(uint8_t* d, const uint8_t* s, uint8_t v) {
-  StoreVuya(d, s[Order::kY0], s[Order::kU], v);
+  StoreVUYA(d, s[Order::kY0], s[Order::kU], v);
 }
 
 // Colour: the chroma terms are formed once for both pixels of a pair.
 template <class Order>
 inline void ColourPair(uint8_t* d, const uint8_t* s) {
   const CoarseChroma chroma = CoarseChromaTerms(s[Order::kU], s[Order::kV]);
-  StoreBgra(d, YuvToRgbCoarse(s[Order::kY0], chroma), kOpaque);
-  StoreBgra(d + 4, YuvToRgbCoarse(s[Order::kY1], chroma), kOpaque);
+  StoreBGRA(d, YuvToRgbCoarse(s[Order::kY0], chroma), kOpaque);
+  StoreBGRA(d + 4, YuvToRgbCoarse(s[Order::kY1], chroma), kOpaque);
 }
 
 template <class Order>
 inline void ColourHalfPair(uint8_t* d, const uint8_t* s, uint8_t v) {
-  StoreBgra(d, YuvToRgbCoarse(s[Order::kY0], s[Order::kU], v), kOpaque);
+  StoreBGRA(d, YuvToRgbCoarse(s[Order::kY0], s[Order::kU], v), kOpaque);
 }
 
 // Pack: the pair's chroma is the mean of its two pixels', fraction dropped;
 // alpha is ignored.
 template <class Order>
 inline void PackPair(uint8_t* d, const uint8_t* s) {
-  d[Order::kY0] = s[kVuyaY];
-  d[Order::kU] = static_cast<uint8_t>((s[kVuyaU] + s[4 + kVuyaU]) >> 1);
-  d[Order::kY1] = s[4 + kVuyaY];
-  d[Order::kV] = static_cast<uint8_t>((s[kVuyaV] + s[4 + kVuyaV]) >> 1);
+  d[Order::kY0] = s[kVUYA_Y];
+  d[Order::kU] = static_cast<uint8_t>((s[kVUYA_U] + s[4 + kVUYA_U]) >> 1);
+  d[Order::kY1] = s[4 + kVUYA_Y];
+  d[Order::kV] = static_cast<uint8_t>((s[kVUYA_V] + s[4 + kVUYA_V]) >> 1);
 }
 
 template <class Order>
 inline void PackHalfPair(uint8_t* d, const uint8_t* s) {
-  d[Order::kY0] = s[kVuyaY];
-  d[Order::kU] = s[kVuyaU];
+  d[Order::kY0] = s[kVUYA_Y];
+  d[Order::kU] = s[kVUYA_U];
 }
 
 // Row loops. Each converts pairs 0 .. n/2 - 1 and then, for an odd n, the
@@ -127,27 +127,27 @@ inline void RunRow(void* dstRow, const void* srcRow, int32_t pixelCount) {
 }  // namespace
 
 void Convert_YUYV_VUYA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  RunRow<UnpackRow<YuyvOrder>>(dstRow, srcRow, pixelCount);
+  RunRow<UnpackRow<YUYVOrder>>(dstRow, srcRow, pixelCount);
 }
 
 void Convert_UYVY_VUYA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  RunRow<UnpackRow<UyvyOrder>>(dstRow, srcRow, pixelCount);
+  RunRow<UnpackRow<UYVYOrder>>(dstRow, srcRow, pixelCount);
 }
 
 void Convert_VUYA_YUYV(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  RunRow<PackRow<YuyvOrder>>(dstRow, srcRow, pixelCount);
+  RunRow<PackRow<YUYVOrder>>(dstRow, srcRow, pixelCount);
 }
 
 void Convert_VUYA_UYVY(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  RunRow<PackRow<UyvyOrder>>(dstRow, srcRow, pixelCount);
+  RunRow<PackRow<UYVYOrder>>(dstRow, srcRow, pixelCount);
 }
 
 void Convert_YUYV_BGRA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  RunRow<ColourRow<YuyvOrder>>(dstRow, srcRow, pixelCount);
+  RunRow<ColourRow<YUYVOrder>>(dstRow, srcRow, pixelCount);
 }
 
 void Convert_UYVY_BGRA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  RunRow<ColourRow<UyvyOrder>>(dstRow, srcRow, pixelCount);
+  RunRow<ColourRow<UYVYOrder>>(dstRow, srcRow, pixelCount);
 }
 
 }  // namespace travex

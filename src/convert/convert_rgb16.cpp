@@ -20,31 +20,31 @@ inline uint32_t Pack555(const Bgr& c) {
          static_cast<uint32_t>(c.b >> 3);
 }
 
-inline Bgr BgraColour(const uint8_t* s) { return Bgr{s[0], s[1], s[2]}; }
+inline Bgr BGRAColour(const uint8_t* s) { return Bgr{s[0], s[1], s[2]}; }
 
-inline Bgr VuyaColour(const uint8_t* s) { return YuvToRgbCoarse(s[2], s[1], s[0]); }
+inline Bgr VUYAColour(const uint8_t* s) { return YuvToRgbCoarse(s[2], s[1], s[0]); }
 
-inline void BgraToG565Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack565(BgraColour(s))); }
-inline void BgraToG555Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack555(BgraColour(s))); }
-inline void VuyaToG565Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack565(VuyaColour(s))); }
-inline void VuyaToG555Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack555(VuyaColour(s))); }
+inline void BGRAToG565Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack565(BGRAColour(s))); }
+inline void BGRAToG555Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack555(BGRAColour(s))); }
+inline void VUYAToG565Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack565(VUYAColour(s))); }
+inline void VUYAToG555Pixel(uint8_t* d, const uint8_t* s) { StoreLe16(d, Pack555(VUYAColour(s))); }
 
 }  // namespace
 
 void Convert_BGRA_G565(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, BgraToG565Pixel);
+  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, BGRAToG565Pixel);
 }
 
 void Convert_BGRA_G555(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, BgraToG555Pixel);
+  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, BGRAToG555Pixel);
 }
 
 void Convert_VUYA_G565(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, VuyaToG565Pixel);
+  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, VUYAToG565Pixel);
 }
 
 void Convert_VUYA_G555(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, VuyaToG555Pixel);
+  ForEachPixel<4, 2>(dstRow, srcRow, pixelCount, VUYAToG555Pixel);
 }
 
 }  // namespace travex

@@ -7,7 +7,7 @@ namespace travex {
 namespace {
 
 // B, G, R, A to V, U, Y, A.
-inline void BgraToVuyaPixel(uint8_t* d, const uint8_t* s) {
+inline void BGRAToVUYAPixel(uint8_t* d, const uint8_t* s) {
   const Yuv c = RgbToYuv(s[0], s[1], s[2]);
   d[0] = c.v;
   d[1] = c.u;
@@ -16,12 +16,12 @@ inline void BgraToVuyaPixel(uint8_t* d, const uint8_t* s) {
 }
 
 // V, U, Y, A to B, G, R, A.
-inline void VuyaToBgraPixel(uint8_t* d, const uint8_t* s) {
-  StoreBgra(d, YuvToRgb(s[2], s[1], s[0]), s[3]);
+inline void VUYAToBGRAPixel(uint8_t* d, const uint8_t* s) {
+  StoreBGRA(d, YuvToRgb(s[2], s[1], s[0]), s[3]);
 }
 
 // V, U, Y, A to B, G, R; alpha dropped.
-inline void VuyaToBgr3Pixel(uint8_t* d, const uint8_t* s) {
+inline void VUYAToBGR3Pixel(uint8_t* d, const uint8_t* s) {
   const Bgr c = YuvToRgb(s[2], s[1], s[0]);
   d[0] = c.b;
   d[1] = c.g;
@@ -31,15 +31,15 @@ inline void VuyaToBgr3Pixel(uint8_t* d, const uint8_t* s) {
 }  // namespace
 
 void Convert_BGRA_VUYA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  ForEachPixel<4, 4>(dstRow, srcRow, pixelCount, BgraToVuyaPixel);
+  ForEachPixel<4, 4>(dstRow, srcRow, pixelCount, BGRAToVUYAPixel);
 }
 
 void Convert_VUYA_BGRA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  ForEachPixel<4, 4>(dstRow, srcRow, pixelCount, VuyaToBgraPixel);
+  ForEachPixel<4, 4>(dstRow, srcRow, pixelCount, VUYAToBGRAPixel);
 }
 
 void Convert_VUYA_BGR3(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
-  ForEachPixel<4, 3>(dstRow, srcRow, pixelCount, VuyaToBgr3Pixel);
+  ForEachPixel<4, 3>(dstRow, srcRow, pixelCount, VUYAToBGR3Pixel);
 }
 
 }  // namespace travex

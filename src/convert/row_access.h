@@ -27,7 +27,7 @@ inline void StoreLe16(uint8_t* p, uint32_t word) {
   p[1] = static_cast<uint8_t>(word >> 8);
 }
 
-inline void StoreBgra(uint8_t* p, const Bgr& c, uint8_t alpha) {
+inline void StoreBGRA(uint8_t* p, const Bgr& c, uint8_t alpha) {
   p[0] = c.b;
   p[1] = c.g;
   p[2] = c.r;

@@ -156,27 +156,27 @@ void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
   }
 }
 
-// Row pairs with the plan's pair row: each destination row made from the
+// Pairs through the plan's one-pass pair row: each destination row made from the
 // runs of its two source rows in one call.
-void PairRows(const ScaleJob& job, const PassPlan& plan) {
-  const HalvePairFromFn pairRow = plan.pairRow;
+void OnePassPairs(const ScaleJob& job, const PassPlan& plan) {
+  const HalvePairFromFn onePassPair = plan.onePassPair;
   const uint8_t* const run = job.src + plan.runOffset;
   const ptrdiff_t pitch = job.srcPitch;
   const int32_t width = plan.width;
   const SampleEntry* const table = plan.vTable;
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const uint8_t* row = run + pitch * table[y].offset;
-    pairRow(RowAt(job.dst, job.dstPitch, y), row, row + pitch, width);
+    onePassPair(RowAt(job.dst, job.dstPitch, y), row, row + pitch, width);
   }
 }
 
-// Row pairs with the plan's pair halving: each source row of the pair is
+// Pairs through the plan's slot halving: each source row of the pair is
 // halved straight into a slot and the two averaged into the destination
 // row, what the cache and the output do, with everything the rows need
 // held across the calls.
-void HalvedPairRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
-                    const RowCache& cache) {
-  const DecimateFromFn halve = plan.pairHalving;
+void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
+                     const RowCache& cache) {
+  const HalveFromFn halve = plan.slotHalving;
   uint8_t* const top = cache.Slot(0);
   uint8_t* const bottom = cache.Slot(1);
   const uint8_t* const run = job.src + plan.runOffset;
@@ -200,14 +200,14 @@ void HalvedPairRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& p
 
 // Rows of a reduction by two down the frame: each destination row is the
 // average of its two source rows, which no other row uses.
-void RowPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
-              const RowOutput& output) {
-  if (plan.pairRow != nullptr) {
-    PairRows(job, plan);
+void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
+                const RowOutput& output) {
+  if (plan.onePassPair != nullptr) {
+    OnePassPairs(job, plan);
     return;
   }
-  if (plan.pairHalving != nullptr) {
-    HalvedPairRows(ops, job, plan, cache);
+  if (plan.slotHalving != nullptr) {
+    SlotHalvedPairs(ops, job, plan, cache);
     return;
   }
   for (int32_t y = 0; y < job.dstHeight; ++y) {
@@ -226,8 +226,8 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   const RowOutput output(ops, job, plan, s.outRow);
   if (plan.pointV) {
     PointRows(job, plan, cache, output);
-  } else if (plan.rowPairs) {
-    RowPairs(ops, job, plan, cache, output);
+  } else if (plan.pairLoop) {
+    PairedRows(ops, job, plan, cache, output);
   } else {
     BlendedRows(job, plan, cache, output);
   }

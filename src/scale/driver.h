@@ -21,7 +21,7 @@ size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job);
 constexpr size_t kScratchAlign = 64;
 
 // Where each piece of a job's scratch lives, for its frame sizes and the
-// working row its horizontal span gives (width and decimation passes).
+// working row its horizontal span gives (width and halving passes).
 // Fields of an interlaced job are smaller than the frame, have the same
 // span, and use the same layout. All zero for a job that writes no rows.
 struct JobLayout {

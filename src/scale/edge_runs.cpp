@@ -97,7 +97,7 @@ void ResampleWithEdgeRuns(const EdgeRuns& runs, const KernelOps& ops, ResampleRo
     if (2 * s < lo) FillUnits(out, ub, 2 * s, lo - 2 * s, first);
     if (hi < e) FillUnits(out, ub, hi, e - hi, last);
     uint8_t* part = out + static_cast<ptrdiff_t>(2 * s) * ub;
-    ops.decimate(part, (e - 2 * s) * us);
+    ops.halve(part, (e - 2 * s) * us);
     // Output j of the row is output j - s of the part, stored at unit j + s.
     if (s > 0) {
       std::memmove(out + static_cast<ptrdiff_t>(lo2) * ub,
@@ -110,7 +110,7 @@ void ResampleWithEdgeRuns(const EdgeRuns& runs, const KernelOps& ops, ResampleRo
   // The last pass halves the whole row into the finished row.
   FillUnits(out, ub, 0, lo, first);
   FillUnits(out, ub, hi, n - hi, last);
-  ops.decimate(out, n * us);
+  ops.halve(out, n * us);
 }
 
 }  // namespace travex

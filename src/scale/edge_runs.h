@@ -28,14 +28,15 @@ struct EdgeRuns {
   int32_t trail;        // trailing units equal to the last
 };
 
-// The runs of a working row of width samples halved passes times, found
-// from its tables. use is set only where it saves work: at least two passes
-// and long runs.
+// Finds the edge runs of a working row from its tables (the row has width
+// samples and is halved passes times). use is set only where it saves
+// work: at least two passes and long runs.
 EdgeRuns FindEdgeRuns(const KernelOps& ops, const SampleEntry* table, const SampleEntry* chroma,
                       int32_t width, int32_t passes);
 
-// Resamples src through the tables into out and halves it passes times, as
-// the whole-row operations would, computing only what differs from the runs.
+// Resamples src through the tables into out and halves it passes times,
+// giving the bytes of the whole-row operations while computing only the
+// part that differs from the runs.
 // out has room for the whole working row.
 void ResampleWithEdgeRuns(const EdgeRuns& runs, const KernelOps& ops, ResampleRowFn resample,
                           const SampleEntry* table, const SampleEntry* chroma, int32_t passes,

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "scale/decimate_channel.h"
+#include "scale/halve_channel.h"
 #include "scale/row_filters.h"
 #include "scale/rows_422.h"
 
@@ -70,38 +70,38 @@ void SmoothRow422With(uint8_t* out, const uint8_t* in, int32_t n) {
 constexpr int32_t kMinVectorRow = 8;
 
 template <int K>
-void DecimateRowPlain(uint8_t* row, int32_t length) {
-  if (K == 4) DecimateRow4(row, length);
-  if (K == 3) DecimateRow3(row, length);
-  if (K == 1) DecimateRow1(row, length);
+void HalveRowPlain(uint8_t* row, int32_t length) {
+  if (K == 4) HalveRow4(row, length);
+  if (K == 3) HalveRow3(row, length);
+  if (K == 1) HalveRow1(row, length);
 }
 
 // Outputs 0, 1 and 2 of each channel of a row of length K-byte samples (at
 // least 8), and outputs j .. (length >> 1) - 1 after those, plain.
 template <int K>
-void DecimateRowStart(uint8_t* row, int32_t length) {
-  for (int c = 0; c < K; ++c) DecimateChannelStart<K>(row + c, length, length >> 1);
+void HalveRowStart(uint8_t* row, int32_t length) {
+  for (int c = 0; c < K; ++c) HalveChannelStart<K>(row + c, length, length >> 1);
 }
 
 template <int K>
-void DecimateRowFrom(uint8_t* row, int32_t length, int32_t j) {
-  for (int c = 0; c < K; ++c) DecimateChannelFrom<K>(row + c, length, length >> 1, j);
+void HalveRowFrom(uint8_t* row, int32_t length, int32_t j) {
+  for (int c = 0; c < K; ++c) HalveChannelFrom<K>(row + c, length, length >> 1, j);
 }
 
 // The in-place halving of a row of K-byte samples: steps of Step outputs at
 // j by Fn while the last of them is a middle output (at most h - 2) and,
 // with Slack, Slack outputs before that; the rest plain.
 template <int K, int Step, int Slack, void (*Fn)(uint8_t* row, int32_t j)>
-void DecimateRowWith(uint8_t* row, int32_t length) {
+void HalveRowWith(uint8_t* row, int32_t length) {
   if (length < kMinVectorRow) {
-    DecimateRowPlain<K>(row, length);
+    HalveRowPlain<K>(row, length);
     return;
   }
-  DecimateRowStart<K>(row, length);
+  HalveRowStart<K>(row, length);
   const int32_t h = length >> 1;
   int32_t j = 3;
   for (; j + Step - 1 + Slack <= h - 2; j += Step) Fn(row, j);
-  DecimateRowFrom<K>(row, length, j);
+  HalveRowFrom<K>(row, length, j);
 }
 
 // The plain 4:2:2 halving with vector bulks: luma outputs j .. j+LumaStep-1
@@ -109,31 +109,31 @@ void DecimateRowWith(uint8_t* row, int32_t length) {
 // by Chroma, each only where no input is clamped.
 template <int kY, int kU, int kV, int LumaStep, void (*Luma)(uint8_t* row, int32_t j),
           int ChromaStep, void (*Chroma)(uint8_t* row, int32_t k)>
-void DecimateRow422With(uint8_t* row, int32_t n) {
+void HalveRow422With(uint8_t* row, int32_t n) {
   if (n <= 1) return;
   const int32_t half = n >> 1;
-  int32_t j = DecimateChannelStart<2>(row + kY, n, half);
+  int32_t j = HalveChannelStart<2>(row + kY, n, half);
   if (j == 3) {
     for (const int32_t end = UnclampedEnd(n, half); j + LumaStep - 1 < end; j += LumaStep) {
       Luma(row, j);
     }
   }
-  DecimateChannelFrom<2>(row + kY, n, half, j);
+  HalveChannelFrom<2>(row + kY, n, half, j);
 
   // The whole pairs' chroma from their 2 * pairs samples, then the half
   // pair's U.
   const int32_t pairs = n >> 2;
-  j = DecimateChannelStart<4>(row + kU, 2 * pairs, pairs);
-  DecimateChannelStart<4>(row + kV, 2 * pairs, pairs);
+  j = HalveChannelStart<4>(row + kU, 2 * pairs, pairs);
+  HalveChannelStart<4>(row + kV, 2 * pairs, pairs);
   if (j == 3) {
     for (const int32_t end = UnclampedEnd(2 * pairs, pairs); j + ChromaStep - 1 < end;
          j += ChromaStep) {
       Chroma(row, j);
     }
   }
-  DecimateChannelFrom<4>(row + kU, 2 * pairs, pairs, j);
-  DecimateChannelFrom<4>(row + kV, 2 * pairs, pairs, j);
-  DecimateHalfPairU(row + kU, n);
+  HalveChannelFrom<4>(row + kU, 2 * pairs, pairs, j);
+  HalveChannelFrom<4>(row + kV, 2 * pairs, pairs, j);
+  HalveHalfPairU(row + kU, n);
 }
 
 }  // namespace travex

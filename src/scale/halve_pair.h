@@ -10,7 +10,7 @@
 
 namespace travex {
 
-template <int K, DecimateFromFn Halve, AverageRowsFn Average>
+template <int K, HalveFromFn Halve, AverageRowsFn Average>
 void HalvePairVia(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
   alignas(32) uint8_t a[kHalvePairMaxLength * K];
   alignas(32) uint8_t b[kHalvePairMaxLength * K];

@@ -12,7 +12,7 @@
 
 namespace travex {
 
-// Horizontal resampling of one source row into count intermediate pixels.
+// Resamples one source row horizontally into count intermediate pixels.
 // chroma is the 4:2:2 kernels' chroma table (others ignore it); palette is
 // read only by the palette kernels.
 using ResampleRowFn = void (*)(const SampleEntry* table, const SampleEntry* chroma, int32_t count,
@@ -24,22 +24,22 @@ using ResampleRowFn = void (*)(const SampleEntry* table, const SampleEntry* chro
 struct ResamplePlan;
 using PlannedResampleFn = void (*)(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
 
-// Smoothing of length source pixels from in to out.
+// Smooths a row of length source pixels, read from in and written to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
-// 2:1 decimation of a cached row of length intermediate pixels, in place.
-using DecimateRowFn = void (*)(uint8_t* row, int32_t length);
+// 2:1 halving of a cached row of length intermediate pixels, in place.
+using HalveRowFn = void (*)(uint8_t* row, int32_t length);
 
-// The first 2:1 decimation of a row of length pixels read from in (a run of
+// The first 2:1 halving of a row of length pixels read from in (a run of
 // the source, in the cached layout) into out: out then holds what copying
 // the row and halving it in place leaves in its first length >> 1 pixels,
 // or the copy itself when halving leaves the row unchanged. The rest of
 // out is not written.
-using DecimateFromFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
+using HalveFromFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
 // The first halving of two source rows of length pixels (2 ..
 // kHalvePairMaxLength, in the cached layout) averaged into out: the length
-// >> 1 pixels that halving each with a DecimateFromFn and averaging the two
+// >> 1 pixels that halving each with a HalveFromFn and averaging the two
 // with an AverageRowsFn give. Nothing else of out is written.
 using HalvePairFromFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                  int32_t length);
@@ -62,14 +62,14 @@ using AverageRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* 
 // Vertical stage, one row: count output pixels from one cached row.
 using WidenRowFn = void (*)(uint8_t* out, const uint8_t* row, int32_t count);
 
-// A row of bytes bytes copied into the destination with every whole cache
-// line of it stored past the caches (and the bytes around them with
+// Copies a row (bytes long) into the destination, every whole cache line
+// of it stored past the caches (and the bytes around them with
 // ordinary stores): for output rows that are copies of cached rows, in a
 // destination too large to stay in the caches.
 using StreamRowFn = void (*)(uint8_t* dst, const uint8_t* src, int32_t bytes);
 
 // The vertical average and blend of kernels whose output keeps the cached
-// layout, over bytes bytes, stored into the destination the same way.
+// layout, over a row bytes long, stored into the destination the same way.
 using StreamAverageFn = void (*)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
                                  int32_t bytes);
 using StreamBlendFn = void (*)(uint8_t* dst, const uint8_t* top, const uint8_t* bottom,
@@ -86,8 +86,8 @@ struct KernelOps {
   ResampleRowFn nearest;
   PlannedResampleFn planned;            // null: the kernel has no planned resampling
   SmoothRowFn smooth;                   // null: rows are never smoothed
-  DecimateRowFn decimate;               // null: the working width is never doubled
-  DecimateFromFn decimateFrom;          // null: runs are copied, then halved in place
+  HalveRowFn halve;                     // null: the working width is never doubled
+  HalveFromFn halveFrom;                // null: runs are copied, then halved in place
   HalvePairFromFn halvePairFrom;        // null: the pair is halved and averaged in turn
   HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
   HalvePairRowsFn streamHalvePairRows;  // go through the slots

@@ -7,7 +7,7 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   const int32_t out = kRowBytes[shape.out];
   // Palette indices are not samples: they are never smoothed, and the
   // palette kernels never double their working width.
-  const bool prefilters = shape.src != kRowLut8;
+  const bool prefilters = shape.src != kRow_LUT8;
   KernelOps ops;
   ops.srcBytes = kRowBytes[shape.src];
   ops.midBytes = mid;
@@ -17,8 +17,8 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.nearest = rows.resample.nearest[shape.src][shape.mid];
   ops.planned = rows.resample.planned[shape.src][shape.mid];
   ops.smooth = prefilters ? rows.filters.smooth[shape.src] : nullptr;
-  ops.decimate = prefilters ? rows.filters.decimate[shape.mid] : nullptr;
-  ops.decimateFrom = prefilters ? rows.filters.decimateFrom[shape.mid] : nullptr;
+  ops.halve = prefilters ? rows.filters.halve[shape.mid] : nullptr;
+  ops.halveFrom = prefilters ? rows.filters.halveFrom[shape.mid] : nullptr;
   // It averages into rows of its own layout.
   ops.halvePairFrom = prefilters && mid == out ? rows.filters.halvePairFrom[shape.mid] : nullptr;
   ops.halvePairRows = prefilters && mid == out ? rows.filters.halvePairRows[shape.mid] : nullptr;

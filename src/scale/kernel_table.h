@@ -38,20 +38,21 @@ struct KernelShape {
 // resampling (it is smoothed with the others). Palette indices become
 // colours in the horizontal step. 4:2:2 rows keep their layout throughout.
 constexpr KernelShape kKernelShapes[kKernelCount] = {
-    {kRowBgra, kRowBgra, kRowBgra},  // BGRA_BGRA
-    {kRowBgr, kRowBgr, kRowBgra},    // BGR3_BGRA
-    {kRowBgr, kRowBgr, kRowBgr},     // BGR3_BGR3
-    {kRowBgra, kRowBgr, kRowBgr},    // BGRA_BGR3
-    {kRowLut8, kRowBgra, kRowBgra},  // LUT8_BGRA
-    {kRowLut8, kRowBgr, kRowBgr},    // LUT8_BGR3
-    {kRowGray, kRowGray, kRowBgra},  // GRAY_BGRA
-    {kRowGray, kRowGray, kRowBgr},   // GRAY_BGR3
-    {kRowGray, kRowGray, kRowGray},  // GRAY_GRAY, also the planes of planar frames
-    {kRowYuyv, kRowYuyv, kRowYuyv},  // YUYV_YUYV
-    {kRowUyvy, kRowUyvy, kRowUyvy},  // UYVY_UYVY
+    {kRow_BGRA, kRow_BGRA, kRow_BGRA},  // BGRA_BGRA
+    {kRow_BGR3, kRow_BGR3, kRow_BGRA},  // BGR3_BGRA
+    {kRow_BGR3, kRow_BGR3, kRow_BGR3},  // BGR3_BGR3
+    {kRow_BGRA, kRow_BGR3, kRow_BGR3},  // BGRA_BGR3
+    {kRow_LUT8, kRow_BGRA, kRow_BGRA},  // LUT8_BGRA
+    {kRow_LUT8, kRow_BGR3, kRow_BGR3},  // LUT8_BGR3
+    {kRow_GRAY, kRow_GRAY, kRow_BGRA},  // GRAY_BGRA
+    {kRow_GRAY, kRow_GRAY, kRow_BGR3},  // GRAY_BGR3
+    {kRow_GRAY, kRow_GRAY, kRow_GRAY},  // GRAY_GRAY, also the planes of planar frames
+    {kRow_YUYV, kRow_YUYV, kRow_YUYV},  // YUYV_YUYV
+    {kRow_UYVY, kRow_UYVY, kRow_UYVY},  // UYVY_UYVY
 };
 
-// The kernel of shape made of rows.
+// Makes the kernel record of a shape: the row functions its three layouts
+// name, taken from the row records of one level.
 KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape);
 
 struct KernelTable {

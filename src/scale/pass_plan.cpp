@@ -81,7 +81,7 @@ struct KnownTables {
 
 // A vertical table that its progression shows to average pairs of rows,
 // each used once, is written as such, without the build and the check of
-// the row pairs. (The general path builds every table.)
+// the pair loop. (The general path builds every table.)
 bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v) {
   const CropRect& c = job.crop;
   const uint32_t mode = TableMode(job.options.alignV, point);
@@ -140,7 +140,7 @@ KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoo
 
 // A reduction by two down the frame uses each source row once, averaged
 // with its neighbour: the rows are built and averaged pair by pair.
-bool AveragesRowPairs(const PassPlan& p, const KnownTables& known, int32_t rows) {
+bool AveragesOwnPairs(const PassPlan& p, const KnownTables& known, int32_t rows) {
   return !p.pointV && (known.halves || DisjointHalves(p.vTable, rows));
 }
 
@@ -173,8 +173,7 @@ void WriteRunTable(SampleEntry* h, int32_t width, int32_t first) {
 // How the cache builds rows that read a run of the source.
 RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
   if (p.passes == 0 && !p.smooth) return RowSource::kInPlace;
-  return p.passes > 0 && ops.decimateFrom != nullptr ? RowSource::kHalvedRun
-                                                     : RowSource::kCopiedRun;
+  return p.passes > 0 && ops.halveFrom != nullptr ? RowSource::kHalvedRun : RowSource::kCopiedRun;
 }
 
 // How the cache builds rows that resample. Positions outside the source
@@ -215,7 +214,7 @@ void ChooseRowSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& 
   }
   p->source = RunSource(ops, *p);
   p->runOffset = static_cast<ptrdiff_t>(first) * ops.srcBytes;
-  if (p->source == RowSource::kHalvedRun) p->halveRun = ops.decimateFrom;
+  if (p->source == RowSource::kHalvedRun) p->halveRun = ops.halveFrom;
 }
 
 bool ToSink(const ScaleJob& job) { return job.sink != nullptr && job.sink->fn != nullptr; }
@@ -253,26 +252,26 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
   p->handOver = ToSink(job) && job.sinkOnlyReads && sameLayout;
 }
 
-// Row pairs written straight into the destination with each row one
+// Pairs written straight into the destination with each row one
 // halving of the run straight out of the source: one row does the pair
 // where the level has it (short rows, or rows of any length in one pass
 // over both, stored as the destination takes them), else the halving
 // fills the slots.
 void ChoosePairRows(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
-  if (!p->rowPairs || p->source != RowSource::kHalvedRun || p->passes != 1 || p->smooth ||
+  if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->passes != 1 || p->smooth ||
       p->sink != nullptr) {
     return;
   }
   if (p->width >= 2 && job.dstWidth == (p->width >> 1)) {
     if (p->streamWrites) {
-      p->pairRow = ops.streamHalvePairRows;
+      p->onePassPair = ops.streamHalvePairRows;
     } else if (ops.halvePairFrom != nullptr && p->width <= kHalvePairMaxLength) {
-      p->pairRow = ops.halvePairFrom;
+      p->onePassPair = ops.halvePairFrom;
     } else {
-      p->pairRow = ops.halvePairRows;
+      p->onePassPair = ops.halvePairRows;
     }
   }
-  if (p->pairRow == nullptr) p->pairHalving = p->halveRun;
+  if (p->onePassPair == nullptr) p->slotHalving = p->halveRun;
 }
 
 }  // namespace
@@ -293,7 +292,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   }
   p.singleRowFetch = true;
   p.averageHalves = true;
-  p.rowPairs = AveragesRowPairs(p, known, job.dstHeight);
+  p.pairLoop = AveragesOwnPairs(p, known, job.dstHeight);
   ChooseRowSource(ops, job, room, known, &p);
   ChooseOutput(ops, job, &p);
   ChoosePairRows(ops, job, &p);

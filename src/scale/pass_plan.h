@@ -45,7 +45,7 @@ struct PassPlan {
   // The row functions chosen: how a cached row is built, and with what.
   RowSource source = RowSource::kResampled;
   ResampleRowFn resampleRow = nullptr;  // nearest or linear, for kResampled and kEdgeRuns
-  DecimateFromFn halveRun = nullptr;    // kHalvedRun: the first halving of the run
+  HalveFromFn halveRun = nullptr;       // kHalvedRun: the first halving of the run
 
   // Shortcuts, all false (or null) on the general path.
   bool wholeH = false;          // a linear horizontal table (and chroma table) of
@@ -56,17 +56,17 @@ struct PassPlan {
   bool singleRowFetch = false;  // vertical weights that give one row exactly
                                 // (kBlendTopOnly, kBlendBottomOnly) fetch that row
   bool averageHalves = false;   // rows of vertical weight 32768 are averaged
-  bool rowPairs = false;        // every vertical weight is 32768 and each source row
-                                // is used by one destination row only: each
-                                // destination row builds its two rows and averages
-                                // them, with nothing cached between rows
-  // Row pairs written straight into the destination, each row one halving
-  // of the run: the row that halves both rows of a pair and averages them
-  // into the destination row in one call (short rows, rows of any length
-  // in one pass over both, or that streamed), or else (null) the halving
-  // that pairHalving names, into the slots, averaged from there.
-  HalvePairFromFn pairRow = nullptr;
-  DecimateFromFn pairHalving = nullptr;
+  // The pair loop: every vertical weight is 32768 and each source row is
+  // used by one destination row only, so each destination row builds its
+  // two rows and averages them, with nothing cached between rows.
+  bool pairLoop = false;
+  // Pairs written straight into the destination, each row one halving of
+  // the run: the row that makes a destination row from its two source rows
+  // in one call (halving both and averaging them: short rows, rows of any
+  // length in one pass over both, or that streamed), or else (null) the
+  // halving that fills the two slots, which are averaged from there.
+  HalvePairFromFn onePassPair = nullptr;
+  HalveFromFn slotHalving = nullptr;
   bool handOver = false;  // cached rows of the output layout go to a sink that
                           // only reads them as they are, not through the
                           // output row

@@ -66,14 +66,131 @@ struct PixelForm {
   uint16_t weight;
 };
 
-// Run run of a chunk whose pixels' forms are at form: the output bytes
-// from .. to of the chunk's pixels (byte 0 being channel 0 of form[0]).
-// Where the pixel's width is known, each pixel writes four lanes, those
-// past the run's part of it landing under the next pixel's, or past the
-// run's end where spill allows it. False when the run's samples do not fit
-// one window. For a run of a whole chunk, kPhase (the channel of the
-// chunk's byte 0 in its first pixel) and kRun give the run's place, and
-// the next slot is yet to be written unless the run is in the last.
+// The pieces of a run's build (BuildRun), inlined into it: apart, the
+// calls cost a third more instructions of a plan build.
+//
+// The pixels and channels a run covers: from channel c0 of pixel q0 to
+// channel c1 of pixel q1, and the source byte its window starts at.
+struct RunCover {
+  int32_t q0, q1, c0, c1;
+  int32_t start;
+};
+
+// The cover of the output bytes from .. to of a chunk whose pixels' forms
+// are at form (byte 0 being channel 0 of form[0]), for pixels of mid
+// bytes. False when the run's samples do not fit one window of 16 bytes.
+[[gnu::always_inline]] inline bool CoverRun(const RowShape& row, const PixelForm* form, int32_t mid,
+                                            int32_t from, int32_t to, RunCover* cover) {
+  const int32_t q0 = static_cast<int32_t>(static_cast<uint32_t>(from) / mid);
+  const int32_t q1 = static_cast<int32_t>(static_cast<uint32_t>(to) / mid);
+  const int32_t c0 = from - q0 * mid, c1 = to - q1 * mid;
+  int32_t lo = form[q0].at + c0, hi = form[q1].at + c1;
+  for (int32_t q = q0; q < q1; ++q) {
+    lo = std::min(lo, form[q + 1].at);
+    hi = std::max(hi, form[q].at + mid - 1);
+  }
+  if (hi + row.srcBytes - lo > 15) return false;
+  // A window that would pass the row's end moves back to end with it; it
+  // still holds every sample of the run.
+  const int32_t start = row.windowsInRow ? std::min(lo, row.rowBytes - 16) : lo;
+  *cover = RunCover{q0, q1, c0, c1, start};
+  return true;
+}
+
+// Where a run's lanes go: its slot's shuffle bytes, weights and factors.
+struct SlotLanes {
+  uint8_t* take;
+  int16_t* weight;
+  int8_t* factors;
+};
+
+[[gnu::always_inline]] inline SlotLanes LanesOfRun(int32_t run, ResampleChunk* c, int8_t* factor) {
+  const int32_t slot = RunSlot(run);
+  return SlotLanes{c->take + 16 * slot, c->weight + 8 * slot, factor + 16 * slot};
+}
+
+// kPut lanes of one pixel from lane on (four, or one for pixels of one
+// byte), its shuffle word moved by move: whole words where the lanes past
+// the pixel's own may be written (they land under the next pixel's, or
+// past the run's end where the run may spill), else only its own lanes.
+template <int32_t kPut>
+[[gnu::always_inline]] inline void PutPixel(const SlotLanes& s, const PixelForm& f, int32_t lane,
+                                            uint64_t move, int32_t own, bool spill) {
+  const uint64_t t = f.takeWord + move;
+  if (spill || own >= kPut) {
+    std::memcpy(s.take + 2 * lane, &t, 2 * kPut);
+    std::memcpy(s.weight + lane, &f.weightWord, 2 * kPut);
+    std::memcpy(s.factors + 2 * lane, &f.factorWord, 2 * kPut);
+    return;
+  }
+  uint8_t bytes[3][8];
+  std::memcpy(bytes[0], &t, 8);
+  std::memcpy(bytes[1], &f.weightWord, 8);
+  std::memcpy(bytes[2], &f.factorWord, 8);
+  uint8_t* const weightBytes = reinterpret_cast<uint8_t*>(s.weight + lane);
+  for (int32_t i = 0; i < 2 * own; ++i) {
+    s.take[2 * lane + i] = bytes[0][i];
+    weightBytes[i] = bytes[1][i];
+    s.factors[2 * lane + i] = static_cast<int8_t>(bytes[2][i]);
+  }
+}
+
+// The lanes of a run of pixels of kMid bytes from their words: pixel q0
+// from channel c0, the others from channel 0, their window bytes moved to
+// the window's start by adding a multiple of the byte pairs (the words
+// wrap, the bytes don't).
+template <int32_t kMid>
+[[gnu::always_inline]] inline void PutWordLanes(const LaneWords& words, const PixelForm* form,
+                                                const RunCover& v, int32_t from, bool spill,
+                                                const SlotLanes& s) {
+  const uint64_t bytePairs = words.low + words.high;
+  const uint64_t back = static_cast<uint64_t>(-static_cast<int64_t>(v.start)) * bytePairs;
+  constexpr int32_t kPut = kMid == 1 ? 1 : 4;
+  const uint64_t first = back + static_cast<uint64_t>(v.c0) * bytePairs;
+  if (v.q0 == v.q1) {
+    PutPixel<kPut>(s, form[v.q0], 0, first, v.c1 - v.c0 + 1, spill);
+    return;
+  }
+  PutPixel<kPut>(s, form[v.q0], 0, first, kPut, spill);
+  for (int32_t q = v.q0 + 1; q < v.q1; ++q)
+    PutPixel<kPut>(s, form[q], q * kMid - from, back, kPut, spill);
+  PutPixel<kPut>(s, form[v.q1], v.q1 * kMid - from, back, v.c1 + 1, spill);
+}
+
+// The same for pixels of any width, lane by lane from the forms' flip,
+// weight and half.
+[[gnu::always_inline]] inline void PutByteLanes(const RowShape& row, const PixelForm* form,
+                                                const RunCover& v, int32_t mid, int32_t from,
+                                                const SlotLanes& s) {
+  for (int32_t q = v.q0; q <= v.q1; ++q) {
+    const PixelForm& f = form[q];
+    const int32_t channel = q == v.q0 ? v.c0 : 0;
+    const int32_t lane = q * mid + channel - from;
+    const int32_t lanes = (q == v.q1 ? v.c1 : mid - 1) - channel + 1;
+    // Window byte of sample a of the lane's channel, and of sample b.
+    const int32_t a = f.at + channel - v.start;
+    const int32_t l = f.flip ? a + row.srcBytes : a;
+    const int32_t h = f.flip ? a : a + row.srcBytes;
+    const int8_t unit = f.half ? 2 : 1;
+    for (int32_t j = 0; j < lanes; ++j) {
+      s.take[2 * (lane + j)] = static_cast<uint8_t>(l + j);
+      s.take[2 * (lane + j) + 1] = static_cast<uint8_t>(h + j);
+      s.weight[lane + j] = static_cast<int16_t>(f.weight);
+      s.factors[2 * (lane + j)] = static_cast<int8_t>(-unit);
+      s.factors[2 * (lane + j) + 1] = unit;
+    }
+  }
+}
+
+// Builds run run of a chunk whose pixels' forms are at form: its output
+// bytes from .. to, byte 0 being channel 0 of form[0]. Its window goes to
+// base[run], its lanes straight into its slot. Where the pixel's width is
+// known (kMid), each pixel writes four lanes, those past the run's part of
+// it landing under the next pixel's, or past the run's end where the run
+// may spill. False when the run's samples do not fit one window. For a run
+// of a whole chunk, kPhase (the channel of the chunk's byte 0 in its first
+// pixel) and kRun give the run's place, and the run may spill unless it is
+// in the last slot (the next slot is yet to be written).
 template <int32_t kMid, int32_t kPhase = -1, int32_t kRun = 0>
 bool BuildRun(const RowShape& row, const LaneWords& words, const PixelForm* form, int32_t mid,
               int32_t from, int32_t to, int32_t run, ResampleChunk* c, int8_t* factor,
@@ -86,82 +203,15 @@ bool BuildRun(const RowShape& row, const LaneWords& words, const PixelForm* form
     to = from + 7;
     run = kRun;
   }
-  const bool spill = kWhole && RunSlot(kRun) < 3;
-  const int32_t srcBytes = row.srcBytes;
-  // From channel c0 of pixel q0 to channel c1 of q1.
-  const int32_t q0 = static_cast<int32_t>(static_cast<uint32_t>(from) / mid);
-  const int32_t q1 = static_cast<int32_t>(static_cast<uint32_t>(to) / mid);
-  const int32_t c0 = from - q0 * mid, c1 = to - q1 * mid;
-  int32_t lo = form[q0].at + c0, hi = form[q1].at + c1;
-  for (int32_t q = q0; q < q1; ++q) {
-    lo = std::min(lo, form[q + 1].at);
-    hi = std::max(hi, form[q].at + mid - 1);
-  }
-  if (hi + srcBytes - lo > 15) return false;
-  // A window that would pass the row's end moves back to end with it;
-  // it still holds every sample of the run.
-  const int32_t start = row.windowsInRow ? std::min(lo, row.rowBytes - 16) : lo;
-  base[run] = start;
-  // The run's lanes in order, straight into its slot: pixel q0 from
-  // channel c0, the others from channel 0.
-  const int32_t slot = RunSlot(run);
-  uint8_t* const take = c->take + 16 * slot;
-  int16_t* const weight = c->weight + 8 * slot;
-  int8_t* const factors = factor + 16 * slot;
+  RunCover cover;
+  if (!CoverRun(row, form, mid, from, to, &cover)) return false;
+  base[run] = cover.start;
+  const SlotLanes lanes = LanesOfRun(run, c, factor);
   if (kMid != 0) {
-    const uint64_t bytePairs = words.low + words.high;
-    const uint64_t back = static_cast<uint64_t>(-static_cast<int64_t>(start)) * bytePairs;
-    // A pixel writes kPut lanes (four, or one for pixels of one byte), those
-    // past its own landing under the next pixel's, or past the run's end
-    // where spill allows it; the last pixel of a run that may not spill
-    // writes only its own.
-    constexpr int32_t kPut = kMid == 1 ? 1 : 4;
-    const auto put = [&](const PixelForm& f, int32_t lane, uint64_t move, int32_t own) {
-      const uint64_t t = f.takeWord + move;
-      if (spill || own >= kPut) {
-        std::memcpy(take + 2 * lane, &t, 2 * kPut);
-        std::memcpy(weight + lane, &f.weightWord, 2 * kPut);
-        std::memcpy(factors + 2 * lane, &f.factorWord, 2 * kPut);
-        return;
-      }
-      uint8_t bytes[3][8];
-      std::memcpy(bytes[0], &t, 8);
-      std::memcpy(bytes[1], &f.weightWord, 8);
-      std::memcpy(bytes[2], &f.factorWord, 8);
-      uint8_t* const weightBytes = reinterpret_cast<uint8_t*>(weight + lane);
-      for (int32_t i = 0; i < 2 * own; ++i) {
-        take[2 * lane + i] = bytes[0][i];
-        weightBytes[i] = bytes[1][i];
-        factors[2 * lane + i] = static_cast<int8_t>(bytes[2][i]);
-      }
-    };
-    const uint64_t first = back + static_cast<uint64_t>(c0) * bytePairs;
-    if (q0 == q1) {
-      put(form[q0], 0, first, c1 - c0 + 1);
-    } else {
-      put(form[q0], 0, first, kPut);
-      for (int32_t q = q0 + 1; q < q1; ++q) put(form[q], q * mid - from, back, kPut);
-      put(form[q1], q1 * mid - from, back, c1 + 1);
-    }
+    PutWordLanes<kMid != 0 ? kMid : 1>(words, form, cover, from, kWhole && RunSlot(kRun) < 3,
+                                       lanes);
   } else {
-    for (int32_t q = q0; q <= q1; ++q) {
-      const PixelForm& f = form[q];
-      const int32_t channel = q == q0 ? c0 : 0;
-      const int32_t lane = q * mid + channel - from;
-      const int32_t lanes = (q == q1 ? c1 : mid - 1) - channel + 1;
-      // Window byte of sample a of the lane's channel, and of sample b.
-      const int32_t a = f.at + channel - start;
-      const int32_t l = f.flip ? a + srcBytes : a;
-      const int32_t h = f.flip ? a : a + srcBytes;
-      const int8_t unit = f.half ? 2 : 1;
-      for (int32_t j = 0; j < lanes; ++j) {
-        take[2 * (lane + j)] = static_cast<uint8_t>(l + j);
-        take[2 * (lane + j) + 1] = static_cast<uint8_t>(h + j);
-        weight[lane + j] = static_cast<int16_t>(f.weight);
-        factors[2 * (lane + j)] = static_cast<int8_t>(-unit);
-        factors[2 * (lane + j) + 1] = unit;
-      }
-    }
+    PutByteLanes(row, form, cover, mid, from, lanes);
   }
   return true;
 }

@@ -52,7 +52,7 @@ class RowCache {
         plan_.resampleRow(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
         break;
     }
-    for (; p < plan_.passes; ++p) ops_.decimate(out, plan_.width >> p);
+    for (; p < plan_.passes; ++p) ops_.halve(out, plan_.width >> p);
   }
 
   // Source rows r and r + 1 built into the two slots (or referred to in

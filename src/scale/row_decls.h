@@ -18,9 +18,8 @@
 #define TRAVEX_DECL_PLANNED_FN(name) \
   void name(const ::travex::ResamplePlan& plan, const uint8_t* src, uint8_t* out)
 #define TRAVEX_DECL_SMOOTH_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
-#define TRAVEX_DECL_DECIMATE_FN(name) void name(uint8_t* row, int32_t length)
-#define TRAVEX_DECL_DECIMATE_FROM_FN(name) \
-  void name(uint8_t* out, const uint8_t* in, int32_t length)
+#define TRAVEX_DECL_HALVE_FN(name) void name(uint8_t* row, int32_t length)
+#define TRAVEX_DECL_HALVE_FROM_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
 #define TRAVEX_DECL_HALVE_PAIR_FN(name) \
   void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length)
 #define TRAVEX_DECL_BLEND_FN(name) \

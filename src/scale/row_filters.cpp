@@ -3,16 +3,16 @@
 #include <cstddef>
 #include <cstring>
 
-#include "scale/decimate_channel.h"
+#include "scale/halve_channel.h"
 
 namespace travex {
 namespace {
 
 template <int K>
-void DecimateRowK(uint8_t* row, int32_t length) {
+void HalveRowK(uint8_t* row, int32_t length) {
   if (length < 2) return;
   const int32_t h = length >> 1;
-  for (int c = 0; c < K; ++c) DecimateChannel<K>(row + c, length, h);
+  for (int c = 0; c < K; ++c) HalveChannel<K>(row + c, length, h);
 }
 
 template <int K>
@@ -30,14 +30,14 @@ void SmoothRowK(uint8_t* out, const uint8_t* in, int32_t length) {
 
 }  // namespace
 
-void DecimateRow4(uint8_t* row, int32_t length) { DecimateRowK<4>(row, length); }
+void HalveRow4(uint8_t* row, int32_t length) { HalveRowK<4>(row, length); }
 
-void DecimateRowFrom4(uint8_t* out, const uint8_t* in, int32_t length) {
+void HalveRowFrom4(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length > 0) std::memcpy(out, in, static_cast<size_t>(length) * 4);
-  DecimateRowK<4>(out, length);
+  HalveRowK<4>(out, length);
 }
-void DecimateRow3(uint8_t* row, int32_t length) { DecimateRowK<3>(row, length); }
-void DecimateRow1(uint8_t* row, int32_t length) { DecimateRowK<1>(row, length); }
+void HalveRow3(uint8_t* row, int32_t length) { HalveRowK<3>(row, length); }
+void HalveRow1(uint8_t* row, int32_t length) { HalveRowK<1>(row, length); }
 
 void SmoothRow4(uint8_t* out, const uint8_t* in, int32_t length) { SmoothRowK<4>(out, in, length); }
 void SmoothRow3(uint8_t* out, const uint8_t* in, int32_t length) { SmoothRowK<3>(out, in, length); }

@@ -1,4 +1,4 @@
-// Row pre-filters used on reduction: 2:1 half-band decimation in place and
+// Row pre-filters used on reduction: 2:1 half-band halving in place and
 // [1 2 1] smoothing, for samples of 4, 3 and 1 bytes.
 #ifndef TRAVEX_SCALE_ROW_FILTERS_H
 #define TRAVEX_SCALE_ROW_FILTERS_H
@@ -9,14 +9,14 @@ namespace travex {
 
 // Halves a row of length samples in place: length >> 1 outputs at the start
 // of the row. Rows of 0 or 1 sample are left unchanged.
-void DecimateRow4(uint8_t* row, int32_t length);
-void DecimateRow3(uint8_t* row, int32_t length);
-void DecimateRow1(uint8_t* row, int32_t length);
+void HalveRow4(uint8_t* row, int32_t length);
+void HalveRow3(uint8_t* row, int32_t length);
+void HalveRow1(uint8_t* row, int32_t length);
 
 // The first halving of a 4-byte row read from in into out: a copy of the
 // row halved in place (faster versions need only write the outputs, or the
 // copy where the row stays as it is).
-void DecimateRowFrom4(uint8_t* out, const uint8_t* in, int32_t length);
+void HalveRowFrom4(uint8_t* out, const uint8_t* in, int32_t length);
 
 // Writes the [1 2 1]/4 smoothed copy of length samples of in to out (edge
 // samples take their own value for the missing neighbour). Rows of 2

@@ -14,18 +14,18 @@ namespace travex {
 
 // Pixel layouts of the rows the kernels read, cache and output.
 enum RowLayout : int {
-  kRowGray,  // 1 byte: grey, or one plane of a planar frame
-  kRowBgr,   // 3 bytes: B, G, R
-  kRowBgra,  // 4 bytes: any four channels ("BGRA" or "VUYA")
-  kRowYuyv,  // 4:2:2 pairs Y0 U Y1 V, 2 bytes per pixel
-  kRowUyvy,  // 4:2:2 pairs U Y0 V Y1, 2 bytes per pixel
-  kRowLut8,  // 1 byte: an index into a palette of 4-byte colours
+  kRow_GRAY,  // 1 byte: grey, or one plane of a planar frame
+  kRow_BGR3,  // 3 bytes: B, G, R
+  kRow_BGRA,  // 4 bytes: any four channels ("BGRA" or "VUYA")
+  kRow_YUYV,  // 4:2:2 pairs Y0 U Y1 V, 2 bytes per pixel
+  kRow_UYVY,  // 4:2:2 pairs U Y0 V Y1, 2 bytes per pixel
+  kRow_LUT8,  // 1 byte: an index into a palette of 4-byte colours
   kRowLayoutCount
 };
 
 constexpr int32_t kRowBytes[kRowLayoutCount] = {1, 3, 4, 2, 2, 1};
 
-constexpr bool IsPairs422(RowLayout layout) { return layout == kRowYuyv || layout == kRowUyvy; }
+constexpr bool IsPairs422(RowLayout layout) { return layout == kRow_YUYV || layout == kRow_UYVY; }
 
 // The largest pixel, in bytes, of any row layout.
 constexpr int kMaxPixelBytes = 4;
@@ -43,8 +43,8 @@ struct ResampleRows {
 // Row pre-filters: smoothing by source layout, halving by cached layout.
 struct FilterRows {
   SmoothRowFn smooth[kRowLayoutCount];
-  DecimateRowFn decimate[kRowLayoutCount];
-  DecimateFromFn decimateFrom[kRowLayoutCount];  // 4-byte rows only
+  HalveRowFn halve[kRowLayoutCount];
+  HalveFromFn halveFrom[kRowLayoutCount];  // 4-byte rows only
   // Short rows of a reduction by two down the frame: the two halvings and
   // their average in one row (4-byte rows only).
   HalvePairFromFn halvePairFrom[kRowLayoutCount];

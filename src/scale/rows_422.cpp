@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "scale/decimate_channel.h"
+#include "scale/halve_channel.h"
 #include "scale/vertical_rows.h"
 
 namespace travex {
@@ -85,15 +85,15 @@ void SmoothRow422(uint8_t* out, const uint8_t* in, int32_t n) {
 }
 
 template <class L>
-void DecimateRow422(uint8_t* row, int32_t n) {
+void HalveRow422(uint8_t* row, int32_t n) {
   if (n <= 1) return;
   const int32_t half = n >> 1;
-  DecimateChannel<2>(row + L::kY, n, half);
+  HalveChannel<2>(row + L::kY, n, half);
   // Chroma of the whole pairs of the halved row, then the half pair's U.
   const int32_t pairs = n >> 2;
-  DecimateChannel<4>(row + L::kU, 2 * pairs, pairs);
-  DecimateChannel<4>(row + L::kV, 2 * pairs, pairs);
-  DecimateHalfPairU(row + L::kU, n);
+  HalveChannel<4>(row + L::kU, 2 * pairs, pairs);
+  HalveChannel<4>(row + L::kV, 2 * pairs, pairs);
+  HalveHalfPairU(row + L::kU, n);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void SmoothRowUYVY(uint8_t* out, const uint8_t* in, int32_t n) {
   SmoothRow422<LayoutUYVY>(out, in, n);
 }
 
-void DecimateRowYUYV(uint8_t* row, int32_t n) { DecimateRow422<LayoutYUYV>(row, n); }
-void DecimateRowUYVY(uint8_t* row, int32_t n) { DecimateRow422<LayoutUYVY>(row, n); }
+void HalveRowYUYV(uint8_t* row, int32_t n) { HalveRow422<LayoutYUYV>(row, n); }
+void HalveRowUYVY(uint8_t* row, int32_t n) { HalveRow422<LayoutUYVY>(row, n); }
 
 }  // namespace travex

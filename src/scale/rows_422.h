@@ -35,22 +35,22 @@ void SmoothRowYUYV(uint8_t* out, const uint8_t* in, int32_t n);
 void SmoothRowUYVY(uint8_t* out, const uint8_t* in, int32_t n);
 
 // Halves a row of n pixels in place to n >> 1 pixels: luma by the 2:1
-// decimation filter with n >> 1 outputs, each chroma channel with H = n >> 2
+// halving filter with n >> 1 outputs, each chroma channel with H = n >> 2
 // outputs from its first 2H samples (the whole pairs of the halved row).
 // When n >> 1 is odd the halved row ends in a half pair, whose U is
-// DecimateHalfPairU of the U samples on entry. Rows of 0 or 1 pixel are
+// HalveHalfPairU of the U samples on entry. Rows of 0 or 1 pixel are
 // left unchanged.
-void DecimateRowYUYV(uint8_t* row, int32_t n);
-void DecimateRowUYVY(uint8_t* row, int32_t n);
+void HalveRowYUYV(uint8_t* row, int32_t n);
+void HalveRowUYVY(uint8_t* row, int32_t n);
 
 // The U of the half pair that halving a row of n pixels leaves when n >> 1
 // is odd: centred on the last U sample, 2H with H = n >> 2, as the last
-// output of the decimation filter with the missing neighbour read as the
+// output of the halving filter with the missing neighbour read as the
 // last sample, (u[2H - 1] + 3 u[2H] + 2) >> 2; u[0] unchanged when H is 0.
 // u is the first U byte of the row (pairs 4 bytes apart). It reads samples
 // 2H - 1 and 2H, which the H whole-pair outputs never overwrite, so it may
 // run after them.
-inline void DecimateHalfPairU(uint8_t* u, int32_t n) {
+inline void HalveHalfPairU(uint8_t* u, int32_t n) {
   const int32_t h = n >> 2;
   if (((n >> 1) & 1) == 0 || h == 0) return;
   const int32_t a = u[4 * (2 * h - 1)], b = u[4 * (2 * h)];

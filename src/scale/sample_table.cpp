@@ -40,56 +40,83 @@ Progression ProgressionOf(int32_t count, int32_t start, int32_t end, uint32_t mo
   return p;
 }
 
+namespace {
+
+// Entries of a table from a progression: source index g + (s >> 16)
+// forwards (g - ceil(s / 65536) backwards) at position s, s moving on by
+// step, times unit; indices clamped to lower .. upper.
+struct Entries {
+  SampleEntry* table;
+  int32_t count;
+  int64_t g, step;
+  int32_t unit, lower, upper;
+  bool point;
+};
+
+// The entry of an index outside lower .. upper - 1: the first sample below,
+// the last sample (point tables) or all of it (linear tables) above.
+[[gnu::always_inline]] inline SampleEntry Clamped(const Entries& e, int64_t index,
+                                                  uint32_t weight) {
+  if (index < e.lower) {
+    index = e.lower;
+    weight = 0;
+  }
+  if (index >= e.upper) {
+    if (e.point) {
+      index = e.upper;
+      weight = 0;
+    } else {
+      index = int64_t{e.upper} - 1;
+      weight = kWeightScale;
+    }
+  }
+  return SampleEntry{static_cast<uint16_t>(index), weight};
+}
+
+// Positions run one way, so the entries clamped below lower and those
+// clamped at upper are a run at either end; the ones between go without
+// the clamps. (Inlined into the one build, as the table of every call is
+// built here.)
+[[gnu::always_inline]] inline void EmitForwards(const Entries& e, int64_t s) {
+  auto index = [&] { return (e.g + (s >> 16)) * e.unit; };
+  int32_t i = 0;
+  for (; i < e.count && index() < e.lower; ++i, s += e.step) {
+    e.table[i] = Clamped(e, index(), static_cast<uint32_t>(s & 0xFFFF));
+  }
+  for (int64_t at = index(); i < e.count && at < e.upper; ++i, s += e.step, at = index()) {
+    e.table[i] = SampleEntry{static_cast<uint16_t>(at), static_cast<uint32_t>(s & 0xFFFF)};
+  }
+  for (; i < e.count; ++i, s += e.step) {
+    e.table[i] = Clamped(e, index(), static_cast<uint32_t>(s & 0xFFFF));
+  }
+}
+
+[[gnu::always_inline]] inline void EmitBackwards(const Entries& e, int64_t s) {
+  auto index = [&] { return (e.g - ((s + 65535) >> 16)) * e.unit; };
+  auto weight = [&] { return static_cast<uint32_t>(65535 - ((s + 65535) & 0xFFFF)); };
+  int32_t i = 0;
+  for (; i < e.count && index() >= e.upper; ++i, s += e.step) {
+    e.table[i] = Clamped(e, index(), weight());
+  }
+  for (int64_t at = index(); i < e.count && at >= e.lower; ++i, s += e.step, at = index()) {
+    e.table[i] = SampleEntry{static_cast<uint16_t>(at), weight()};
+  }
+  for (; i < e.count; ++i, s += e.step) e.table[i] = Clamped(e, index(), weight());
+}
+
+}  // namespace
+
 void BuildSampleTableExtended(SampleEntry* table, int32_t count, int32_t emitCount, int32_t start,
                               int32_t end, uint32_t mode, int32_t unit, int32_t lower,
                               int32_t upper) {
   if (count < 1 || emitCount < 1) return;
-  const Progression progression = ProgressionOf(count, start, end, mode);
-  const bool forwards = progression.forwards;
-  const int64_t g = progression.first;
-  const int64_t step = progression.step;
-  int64_t s = progression.position;
-
-  // Positions run one way, so the entries clamped below lower and those
-  // clamped at upper are a run at either end; the ones between go without
-  // the clamps.
-  const bool point = (mode & SAMPLE_POINT) != 0;
-  auto clamped = [&](int64_t index, uint32_t weight) {
-    if (index < lower) {
-      index = lower;
-      weight = 0;
-    }
-    if (index >= upper) {
-      if (point) {
-        index = upper;
-        weight = 0;
-      } else {
-        index = int64_t{upper} - 1;
-        weight = kWeightScale;
-      }
-    }
-    return SampleEntry{static_cast<uint16_t>(index), weight};
-  };
-  int32_t i = 0;
-  if (forwards) {
-    auto index = [&] { return (g + (s >> 16)) * unit; };
-    for (; i < emitCount && index() < lower; ++i, s += step) {
-      table[i] = clamped(index(), static_cast<uint32_t>(s & 0xFFFF));
-    }
-    for (int64_t at = index(); i < emitCount && at < upper; ++i, s += step, at = index()) {
-      table[i] = SampleEntry{static_cast<uint16_t>(at), static_cast<uint32_t>(s & 0xFFFF)};
-    }
-    for (; i < emitCount; ++i, s += step) {
-      table[i] = clamped(index(), static_cast<uint32_t>(s & 0xFFFF));
-    }
+  const Progression p = ProgressionOf(count, start, end, mode);
+  const Entries e{table, emitCount, p.first, p.step,
+                  unit,  lower,     upper,   (mode & SAMPLE_POINT) != 0};
+  if (p.forwards) {
+    EmitForwards(e, p.position);
   } else {
-    auto index = [&] { return (g - ((s + 65535) >> 16)) * unit; };
-    auto weight = [&] { return static_cast<uint32_t>(65535 - ((s + 65535) & 0xFFFF)); };
-    for (; i < emitCount && index() >= upper; ++i, s += step) table[i] = clamped(index(), weight());
-    for (int64_t at = index(); i < emitCount && at >= lower; ++i, s += step, at = index()) {
-      table[i] = SampleEntry{static_cast<uint16_t>(at), weight()};
-    }
-    for (; i < emitCount; ++i, s += step) table[i] = clamped(index(), weight());
+    EmitBackwards(e, p.position);
   }
 }
 

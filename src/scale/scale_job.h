@@ -88,7 +88,7 @@ inline WorkingRow JobWorkingRow(const KernelOps& ops, const ScaleJob& job) {
   const int64_t span = SpanPixels(job.crop.x0, job.crop.x1);
   int64_t w = job.dstWidth;
   int32_t p = 0;
-  if (ops.decimate) {
+  if (ops.halve) {
     while (2 * w <= span && 2 * w <= kMaxSize) {
       w *= 2;
       ++p;

@@ -1,5 +1,5 @@
 // The chroma of the last whole pair of 4:2:2 rows at odd destination widths:
-// after a decimation pass, and on one-to-one spans that end or corner
+// after a halving pass, and on one-to-one spans that end or corner
 // alignment does not map pair by pair.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ const Layout kLayouts[] = {{FOURCC_YUYV, travex_test::kLayoutYUYV},
 // chroma samples of each kind.
 class Chroma422 : public travex_test::AtEachLevel {};
 
-TEST_P(Chroma422, LastWholePairAfterDecimationTakesTheEdgeFormula) {
+TEST_P(Chroma422, LastWholePairAfterHalvingTakesTheEdgeFormula) {
   for (const Layout& l : kLayouts) {
     Frame src(25 * 2, 16), dst(7 * 2, 16);
     src.FillRandom(8);

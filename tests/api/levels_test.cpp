@@ -31,10 +31,10 @@ bool Installs(CpuLevel level, const std::string& slot) {
                                               "smooth[Gray]",
                                               "smooth[Bgr]",
                                               "smooth[Bgra]",
-                                              "decimate[Gray]",
-                                              "decimate[Bgra]",
-                                              "decimate[Bgr]",
-                                              "decimateFrom[Bgra]",
+                                              "halve[Gray]",
+                                              "halve[Bgra]",
+                                              "halve[Bgr]",
+                                              "halveFrom[Bgra]",
                                               "halvePairFrom[Bgra]",
                                               "halvePairRows[Bgra]",
                                               "streamHalvePairRows[Bgra]",
@@ -124,8 +124,8 @@ TEST(Levels, EachLevelInstallsItsVectorRowsOverTheLevelBelow) {
 bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
   return a.srcBytes == b.srcBytes && a.midBytes == b.midBytes && a.outBytes == b.outBytes &&
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
-         a.planned == b.planned && a.smooth == b.smooth && a.decimate == b.decimate &&
-         a.decimateFrom == b.decimateFrom && a.halvePairFrom == b.halvePairFrom &&
+         a.planned == b.planned && a.smooth == b.smooth && a.halve == b.halve &&
+         a.halveFrom == b.halveFrom && a.halvePairFrom == b.halvePairFrom &&
          a.halvePairRows == b.halvePairRows && a.streamHalvePairRows == b.streamHalvePairRows &&
          a.blend == b.blend && a.average == b.average && a.widen == b.widen &&
          a.stream == b.stream && a.streamAverage == b.streamAverage &&

@@ -61,7 +61,7 @@ TEST(Driver, MirroredSpansReverseExactly) {
   EXPECT_TRUE(dst.GuardsIntact());
 }
 
-TEST(Driver, PointReductionFourToOneDecimatesTwice) {
+TEST(Driver, PointReductionFourToOneHalvesTwice) {
   // Point-sampled at full source resolution (W = N = 4 x dstWidth), then
   // halved twice; rows taken at the whole part of their positions.
   Frame src(64 * 4, 16);
@@ -72,8 +72,8 @@ TEST(Driver, PointReductionFourToOneDecimatesTwice) {
   BuildSampleTable(rows, 4, 0, 15 * 256, ALIGN_CENTER | SAMPLE_POINT, 1, 0, 15);
   for (int y = 0; y < 4; ++y) {
     Bytes row(src.row(rows[y].offset), src.row(rows[y].offset) + 64 * 4);
-    DecimateRow4(row.data(), 64);
-    DecimateRow4(row.data(), 32);
+    HalveRow4(row.data(), 64);
+    HalveRow4(row.data(), 32);
     ASSERT_EQ(Bytes(dst.row(y), dst.row(y) + 64), Bytes(row.begin(), row.begin() + 64));
   }
   EXPECT_EQ(rows[1].offset, 5);  // positions 1.5, 5.5, 9.5, 13.5
@@ -266,7 +266,7 @@ TEST(Driver, OnePixelDestinationsAreScaled) {
 
 TEST(Driver, TwoPixelRowsShowTheWholeSpan) {
   // Eight pixels, dark left half and bright right half, into two: the last
-  // decimation pass halves four samples, so the right pixel is bright.
+  // halving pass halves four samples, so the right pixel is bright.
   Frame src(8 * 4, 1);
   for (int x = 0; x < 8; ++x)
     std::fill(src.row(0) + 4 * x, src.row(0) + 4 * x + 4, x < 4 ? 0 : 240);

@@ -100,7 +100,7 @@ inline Frame FrameOf(const Bytes& pixels, int32_t rowBytes, int32_t rows, bool b
 }
 
 // Calls that together take every path of the driver: enlargement and
-// reduction, smoothing, decimation down to rows of two and three pixels,
+// reduction, smoothing, halving down to rows of two and three pixels,
 // one-pixel destinations, one-sample source axes, mirrored and fractional
 // crops, crops past the frame, interlaced fields and bottom-up sources.
 inline const std::vector<Shape>& ScaleShapes() {

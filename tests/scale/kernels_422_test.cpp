@@ -77,14 +77,14 @@ TEST(Kernels422, SameSizeCopiesEverySampleUnderEveryFilterAndAlignment) {
   }
 }
 
-// Odd working and destination widths (half pairs), decimation down to rows
+// Odd working and destination widths (half pairs), halving down to rows
 // of 2 and 3 pixels, single-chroma sources, smoothing of odd rows and of
 // rows too short for it, crops, mirroring and fields. RunChecked proves
 // every output byte is written from the frame's own samples.
 const Shape k422Shapes[] = {
     {"640 to 160", 640, 2, 160, 2, FILTER_LINEAR},
     {"odd width", 9, 3, 7, 3, FILTER_LINEAR},
-    {"odd width decimated", 26, 3, 3, 2, FILTER_SMOOTH},
+    {"odd width halved", 26, 3, 3, 2, FILTER_SMOOTH},
     {"five wide", 41, 4, 5, 4, FILTER_LINEAR, false, {}, true},
     {"two wide", 16, 2, 2, 2, FILTER_LINEAR},
     {"one pixel", 8, 2, 1, 1, FILTER_LINEAR},
@@ -123,7 +123,7 @@ TEST(Kernels422, BothLayoutsGiveTheSameSamplesUnderEveryOption) {
 }
 
 // Without smoothing, luma goes through the same tables and 2:1 filter as a
-// grey plane, decimation passes included.
+// grey plane, halving passes included.
 TEST(Kernels422, LumaScalesAsAGreyPlane) {
   for (const Shape& s : k422Shapes) {
     if ((s.flags & 0xF) == FILTER_SMOOTH) continue;
@@ -143,7 +143,7 @@ TEST(Kernels422, LumaScalesAsAGreyPlane) {
 
 // One row resampled through the luma table and the chroma table over the
 // half coordinates (one entry more for an odd working width), then halved
-// once per decimation pass.
+// once per halving pass.
 Channels422 ExpectedRow(const Channels422& in, int32_t working, int32_t passes) {
   const int32_t n = static_cast<int32_t>(in.y.size());
   const int32_t x1 = (n - 1) * 256;
@@ -154,7 +154,7 @@ Channels422 ExpectedRow(const Channels422& in, int32_t working, int32_t passes) 
   const Bytes src = Pack422(travex_test::kLayoutYUYV, in);
   Bytes row(2 * working);
   ResampleLinearYUYV(luma.data(), chroma.data(), working, src.data(), row.data(), nullptr);
-  for (int32_t k = 0; k < passes; ++k) DecimateRowYUYV(row.data(), working >> k);
+  for (int32_t k = 0; k < passes; ++k) HalveRowYUYV(row.data(), working >> k);
   return Unpack422(travex_test::kLayoutYUYV, row.data(), working >> passes);
 }
 

@@ -62,7 +62,7 @@ TEST(PaletteKernels, MatchTheThirtyTwoBitKernelOnTheExpandedColours) {
     src.FillRandom(static_cast<uint32_t>(s.sw + 17 * s.dh));
     const Bytes colours = Expand(src.Pixels(), palette);
     if ((s.flags & 0xF) == FILTER_POINT) {
-      // The 32-bit kernel would decimate; here only the point samples count.
+      // The 32-bit kernel would halve; here only the point samples count.
       const Bytes got = RunChecked(TRAVEX_TEST_KERNEL(LUT8_BGRA, 4), src, s, palette.data());
       std::set<Bytes> inPalette;
       for (int i = 0; i < 256; ++i) inPalette.insert(Bytes(&palette[4 * i], &palette[4 * i + 4]));

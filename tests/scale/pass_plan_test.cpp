@@ -1,4 +1,4 @@
-// The plan of a pass: the working width, the decimation passes, point
+// The plan of a pass: the working width, the halving passes, point
 // sampling per axis, smoothing and the shortcuts, read from the plan itself.
 #include "scale/pass_plan.h"
 
@@ -72,7 +72,7 @@ TEST(PassPlan, DecidesWidthPassesSamplingAndSmoothing) {
        2, true, false},
       {"same size linear: one to one, point", kKernel_BGRA_BGRA, 37, 37, FILTER_LINEAR, 37, 0, true,
        false},
-      {"palette kernels never decimate", kKernel_LUT8_BGRA, 400, 100, FILTER_SMOOTH, 100, 0, false,
+      {"palette kernels never halve", kKernel_LUT8_BGRA, 400, 100, FILTER_SMOOTH, 100, 0, false,
        false},
       {"640 to 160 4:2:2: two passes", kKernel_YUYV_YUYV, 640, 160, FILTER_LINEAR, 640, 2, false,
        false},
@@ -173,7 +173,7 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
        false},
       {"point sampled", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_POINT, Whole(16, 16)}, false},
   };
-  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.rowPairs, c.paired) << c.what;
+  for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairLoop, c.paired) << c.what;
 }
 
 // Rows go to the streamed sink where the job has one and its destination
@@ -273,7 +273,8 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       }
     }
     EXPECT_FALSE(b.wholeH || b.source != RowSource::kResampled || b.directWrites ||
-                 b.singleRowFetch || b.rowPairs || b.pairRow || b.pairHalving || b.streamWrites);
+                 b.singleRowFetch || b.pairLoop || b.onePassPair || b.slotHalving ||
+                 b.streamWrites);
   }
 }
 

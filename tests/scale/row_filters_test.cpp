@@ -1,6 +1,6 @@
 #include "scale/row_filters.h"
 
-#include "scale/decimate_channel.h"
+#include "scale/halve_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ namespace {
 
 using Row = std::vector<uint8_t>;
 
-// Plain out-of-place decimation of one channel of n samples into h outputs,
+// Plain out-of-place halving of one channel of n samples into h outputs,
 // straight from the filter's formulas; inputs past the end read as the last.
-Row ReferenceDecimate(const Row& s, int h) {
+Row ReferenceHalve(const Row& s, int h) {
   const int n = static_cast<int>(s.size());
   auto at = [&](int i) { return static_cast<int>(s[std::min(i, n - 1)]); };
   Row out(h);
@@ -58,17 +58,17 @@ Row RandomRow(std::mt19937& rng, size_t bytes, bool extremes) {
   return r;
 }
 
-using DecimateFn = void (*)(uint8_t*, int32_t);
+using HalveFn = void (*)(uint8_t*, int32_t);
 using SmoothFn = void (*)(uint8_t*, const uint8_t*, int32_t);
 struct Member {
   int k;
-  DecimateFn decimate;
+  HalveFn halve;
   SmoothFn smooth;
 };
 const Member kMembers[] = {
-    {1, DecimateRow1, SmoothRow1}, {3, DecimateRow3, SmoothRow3}, {4, DecimateRow4, SmoothRow4}};
+    {1, HalveRow1, SmoothRow1}, {3, HalveRow3, SmoothRow3}, {4, HalveRow4, SmoothRow4}};
 
-TEST(RowFilters, DecimateMatchesPlainFormulasInPlace) {
+TEST(RowFilters, HalveMatchesPlainFormulasInPlace) {
   // Random rows and rows of hard 0/255 edges (whose negative taps overshoot),
   // every length up to 70: each channel halves, the rest of the row stays.
   std::mt19937 rng(1);
@@ -77,11 +77,11 @@ TEST(RowFilters, DecimateMatchesPlainFormulasInPlace) {
       for (bool extremes : {false, true}) {
         const Row before = RandomRow(rng, static_cast<size_t>(length) * m.k + 8, extremes);
         Row row = before;
-        m.decimate(row.data(), length);
+        m.halve(row.data(), length);
         const int h = length >= 2 ? length >> 1 : 0;
         for (int c = 0; c < m.k; ++c) {
           const Row in = Channel(Row(before.begin(), before.begin() + length * m.k), m.k, c);
-          const Row expected = h ? ReferenceDecimate(in, h) : Row{};
+          const Row expected = h ? ReferenceHalve(in, h) : Row{};
           const Row got = Channel(row, m.k, c);
           ASSERT_EQ(Row(got.begin(), got.begin() + h), expected)
               << "k " << m.k << " length " << length << " channel " << c;
@@ -93,29 +93,29 @@ TEST(RowFilters, DecimateMatchesPlainFormulasInPlace) {
   }
 }
 
-TEST(RowFilters, DecimateStatedValues) {
+TEST(RowFilters, HalveStatedValues) {
   // Length 6: three outputs from the edge formulas only.
   Row r = {10, 20, 30, 40, 50, 60, 99};
-  DecimateRow1(r.data(), 6);
+  HalveRow1(r.data(), 6);
   EXPECT_EQ(r, (Row{(30 + 20 + 2) >> 2, (20 + 60 + 40 + 2) >> 2, (40 + 100 + 60 + 2) >> 2, 40, 50,
                     60, 99}));
   // A sharp edge overshoots both ways; the results are clamped to 0 and 255.
   Row down = {0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255};
-  DecimateRow1(down.data(), 12);
+  HalveRow1(down.data(), 12);
   EXPECT_EQ(down[2], 0);   // (-255 + 15) >> 5 is below 0
   EXPECT_EQ(down[3], 64);  // (9 * 255 - 255 + 15) >> 5
   Row up = {255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0};
-  DecimateRow1(up.data(), 12);
+  HalveRow1(up.data(), 12);
   EXPECT_EQ(up[2], 255);  // (16 * 255 + 9 * 510 - 255 + 15) >> 5 is above 255
   // Short rows halve too: two samples give one, four give two; one sample stays.
   Row two = {100, 0};
-  DecimateRow1(two.data(), 2);
+  HalveRow1(two.data(), 2);
   EXPECT_EQ(two[0], 75);
   Row four = {0, 40, 80, 120};
-  DecimateRow1(four.data(), 4);
+  HalveRow1(four.data(), 4);
   EXPECT_EQ(four, (Row{10, 80, 80, 120}));
   Row one = {42};
-  DecimateRow1(one.data(), 1);
+  HalveRow1(one.data(), 1);
   EXPECT_EQ(one[0], 42);
 }
 
@@ -141,15 +141,15 @@ TEST(RowFilters, SmoothMatchesPlainFormulas) {
   EXPECT_EQ(out, (Row{25, (0 + 200 + 255 + 2) >> 2, (100 + 765 + 2) >> 2}));
 }
 
-TEST(RowFilters, ChannelDecimationWithAnOddInputCount) {
+TEST(RowFilters, ChannelHalvingWithAnOddInputCount) {
   // Three inputs into two outputs: the last output takes the edge formula
   // with the missing neighbour replaced by the last sample.
   Row r = {10, 0, 50, 0, 200, 0};
-  DecimateChannel<2>(r.data(), 3, 2);
+  HalveChannel<2>(r.data(), 3, 2);
   EXPECT_EQ(r, (Row{(30 + 50 + 2) >> 2, 0, (50 + 600 + 2) >> 2, 0, 200, 0}));
   // A single input gives itself.
   Row single = {77, 1};
-  DecimateChannel<2>(single.data(), 1, 1);
+  HalveChannel<2>(single.data(), 1, 1);
   EXPECT_EQ(single[0], 77);
   // Against the plain formulas for every odd count.
   std::mt19937 rng(3);
@@ -157,9 +157,9 @@ TEST(RowFilters, ChannelDecimationWithAnOddInputCount) {
     const Row before = RandomRow(rng, static_cast<size_t>(in) * 4, false);
     Row row = before;
     const int out = (in + 1) / 2;
-    DecimateChannel<4>(row.data(), in, out);
+    HalveChannel<4>(row.data(), in, out);
     ASSERT_EQ(Channel(Row(row.begin(), row.begin() + out * 4), 4, 0),
-              ReferenceDecimate(Channel(before, 4, 0), out))
+              ReferenceHalve(Channel(before, 4, 0), out))
         << "in " << in;
   }
 }

@@ -26,13 +26,13 @@ struct Ops422 {
   ResampleRowFn linear;
   ResampleRowFn nearest;
   SmoothRowFn smooth;
-  DecimateRowFn decimate;
+  HalveRowFn halve;
 };
 
 const Ops422 kYUYV{travex_test::kLayoutYUYV, ResampleLinearYUYV, ResampleNearestYUYV, SmoothRowYUYV,
-                   DecimateRowYUYV};
+                   HalveRowYUYV};
 const Ops422 kUYVY{travex_test::kLayoutUYVY, ResampleLinearUYVY, ResampleNearestUYVY, SmoothRowUYVY,
-                   DecimateRowUYVY};
+                   HalveRowUYVY};
 
 uint8_t Lerp(int a, int b, uint32_t w) {
   return static_cast<uint8_t>(a + (((b - a) * static_cast<int>(w) + 32768) >> 16));
@@ -180,12 +180,12 @@ TEST_P(Rows422Test, SmoothingLeavesRowsOfTwoPixelsUnwritten) {
 // Luma is halved to n >> 1 samples; each chroma channel to the chroma of
 // the ((n >> 1) + 1) >> 1 pairs of the halved row, the last one a half pair
 // when n >> 1 is odd. Short rows halve too.
-TEST_P(Rows422Test, DecimationHalvesEachChannel) {
+TEST_P(Rows422Test, HalvingFiltersEachChannel) {
   const Ops422& ops = GetParam();
   for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 20, 26, 30}) {
     const Channels422 in = RandomChannels(n, static_cast<uint32_t>(n));
     std::vector<uint8_t> row = Pack422(ops.layout, in);
-    ops.decimate(row.data(), n);
+    ops.halve(row.data(), n);
     const int h = n >> 1;
     // Each chroma channel: n >> 2 outputs from its first 2 (n >> 2) samples,
     // the last one by the edge formula; then, for an odd halved width, the
@@ -204,23 +204,23 @@ TEST_P(Rows422Test, DecimationHalvesEachChannel) {
   }
 }
 
-TEST_P(Rows422Test, DecimationOfTwelvePixelsUsesEdgeFormulasForChroma) {
+TEST_P(Rows422Test, HalvingOfTwelvePixelsUsesEdgeFormulasForChroma) {
   const Ops422& ops = GetParam();
   const Channels422 in{{0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255},
                        {0, 4, 8, 12, 16, 20},
                        {100, 100, 100, 0, 0, 0}};
   std::vector<uint8_t> row = Pack422(ops.layout, in);
-  ops.decimate(row.data(), 12);
+  ops.halve(row.data(), 12);
   // Luma: edge formulas at 0, 1 and 5, the clamped 7-tap one at 2 to 4.
   // Chroma: three outputs, (3 c0 + c1 + 2) >> 2 and [1 2 1] at 1 and 2.
   EXPECT_EQ(Unpack422(ops.layout, row.data(), 6),
             (Channels422{{0, 0, 0, 191, 255, 255}, {1, 8, 16}, {100, 75, 0}}));
 }
 
-TEST_P(Rows422Test, DecimationLeavesRowsOfOnePixelUnchanged) {
+TEST_P(Rows422Test, HalvingLeavesRowsOfOnePixelUnchanged) {
   const Ops422& ops = GetParam();
   std::vector<uint8_t> row = {9, 8};
-  ops.decimate(row.data(), 1);
+  ops.halve(row.data(), 1);
   EXPECT_EQ(row, (std::vector<uint8_t>{9, 8}));
 }
 

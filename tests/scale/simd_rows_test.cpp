@@ -50,7 +50,7 @@ std::vector<int32_t> FilterLengths() {
 }
 
 // Fills b with random bytes, or (hard) with only 0 and 255, which drives
-// the decimation's negative lobes into both ends of the clamp.
+// the halving's negative lobes into both ends of the clamp.
 void FillRow(std::mt19937& rng, uint8_t* b, size_t n, bool hard) {
   for (size_t i = 0; i < n; ++i) {
     const uint8_t r = static_cast<uint8_t>(rng());
@@ -98,11 +98,11 @@ TEST_P(SimdRows, SmoothMatchesPlainRows) {
   }
 }
 
-TEST_P(SimdRows, DecimateMatchesPlainRows) {
+TEST_P(SimdRows, HalveMatchesPlainRows) {
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
-    if (p.decimate == v.decimate) continue;
+    if (p.halve == v.halve) continue;
     for (int32_t length : FilterLengths()) {
       for (int shift = 0; shift < 4; ++shift) {
         const size_t bytes = static_cast<size_t>(length) * p.midBytes;
@@ -116,8 +116,8 @@ TEST_P(SimdRows, DecimateMatchesPlainRows) {
         FillRow(rng_, a.data() + shift, bytes, shift == 3);
         std::copy(a.begin() + shift, a.begin() + shift + bytes, b.begin() + shift);
         const Bytes guardsB = b;
-        p.decimate(a.data() + shift, length);
-        v.decimate(b.data() + shift, length);
+        p.halve(a.data() + shift, length);
+        v.halve(b.data() + shift, length);
         ASSERT_TRUE(std::equal(a.begin() + shift, a.begin() + shift + bytes, b.begin() + shift))
             << "kernel " << k << " length " << length << " shift " << shift;
         ASSERT_TRUE(std::equal(b.begin(), b.begin() + shift, guardsB.begin()) &&
@@ -140,14 +140,14 @@ std::vector<uint32_t> BlendWeights(std::mt19937& rng) {
   return w;
 }
 
-TEST_P(SimdRows, DecimateFromMatchesCopyAndHalve) {
+TEST_P(SimdRows, HalveFromMatchesCopyAndHalve) {
   // The first halving straight out of a source run: what copying the row
   // and halving it in place leaves in its outputs (the whole row where it
   // stays as it is), with nothing written past them.
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
-    if (!v.decimateFrom) continue;
+    if (!v.halveFrom) continue;
     for (int32_t length : FilterLengths()) {
       for (int shift = 0; shift < 4; ++shift) {
         const size_t bytes = static_cast<size_t>(length) * p.midBytes;
@@ -157,9 +157,9 @@ TEST_P(SimdRows, DecimateFromMatchesCopyAndHalve) {
         FillRow(rng_, in.data(), in.size(), shift == 3);
         Bytes a(bytes + 16, 0x5A), b = a, c = a;
         if (length > 0) std::copy(in.begin() + shift, in.end(), a.begin());
-        p.decimate(a.data(), length);
-        p.decimateFrom(b.data(), in.data() + shift, length);
-        v.decimateFrom(c.data(), in.data() + shift, length);
+        p.halve(a.data(), length);
+        p.halveFrom(b.data(), in.data() + shift, length);
+        v.halveFrom(c.data(), in.data() + shift, length);
         ASSERT_TRUE(std::equal(a.begin(), a.begin() + kept, b.begin()))
             << "kernel " << k << " length " << length << " (plain)";
         ASSERT_TRUE(std::equal(a.begin(), a.begin() + kept, c.begin()))
@@ -187,8 +187,8 @@ TEST_P(SimdRows, HalvePairMatchesHalvingBothAndAveraging) {
         FillRow(rng_, top.data(), top.size(), shift == 3);
         FillRow(rng_, bottom.data(), bottom.size(), shift >= 2);
         Bytes a(bytes), b(bytes), want(kept);
-        p.decimateFrom(a.data(), top.data() + shift, length);
-        p.decimateFrom(b.data(), bottom.data(), length);
+        p.halveFrom(a.data(), top.data() + shift, length);
+        p.halveFrom(b.data(), bottom.data(), length);
         p.average(want.data(), a.data(), b.data(), length >> 1);
         for (const KernelOps* ops : {&p, &v}) {
           Bytes got(kept + 1 + 16, 0x5A);
@@ -228,8 +228,8 @@ TEST_P(SimdRows, HalvePairRowsMatchHalvingBothAndAveraging) {
         const uint8_t* t = pair.t;
         const uint8_t* b = pair.b;
         Bytes a(bytes), c(bytes), want(offset + kept + kGuard, 0x5A);
-        p.decimateFrom(a.data(), t, length);
-        p.decimateFrom(c.data(), b, length);
+        p.halveFrom(a.data(), t, length);
+        p.halveFrom(c.data(), b, length);
         p.average(want.data() + offset, a.data(), c.data(), length >> 1);
         Bytes got(want.size(), 0x5A), streamed = got;
         v.halvePairRows(got.data() + offset, t, b, length);

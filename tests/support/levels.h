@@ -62,10 +62,9 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
       slots.push_back({"planned" + at, Address(rows.resample.planned[s][m])});
     }
     slots.push_back({std::string("smooth[") + kNames[s] + "]", Address(rows.filters.smooth[s])});
+    slots.push_back({std::string("halve[") + kNames[s] + "]", Address(rows.filters.halve[s])});
     slots.push_back(
-        {std::string("decimate[") + kNames[s] + "]", Address(rows.filters.decimate[s])});
-    slots.push_back(
-        {std::string("decimateFrom[") + kNames[s] + "]", Address(rows.filters.decimateFrom[s])});
+        {std::string("halveFrom[") + kNames[s] + "]", Address(rows.filters.halveFrom[s])});
     slots.push_back(
         {std::string("halvePairFrom[") + kNames[s] + "]", Address(rows.filters.halvePairFrom[s])});
     slots.push_back(

@@ -346,16 +346,18 @@ TEST(ToolHostileSignals, ASignalMidStreamLeavesNothing) {
                                             stream.begin()) +
                         1 + 2 * frame + frame / 2;
     ASSERT_EQ(write(feed[1], stream.data(), part), static_cast<ssize_t>(part));
-    bool pending = false;
-    for (int i = 0; i < 20000 && !pending; ++i) {
-      pending = dir.Entries().size() == 1;
-      if (!pending) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(pending) << "no temporary output appeared";
-    kill(pid, sig);
+    // Waits for the temporary file (or for the tool to end, which fails).
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool pending = false, ended = false;
+    while (!pending && !ended) {
+      pending = dir.Entries().size() == 1;
+      ended = !pending && waitpid(pid, &status, WNOHANG) == pid;
+      if (!pending && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     close(feed[1]);
+    ASSERT_TRUE(pending) << "the tool ended before its output began: " << status;
+    kill(pid, sig);
+    waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << sig;
   }

@@ -142,7 +142,7 @@ inline uint16x8_t Pack555(const Bgr8& c) {
 
 // ---- 32-bit RGB and 4:4:4 YUV rows: 8 pixels per group.
 
-void BgraToVuyaRow(uint8_t* dst, const uint8_t* src, int32_t done) {
+void BGRAToVUYARow(uint8_t* dst, const uint8_t* src, int32_t done) {
   for (int32_t i = 0; i < done; i += 8) {
     const uint8x8x4_t s = vld4_u8(src + 4 * i);
     const Yuv8 c = RgbToYuv8(s.val[0], s.val[1], s.val[2]);
@@ -150,7 +150,7 @@ void BgraToVuyaRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-void VuyaToBgraRow(uint8_t* dst, const uint8_t* src, int32_t done) {
+void VUYAToBGRARow(uint8_t* dst, const uint8_t* src, int32_t done) {
   for (int32_t i = 0; i < done; i += 8) {
     const uint8x8x4_t s = vld4_u8(src + 4 * i);
     const Bgr8 c = YuvToRgb8(s.val[2], s.val[1], s.val[0]);
@@ -158,7 +158,7 @@ void VuyaToBgraRow(uint8_t* dst, const uint8_t* src, int32_t done) {
   }
 }
 
-void VuyaToBgr3Row(uint8_t* dst, const uint8_t* src, int32_t done) {
+void VUYAToBGR3Row(uint8_t* dst, const uint8_t* src, int32_t done) {
   for (int32_t i = 0; i < done; i += 8) {
     const uint8x8x4_t s = vld4_u8(src + 4 * i);
     const Bgr8 c = YuvToRgb8(s.val[2], s.val[1], s.val[0]);
@@ -169,7 +169,7 @@ void VuyaToBgr3Row(uint8_t* dst, const uint8_t* src, int32_t done) {
 // ---- 16-bit RGB rows: 8 pixels per group.
 
 template <uint16x8_t (*kPack)(const Bgr8&)>
-void BgraToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
+void BGRAToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
   for (int32_t i = 0; i < done; i += 8) {
     const uint8x8x4_t s = vld4_u8(src + 4 * i);
     vst1q_u8(dst + 2 * i, vreinterpretq_u8_u16(kPack(Bgr8{s.val[0], s.val[1], s.val[2]})));
@@ -177,7 +177,7 @@ void BgraToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
 }
 
 template <uint16x8_t (*kPack)(const Bgr8&)>
-void VuyaToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
+void VUYAToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
   for (int32_t i = 0; i < done; i += 8) {
     const uint8x8x4_t s = vld4_u8(src + 4 * i);
     const Bgr8 c = CoarseColour(CoarseLuma(s.val[2]), CoarseChroma(s.val[1], s.val[0]));
@@ -188,11 +188,11 @@ void VuyaToRgb16Row(uint8_t* dst, const uint8_t* src, int32_t done) {
 // ---- 4:2:2 rows. The byte positions within a pair (a structure load of 8
 // pairs puts each in its own register).
 
-struct Yuyv {
+struct YUYV {
   static constexpr int kY0 = 0, kU = 1, kY1 = 2, kV = 3;
 };
 
-struct Uyvy {
+struct UYVY {
   static constexpr int kU = 0, kY0 = 1, kV = 2, kY1 = 3;
 };
 
@@ -339,40 +339,40 @@ namespace neon {
 // table: each vector row made of its group body and the plain row for the
 // rest.
 TRAVEX_DEFINE_CONVERTER_ROW(
-    Convert_BGRA_VUYA, VectorRow<GroupedPixels<8>, BgraToVuyaRow, travex::Convert_BGRA_VUYA, 4, 4>)
+    Convert_BGRA_VUYA, VectorRow<GroupedPixels<8>, BGRAToVUYARow, travex::Convert_BGRA_VUYA, 4, 4>)
 TRAVEX_DEFINE_CONVERTER_ROW(
-    Convert_VUYA_BGRA, VectorRow<GroupedPixels<8>, VuyaToBgraRow, travex::Convert_VUYA_BGRA, 4, 4>)
+    Convert_VUYA_BGRA, VectorRow<GroupedPixels<8>, VUYAToBGRARow, travex::Convert_VUYA_BGRA, 4, 4>)
 TRAVEX_DEFINE_CONVERTER_ROW(
-    Convert_VUYA_BGR3, VectorRow<GroupedPixels<8>, VuyaToBgr3Row, travex::Convert_VUYA_BGR3, 4, 3>)
+    Convert_VUYA_BGR3, VectorRow<GroupedPixels<8>, VUYAToBGR3Row, travex::Convert_VUYA_BGR3, 4, 3>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_BGRA_G565,
-    VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack565>, travex::Convert_BGRA_G565, 4, 2>)
+    VectorRow<GroupedPixels<8>, BGRAToRgb16Row<Pack565>, travex::Convert_BGRA_G565, 4, 2>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_BGRA_G555,
-    VectorRow<GroupedPixels<8>, BgraToRgb16Row<Pack555>, travex::Convert_BGRA_G555, 4, 2>)
+    VectorRow<GroupedPixels<8>, BGRAToRgb16Row<Pack555>, travex::Convert_BGRA_G555, 4, 2>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_VUYA_G565,
-    VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack565>, travex::Convert_VUYA_G565, 4, 2>)
+    VectorRow<GroupedPixels<8>, VUYAToRgb16Row<Pack565>, travex::Convert_VUYA_G565, 4, 2>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_VUYA_G555,
-    VectorRow<GroupedPixels<8>, VuyaToRgb16Row<Pack555>, travex::Convert_VUYA_G555, 4, 2>)
+    VectorRow<GroupedPixels<8>, VUYAToRgb16Row<Pack555>, travex::Convert_VUYA_G555, 4, 2>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_YUYV_VUYA,
-    VectorRow<GroupedPixels422<8>, UnpackRow<Yuyv>, travex::Convert_YUYV_VUYA, 2, 4>)
+    VectorRow<GroupedPixels422<8>, UnpackRow<YUYV>, travex::Convert_YUYV_VUYA, 2, 4>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_UYVY_VUYA,
-    VectorRow<GroupedPixels422<8>, UnpackRow<Uyvy>, travex::Convert_UYVY_VUYA, 2, 4>)
+    VectorRow<GroupedPixels422<8>, UnpackRow<UYVY>, travex::Convert_UYVY_VUYA, 2, 4>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_VUYA_YUYV,
-    VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Yuyv>, 4, 2>, travex::Convert_VUYA_YUYV, 4, 2>)
+    VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<YUYV>, 4, 2>, travex::Convert_VUYA_YUYV, 4, 2>)
 TRAVEX_DEFINE_CONVERTER_ROW(
     Convert_VUYA_UYVY,
-    VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<Uyvy>, 4, 2>, travex::Convert_VUYA_UYVY, 4, 2>)
+    VectorRow<GroupedPixels<8>, GroupsOf16<PackGroup<UYVY>, 4, 2>, travex::Convert_VUYA_UYVY, 4, 2>)
 TRAVEX_DEFINE_CONVERTER_ROW(Convert_YUYV_BGRA,
-                            VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Yuyv>, 2, 4>,
+                            VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<YUYV>, 2, 4>,
                                       travex::Convert_YUYV_BGRA, 2, 4>)
 TRAVEX_DEFINE_CONVERTER_ROW(Convert_UYVY_BGRA,
-                            VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<Uyvy>, 2, 4>,
+                            VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<UYVY>, 2, 4>,
                                       travex::Convert_UYVY_BGRA, 2, 4>)
 TRAVEX_DEFINE_CONVERTER_ROW(Blend_Over,
                             VectorRow<GroupedPixels<8>, BlendRow<true>, travex::Blend_Over, 4, 4>)

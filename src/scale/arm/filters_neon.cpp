@@ -1,5 +1,5 @@
 // NEON versions of the row pre-filters: [1 2 1] smoothing and in-place 2:1
-// decimation. Each gives exactly the bytes of its plain version, reads only
+// halving. Each gives exactly the bytes of its plain version, reads only
 // the samples the plain version reads and writes only the samples it
 // writes; row edges and remainders too short for a vector step are done
 // with plain code.
@@ -7,7 +7,7 @@
 // Smoothing works on bytes: (a + 2b + c + 2) >> 2 is the rounding average
 // of b and the truncating average of a and c.
 //
-// Decimation works in 16-bit lanes: 16 c + 9 (m1 + p1) - m3 - p3 + 15 lies
+// Halving works in 16-bit lanes: 16 c + 9 (m1 + p1) - m3 - p3 + 15 lies
 // in -495 .. 8685, and the saturating narrowing to bytes is the clamp.
 // Output j reads inputs 2j - 3 .. 2j + 3, so once outputs 0, 1 and 2 are
 // stored (from a copy of input 1, which output 2 still needs after output 1
@@ -23,8 +23,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "scale/decimate_channel.h"
 #include "scale/filter_frames.h"
+#include "scale/halve_channel.h"
 #include "scale/row_filters.h"
 
 namespace travex {
@@ -83,7 +83,7 @@ inline void Smooth422Step(uint8_t* out, const uint8_t* in, int32_t k) {
 // in into out, stored after all three of a channel are computed, so that
 // out may be in. The row holds at least 8 samples.
 template <int K>
-void DecimateHead(uint8_t* out, const uint8_t* in) {
+void HalveHead(uint8_t* out, const uint8_t* in) {
   for (int c = 0; c < K; ++c) {
     auto at = [in, c](int32_t i) { return static_cast<int32_t>(in[i * K + c]); };
     const int32_t s1 = at(1);
@@ -101,7 +101,7 @@ void DecimateHead(uint8_t* out, const uint8_t* in) {
 // one reads). No input read here lies past the last sample, so none is
 // clamped.
 template <int K>
-void DecimateTail(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
+void HalveTail(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
   const int32_t h = length >> 1;
   for (int c = 0; c < K; ++c) {
     auto at = [in, c](int32_t i) { return static_cast<int32_t>(in[i * K + c]); };
@@ -117,7 +117,7 @@ void DecimateTail(uint8_t* out, const uint8_t* in, int32_t length, int32_t j) {
 // Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
 // bytes of loads at 2j - 4, 2j - 2, 2j and 2j + 2 are the outer and inner
 // neighbours, the even bytes of the load at 2j the centres.
-inline void Decimate1Step(uint8_t* row, int32_t j) {
+inline void Halve1Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 2 * static_cast<size_t>(j);
   const uint8x16x2_t a = vld2q_u8(p - 4), b = vld2q_u8(p - 2), c = vld2q_u8(p), d = vld2q_u8(p + 2);
   vst1q_u8(row + j, Tap7Bytes(a.val[1], b.val[1], c.val[0], c.val[1], d.val[1]));
@@ -125,7 +125,7 @@ inline void Decimate1Step(uint8_t* row, int32_t j) {
 
 // Outputs j .. j+3 of a 4-byte row, from samples 2j - 3 .. 2j + 9: even and
 // odd samples of pairs of loads picked apart.
-inline uint8x16_t Decimate4Outputs(const uint8_t* row, int32_t j) {
+inline uint8x16_t Halve4Outputs(const uint8_t* row, int32_t j) {
   const uint8_t* p = row + 8 * static_cast<size_t>(j);
   auto load = [p](int32_t sample) { return vreinterpretq_u32_u8(vld1q_u8(p + 4 * sample)); };
   const uint32x4_t a = load(-4), b = load(-2), c = load(0), d = load(2), e = load(4), f = load(6);
@@ -134,7 +134,7 @@ inline uint8x16_t Decimate4Outputs(const uint8_t* row, int32_t j) {
   return Tap7Bytes(odd(a, c), odd(b, d), centre, odd(c, e), odd(d, f));
 }
 
-// Decimate4Outputs along a row from output j, reading one sample further
+// Halve4Outputs along a row from output j, reading one sample further
 // (samples 2j - 3 .. 2j + 10 at each step): loads of eight samples from
 // 2j - 3, 2j - 1, 2j + 1 and 2j + 3, each picked apart into even and odd
 // samples as it loads and moving on by a step of four outputs.
@@ -159,7 +159,7 @@ struct Halve4Loads {
   }
 };
 
-inline void Decimate4Step(uint8_t* row, int32_t j) {
+inline void Halve4Step(uint8_t* row, int32_t j) {
   vst1q_u8(row + 4 * static_cast<size_t>(j), Halve4Loads(row, j).Next());
 }
 
@@ -190,7 +190,7 @@ inline void Store8Outputs(uint8_t* out, int32_t j, uint8x16x2_t x) {
 // at least 16 samples, at edges[0 .. 11] and edges[12 .. 15].
 inline uint8x16_t Halve4Edges(const uint8_t* in, int32_t length) {
   uint8_t edges[16];
-  DecimateHead<4>(edges, in);
+  HalveHead<4>(edges, in);
   const int32_t m = 2 * ((length >> 1) - 1);
   for (int c = 0; c < 4; ++c) {
     edges[12 + c] = Tap3(in[4 * (m - 1) + c], in[4 * m + c], in[4 * (m + 1) + c]);
@@ -224,7 +224,7 @@ template <int kRows>
 
 // The out-of-place halving of one row of at least kMinLongRow samples, or
 // of two averaged: the ld2 steps while their loads stay in the row (j up
-// to h - 6), then the shorter loads of Decimate4Outputs at h - 5; the
+// to h - 6), then the shorter loads of Halve4Outputs at h - 5; the
 // edge outputs plain.
 template <int kRows>
 void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
@@ -246,13 +246,13 @@ void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
     vst1q_u8(out + 4 * static_cast<size_t>(j), both([&](int r) { return loads[r].Next(); }));
   }
   vst1q_u8(out + 4 * static_cast<size_t>(h - 5),
-           both([&](int r) { return Decimate4Outputs(rows[r], h - 5); }));
+           both([&](int r) { return Halve4Outputs(rows[r], h - 5); }));
 }
 
 // Outputs j .. j+15 of a 3-byte row, from samples 2j - 4 .. 2j + 35 loaded
 // as three planes of 40 samples; the even and odd samples of each plane,
 // picked apart, are then windows of them.
-inline void Decimate3Step(uint8_t* row, int32_t j) {
+inline void Halve3Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 3 * static_cast<size_t>(2 * j - 4);
   const uint8x16x3_t lo = vld3q_u8(p), mid = vld3q_u8(p + 48);
   const uint8x8x3_t hi = vld3_u8(p + 96);
@@ -290,7 +290,7 @@ inline void Luma422Step(uint8_t* row, int32_t j) {
 // pairs, with the luma bytes of the output pairs stored back as they were.
 template <int kY>
 inline void Chroma422Step(uint8_t* row, int32_t k) {
-  const uint8x16_t r = Decimate4Outputs(row, k);
+  const uint8x16_t r = Halve4Outputs(row, k);
   uint8_t* o = row + 4 * static_cast<size_t>(k);
   const uint8x16_t luma =
       vreinterpretq_u8_u16(vdupq_n_u16(kY == 0 ? 0x00FF : static_cast<uint16_t>(0xFF00)));
@@ -315,26 +315,26 @@ void SmoothRowUYVYNeon(uint8_t* out, const uint8_t* in, int32_t n) {
   SmoothRow422With<1, 0, 2, 4, Smooth422Step<1>>(out, in, n);
 }
 
-void DecimateRow4Neon(uint8_t* row, int32_t length) {
+void HalveRow4Neon(uint8_t* row, int32_t length) {
   if (length < kMinVectorRow) {
-    DecimateRow4(row, length);
+    HalveRow4(row, length);
     return;
   }
-  DecimateRowStart<4>(row, length);
+  HalveRowStart<4>(row, length);
   const int32_t h = length >> 1;
   int32_t j = 3;
   for (; j + 7 <= h - 2; j += 8) Store8Outputs(row, j, Halve8Outputs(row, j));
   // The step of four loads one sample past the last input of its last
   // output.
-  for (; j + 4 <= h - 2; j += 4) Decimate4Step(row, j);
-  DecimateRowFrom<4>(row, length, j);
+  for (; j + 4 <= h - 2; j += 4) Halve4Step(row, j);
+  HalveRowFrom<4>(row, length, j);
 }
-void DecimateRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
+void HalveRowFrom4Neon(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
-    DecimateRowFrom4(out, in, length);
+    HalveRowFrom4(out, in, length);
   } else if (length < kMinLongRow) {
-    DecimateHead<4>(out, in);
-    DecimateTail<4>(out + 12, in, length, 3);
+    HalveHead<4>(out, in);
+    HalveTail<4>(out + 12, in, length, 3);
   } else {
     HalveLong4<1>(out, &in, length);
   }
@@ -344,8 +344,8 @@ void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
     // Room for the whole row: the plain halving of the shortest rows
     // copies it before halving it in place.
     uint8_t a[kMinLongRow * 4], b[kMinLongRow * 4];
-    DecimateRowFrom4Neon(a, top, length);
-    DecimateRowFrom4Neon(b, bottom, length);
+    HalveRowFrom4Neon(a, top, length);
+    HalveRowFrom4Neon(b, bottom, length);
     const int32_t bytes = (length >> 1) * 4;
     for (int32_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>((a[i] + b[i] + 1) >> 1);
     return;
@@ -353,19 +353,19 @@ void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
   const uint8_t* const rows[2] = {top, bottom};
   HalveLong4<2>(out, rows, length);
 }
-void DecimateRow3Neon(uint8_t* row, int32_t length) {
+void HalveRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the
   // inputs of one more output.
-  DecimateRowWith<3, 16, 1, Decimate3Step>(row, length);
+  HalveRowWith<3, 16, 1, Halve3Step>(row, length);
 }
-void DecimateRow1Neon(uint8_t* row, int32_t length) {
-  DecimateRowWith<1, 16, 0, Decimate1Step>(row, length);
+void HalveRow1Neon(uint8_t* row, int32_t length) {
+  HalveRowWith<1, 16, 0, Halve1Step>(row, length);
 }
-void DecimateRowYUYVNeon(uint8_t* row, int32_t n) {
-  DecimateRow422With<0, 1, 3, 8, Luma422Step<0>, 4, Chroma422Step<0>>(row, n);
+void HalveRowYUYVNeon(uint8_t* row, int32_t n) {
+  HalveRow422With<0, 1, 3, 8, Luma422Step<0>, 4, Chroma422Step<0>>(row, n);
 }
-void DecimateRowUYVYNeon(uint8_t* row, int32_t n) {
-  DecimateRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
+void HalveRowUYVYNeon(uint8_t* row, int32_t n) {
+  HalveRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
 }
 
 }  // namespace travex

@@ -1,6 +1,6 @@
 // AVX2 versions of the row pre-filters: the arithmetic of the SSE2 ones
 // (see filters_sse2.cpp) on 32 bytes at a time, except the bulk of the
-// 4-byte halving, which works on byte pairs (see Decimate4StepAvx2); row
+// 4-byte halving, which works on byte pairs (see Halve4StepAvx2); row
 // edges and remainders are handed to the SSE2 pieces.
 #include "cpu/cpu.h"
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "scale/decimate_channel.h"
+#include "scale/halve_channel.h"
 #include "scale/kernel_ops.h"
 #include "scale/x86/rows_x86.h"
 
@@ -73,7 +73,7 @@ TRAVEX_TARGET_AVX2 void SmoothRowAvx2(uint8_t* out, const uint8_t* in, int32_t l
 // (9, 0), and the low bytes of a load at p - 3 with the high bytes of one
 // at p + 2 its outer neighbours (-1, -1). mulhrs by 1024 is (x + 16) >> 5,
 // hence the -1 (sums in -511 .. 8669).
-TRAVEX_TARGET_AVX2 inline __m256i Decimate1Half(const uint8_t* p) {
+TRAVEX_TARGET_AVX2 inline __m256i Halve1Half(const uint8_t* p) {
   const __m256i outer = _mm256_blendv_epi8(LoadU256(p - 3), LoadU256(p + 2),
                                            _mm256_set1_epi16(static_cast<int16_t>(0xFF00)));
   const __m256i v = _mm256_add_epi16(
@@ -86,9 +86,9 @@ TRAVEX_TARGET_AVX2 inline __m256i Decimate1Half(const uint8_t* p) {
 // Outputs j .. j+31 of a 1-byte row, from bytes 2j - 3 .. 2j + 65: two
 // halves whose packing interleaves 8-output groups (put back in order by
 // the final permute).
-TRAVEX_TARGET_AVX2 inline void Decimate1StepAvx2(uint8_t* row, int32_t j) {
+TRAVEX_TARGET_AVX2 inline void Halve1StepAvx2(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 2 * static_cast<size_t>(j);
-  const __m256i packed = _mm256_packus_epi16(Decimate1Half(p), Decimate1Half(p + 32));
+  const __m256i packed = _mm256_packus_epi16(Halve1Half(p), Halve1Half(p + 32));
   StoreU256(row + j, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
@@ -157,15 +157,14 @@ TRAVEX_TARGET_AVX2 inline __m256i Halve4Outputs(const uint8_t* in, int32_t j, __
 }
 
 // The same outputs stored into out (the same row for the in-place halving).
-TRAVEX_TARGET_AVX2 inline void Decimate4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j,
-                                                 __m256i& before, const Halve4Weights& w) {
+TRAVEX_TARGET_AVX2 inline void Halve4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j,
+                                              __m256i& before, const Halve4Weights& w) {
   StoreU256(out + 4 * static_cast<size_t>(j), Halve4Outputs(in, j, before, w));
 }
 
 // Outputs 3 .. while a whole step fits below the last two, of a 4-byte row
 // of at least 64 samples; returns the next output.
-TRAVEX_TARGET_AVX2 inline int32_t Decimate4BulkAvx2(uint8_t* out, const uint8_t* in,
-                                                    int32_t length) {
+TRAVEX_TARGET_AVX2 inline int32_t Halve4BulkAvx2(uint8_t* out, const uint8_t* in, int32_t length) {
   int32_t j = 3;
   const Halve4Weights w = MakeHalve4Weights();
   __m256i before = PairsBefore4(in + 8 * static_cast<size_t>(j));
@@ -175,7 +174,7 @@ TRAVEX_TARGET_AVX2 inline int32_t Decimate4BulkAvx2(uint8_t* out, const uint8_t*
     // prefetch never faults, so it may point past the row).
     const uintptr_t ahead = reinterpret_cast<uintptr_t>(in) + 8 * static_cast<uintptr_t>(j) + 2048;
     _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-    Decimate4StepAvx2(out, in, j, before, w);
+    Halve4StepAvx2(out, in, j, before, w);
   }
   return j;
 }
@@ -348,7 +347,7 @@ constexpr int32_t kMinAvx2Row = 64;
 // Outputs j .. j+3 of a 4-byte row read from in (j >= 2, from samples
 // 2j - 4 .. 2j + 9): the SSE2 step's shuffles, with the tap on all 16
 // bytes at once in the 16-bit lanes of one vector.
-TRAVEX_TARGET_AVX2 inline __m128i Decimate4OutputsWide(const uint8_t* in, int32_t j) {
+TRAVEX_TARGET_AVX2 inline __m128i Halve4OutputsWide(const uint8_t* in, int32_t j) {
   const float* p = reinterpret_cast<const float*>(in + 8 * static_cast<size_t>(j));
   const __m128 a = _mm_loadu_ps(p - 4), b = _mm_loadu_ps(p - 2), c = _mm_loadu_ps(p);
   const __m128 d = _mm_loadu_ps(p + 2), e = _mm_loadu_ps(p + 4), f = _mm_loadu_ps(p + 6);
@@ -474,9 +473,9 @@ TRAVEX_TARGET_AVX2 inline void StoreShort4(uint8_t* out, __m256i v, int32_t last
                    _mm256_castsi256_si128(tail));
 }
 
-TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateShortFrom4Avx2(uint8_t* out,
-                                                                         const uint8_t* in,
-                                                                         int32_t length) {
+TRAVEX_TARGET_AVX2 __attribute__((noinline)) void HalveShortFrom4Avx2(uint8_t* out,
+                                                                      const uint8_t* in,
+                                                                      int32_t length) {
   StoreShort4(out, HalveShort4(in, length), (length >> 1) - 1);
 }
 
@@ -492,54 +491,54 @@ TRAVEX_TARGET_AVX2 void SmoothRow1Avx2(uint8_t* out, const uint8_t* in, int32_t 
   SmoothRowAvx2<1>(out, in, length);
 }
 
-TRAVEX_TARGET_AVX2 void DecimateRow4Avx2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_AVX2 void HalveRow4Avx2(uint8_t* row, int32_t length) {
   if (length < kMinAvx2Row) {
-    DecimateRow4Sse2(row, length);
+    HalveRow4Sse2(row, length);
     return;
   }
-  DecimateHeadSse2(row, 4, length);
-  DecimateTailSse2(row, 4, length, Decimate4BulkAvx2(row, row, length));
+  HalveHeadSse2(row, 4, length);
+  HalveTailSse2(row, 4, length, Halve4BulkAvx2(row, row, length));
 }
 
 namespace {
 
-// The rows DecimateShortFrom4Avx2 does not take.
-TRAVEX_TARGET_AVX2 __attribute__((noinline)) void DecimateOtherFrom4Avx2(uint8_t* out,
-                                                                         const uint8_t* in,
-                                                                         int32_t length) {
+// The rows HalveShortFrom4Avx2 does not take.
+TRAVEX_TARGET_AVX2 __attribute__((noinline)) void HalveOtherFrom4Avx2(uint8_t* out,
+                                                                      const uint8_t* in,
+                                                                      int32_t length) {
   const int32_t last = (length >> 1) - 1;
   if (length < kMinAvx2Row && last >= 6) {
-    // Short rows, as DecimateRowFrom4Sse2 does them: outputs 2 .. last - 1
+    // Short rows, as HalveRowFrom4Sse2 does them: outputs 2 .. last - 1
     // in steps of four, the last moved back to end at last - 1, then the
     // edges.
     const int32_t end = last - 1;
     int32_t j = 2;
     for (; j + 3 <= end; j += 4) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(j)),
-                       Decimate4OutputsWide(in, j));
+                       Halve4OutputsWide(in, j));
     }
     if (j <= end) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * static_cast<size_t>(end - 3)),
-                       Decimate4OutputsWide(in, end - 3));
+                       Halve4OutputsWide(in, end - 3));
     }
-    DecimateEdges4FromSse2(out, in, length);
+    HalveEdges4FromSse2(out, in, length);
     return;
   }
   if (length < kMinAvx2Row) {
-    DecimateRowFrom4Sse2(out, in, length);
+    HalveRowFrom4Sse2(out, in, length);
     return;
   }
-  DecimateHead4FromSse2(out, in);
-  DecimateTail4FromSse2(out, in, length, Decimate4BulkAvx2(out, in, length));
+  HalveHead4FromSse2(out, in);
+  HalveTail4FromSse2(out, in, length, Halve4BulkAvx2(out, in, length));
 }
 
 }  // namespace
 
-TRAVEX_TARGET_AVX2 void DecimateRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_AVX2 void HalveRowFrom4Avx2(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length >= 8 && length <= 16) {
-    DecimateShortFrom4Avx2(out, in, length);
+    HalveShortFrom4Avx2(out, in, length);
   } else {
-    DecimateOtherFrom4Avx2(out, in, length);
+    HalveOtherFrom4Avx2(out, in, length);
   }
 }
 
@@ -554,8 +553,8 @@ TRAVEX_TARGET_AVX2 __attribute__((noinline)) void HalvePairOtherFrom4Avx2(uint8_
                                                                           int32_t length) {
   alignas(32) uint8_t a[kHalvePairMaxLength * 4];
   alignas(32) uint8_t b[kHalvePairMaxLength * 4];
-  DecimateRowFrom4Avx2(a, top, length);
-  DecimateRowFrom4Avx2(b, bottom, length);
+  HalveRowFrom4Avx2(a, top, length);
+  HalveRowFrom4Avx2(b, bottom, length);
   AverageBytesSse2(out, a, b, static_cast<size_t>(length >> 1) * 4);
 }
 
@@ -714,9 +713,9 @@ TRAVEX_TARGET_AVX2 void StreamHalvePairRows4Avx2(uint8_t* out, const uint8_t* to
   }
 }
 
-TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_AVX2 void HalveRow3Avx2(uint8_t* row, int32_t length) {
   if (length < kMinAvx2Row) {
-    DecimateRow3Sse2(row, length);
+    HalveRow3Sse2(row, length);
     return;
   }
   // Outputs 0 and 1 and the last, the [1 2 1] ones (and output 0 leaning on
@@ -749,15 +748,15 @@ TRAVEX_TARGET_AVX2 void DecimateRow3Avx2(uint8_t* row, int32_t length) {
   std::memcpy(row + 3 * static_cast<size_t>(last), edges + 6, 3);
 }
 
-TRAVEX_TARGET_AVX2 void DecimateRow1Avx2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_AVX2 void HalveRow1Avx2(uint8_t* row, int32_t length) {
   if (length < kMinAvx2Row) {
-    DecimateRow1Sse2(row, length);
+    HalveRow1Sse2(row, length);
     return;
   }
-  DecimateHeadSse2(row, 1, length);
+  HalveHeadSse2(row, 1, length);
   int32_t j = 3;
-  for (; j + 31 <= (length >> 1) - 2; j += 32) Decimate1StepAvx2(row, j);
-  DecimateTailSse2(row, 1, length, j);
+  for (; j + 31 <= (length >> 1) - 2; j += 32) Halve1StepAvx2(row, j);
+  HalveTailSse2(row, 1, length, j);
 }
 
 }  // namespace travex

@@ -1,5 +1,5 @@
 // SSE2 versions of the row pre-filters: [1 2 1] smoothing and in-place 2:1
-// decimation. Each gives exactly the bytes of its plain version, reads only
+// halving. Each gives exactly the bytes of its plain version, reads only
 // the samples the plain version reads and writes only the samples it
 // writes; row edges and remainders too short for a vector step are done
 // with plain code.
@@ -8,7 +8,7 @@
 // b) with avg the rounding byte average, and floor((a + c) / 2) is
 // avg(a, c) less (a ^ c) & 1.
 //
-// Decimation works in 16-bit lanes: 16 c + 9 (m1 + p1) - m3 - p3 + 15 lies
+// Halving works in 16-bit lanes: 16 c + 9 (m1 + p1) - m3 - p3 + 15 lies
 // in -495 .. 8685, and the saturating pack to bytes is the clamp. Output j
 // reads inputs 2j - 3 .. 2j + 3, so once outputs 0, 1 and 2 are stored
 // (from a copy of input 1, which output 2 still needs after output 1 has
@@ -22,8 +22,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "scale/decimate_channel.h"
 #include "scale/filter_frames.h"
+#include "scale/halve_channel.h"
 #include "scale/row_filters.h"
 #include "scale/x86/rows_x86.h"
 
@@ -117,8 +117,8 @@ TRAVEX_TARGET_SSE2 inline void StoreHead4(uint8_t* row, const Head4& head) {
 // Outputs j .. (length >> 1) - 1 of a 4-byte row read from in into out (in
 // place when they are the same: no output overwrites a sample a later one
 // reads).
-TRAVEX_TARGET_SSE2 inline void DecimateTail4From(uint8_t* out, const uint8_t* in, int32_t length,
-                                                 int32_t j) {
+TRAVEX_TARGET_SSE2 inline void HalveTail4From(uint8_t* out, const uint8_t* in, int32_t length,
+                                              int32_t j) {
   const int32_t last = (length >> 1) - 1;
   for (; j < last; ++j) {
     StorePixel4(out, j,
@@ -132,7 +132,7 @@ TRAVEX_TARGET_SSE2 inline void DecimateTail4From(uint8_t* out, const uint8_t* in
 // Outputs j .. j+15 of a 1-byte row, from bytes 2j - 3 .. 2j + 33: the odd
 // bytes of loads at 2j - 4, 2j - 2, 2j and 2j + 2 are the outer and inner
 // neighbours, the even bytes of the load at 2j the centres.
-TRAVEX_TARGET_SSE2 inline void Decimate1Step(uint8_t* row, int32_t j) {
+TRAVEX_TARGET_SSE2 inline void Halve1Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 2 * static_cast<size_t>(j);
   const __m128i even = _mm_set1_epi16(0x00FF);
   __m128i half[2];
@@ -152,7 +152,7 @@ TRAVEX_TARGET_SSE2 inline __m128i OddLanes(__m128 x, __m128 y) {
 
 // Outputs j .. j+3 of a 4-byte row, from samples 2j - 3 .. 2j + 9: even and
 // odd samples of pairs of loads picked apart by 32-bit shuffles.
-TRAVEX_TARGET_SSE2 inline __m128i Decimate4Outputs(const uint8_t* row, int32_t j) {
+TRAVEX_TARGET_SSE2 inline __m128i Halve4Outputs(const uint8_t* row, int32_t j) {
   const uint8_t* p = row + 8 * static_cast<size_t>(j);
   auto load = [p](int32_t sample)
                   TRAVEX_TARGET_SSE2 { return _mm_castsi128_ps(LoadU(p + 4 * sample)); };
@@ -161,14 +161,14 @@ TRAVEX_TARGET_SSE2 inline __m128i Decimate4Outputs(const uint8_t* row, int32_t j
   return Tap7Bytes(OddLanes(a, c), OddLanes(b, d), centre, OddLanes(c, e), OddLanes(d, f));
 }
 
-TRAVEX_TARGET_SSE2 inline void Decimate4Step(uint8_t* row, int32_t j) {
-  StoreU(row + 4 * static_cast<size_t>(j), Decimate4Outputs(row, j));
+TRAVEX_TARGET_SSE2 inline void Halve4Step(uint8_t* row, int32_t j) {
+  StoreU(row + 4 * static_cast<size_t>(j), Halve4Outputs(row, j));
 }
 
 // Outputs j .. j+2 of a 3-byte row, from samples 2j - 3 .. 2j + 7 (and the
 // first byte of sample 2j + 8): a load at sample 2s holds samples 2s,
 // 2s + 2 and 2s + 4 in bytes 0-2, 6-8 and 12-14, which are then closed up.
-TRAVEX_TARGET_SSE2 inline void Decimate3Step(uint8_t* row, int32_t j) {
+TRAVEX_TARGET_SSE2 inline void Halve3Step(uint8_t* row, int32_t j) {
   const uint8_t* p = row + 6 * static_cast<size_t>(j);
   const __m128i r = Tap7Bytes(LoadU(p - 9), LoadU(p - 3), LoadU(p), LoadU(p + 3), LoadU(p + 9));
   const __m128i first = _mm_set_epi32(0, 0, 0, 0x00FFFFFF);
@@ -209,7 +209,7 @@ TRAVEX_TARGET_SSE2 inline void Luma422Step(uint8_t* row, int32_t j) {
 // pairs, with the luma bytes of the output pairs stored back as they were.
 template <int kY>
 TRAVEX_TARGET_SSE2 inline void Chroma422Step(uint8_t* row, int32_t k) {
-  const __m128i r = Decimate4Outputs(row, k);
+  const __m128i r = Halve4Outputs(row, k);
   uint8_t* o = row + 4 * static_cast<size_t>(k);
   const __m128i luma = _mm_set1_epi16(kY == 0 ? 0x00FF : static_cast<int16_t>(0xFF00));
   StoreU(o, _mm_or_si128(_mm_and_si128(LoadU(o), luma), _mm_andnot_si128(luma, r)));
@@ -226,20 +226,20 @@ TRAVEX_TARGET_SSE2 void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t 
   for (; i < to; ++i) out[i] = Tap3(in[i - stride], in[i], in[i + stride]);
 }
 
-TRAVEX_TARGET_SSE2 void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length) {
+TRAVEX_TARGET_SSE2 void HalveHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length) {
   if (sampleBytes == 4) StoreHead4(row, ComputeHead4(row));
-  if (sampleBytes == 1) DecimateRowStart<1>(row, length);
+  if (sampleBytes == 1) HalveRowStart<1>(row, length);
 }
 
-TRAVEX_TARGET_SSE2 void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length,
-                                         int32_t j) {
+TRAVEX_TARGET_SSE2 void HalveTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length,
+                                      int32_t j) {
   if (sampleBytes == 4) {
-    for (; j + 3 <= (length >> 1) - 2; j += 4) Decimate4Step(row, j);
-    DecimateTail4From(row, row, length, j);
+    for (; j + 3 <= (length >> 1) - 2; j += 4) Halve4Step(row, j);
+    HalveTail4From(row, row, length, j);
   }
   if (sampleBytes == 1) {
-    for (; j + 15 <= (length >> 1) - 2; j += 16) Decimate1Step(row, j);
-    DecimateRowFrom<1>(row, length, j);
+    for (; j + 15 <= (length >> 1) - 2; j += 16) Halve1Step(row, j);
+    HalveRowFrom<1>(row, length, j);
   }
 }
 
@@ -259,19 +259,19 @@ TRAVEX_TARGET_SSE2 void SmoothRowUYVYSse2(uint8_t* out, const uint8_t* in, int32
   SmoothRow422With<1, 0, 2, 4, Smooth422Step<1>>(out, in, n);
 }
 
-TRAVEX_TARGET_SSE2 void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in) {
+TRAVEX_TARGET_SSE2 void HalveHead4FromSse2(uint8_t* out, const uint8_t* in) {
   StoreHead4(out, ComputeHead4(in));
 }
 
-TRAVEX_TARGET_SSE2 void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length,
-                                              int32_t j) {
+TRAVEX_TARGET_SSE2 void HalveTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length,
+                                           int32_t j) {
   for (; j + 3 <= (length >> 1) - 2; j += 4) {
-    StoreU(out + 4 * static_cast<size_t>(j), Decimate4Outputs(in, j));
+    StoreU(out + 4 * static_cast<size_t>(j), Halve4Outputs(in, j));
   }
-  DecimateTail4From(out, in, length, j);
+  HalveTail4From(out, in, length, j);
 }
 
-TRAVEX_TARGET_SSE2 void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_SSE2 void HalveEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length) {
   // Outputs 0, 1 and the last in three lanes of one tap.
   const int32_t last = (length >> 1) - 1;
   const __m128i s0 = Pixel4(in, 0), s1 = Pixel4(in, 1);
@@ -284,15 +284,15 @@ TRAVEX_TARGET_SSE2 void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, 
   StorePixel4(out, last, _mm_unpackhi_epi64(edges, edges));
 }
 
-TRAVEX_TARGET_SSE2 void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
+TRAVEX_TARGET_SSE2 void HalveRowFrom4Sse2(uint8_t* out, const uint8_t* in, int32_t length) {
   if (length < kMinVectorRow) {
-    DecimateRowFrom4(out, in, length);
+    HalveRowFrom4(out, in, length);
     return;
   }
   const int32_t last = (length >> 1) - 1;
   if (last < 6) {
-    DecimateHead4FromSse2(out, in);
-    DecimateTail4FromSse2(out, in, length, 3);
+    HalveHead4FromSse2(out, in);
+    HalveTail4FromSse2(out, in, length, 3);
     return;
   }
   // The row is read from in, so steps may overlap: outputs 2 .. last - 1 go
@@ -300,39 +300,39 @@ TRAVEX_TARGET_SSE2 void DecimateRowFrom4Sse2(uint8_t* out, const uint8_t* in, in
   // and the three [1 2 1] outputs follow.
   const int32_t end = last - 1;
   int32_t j = 2;
-  for (; j + 3 <= end; j += 4) StoreU(out + 4 * static_cast<size_t>(j), Decimate4Outputs(in, j));
+  for (; j + 3 <= end; j += 4) StoreU(out + 4 * static_cast<size_t>(j), Halve4Outputs(in, j));
   if (j <= end) {
     const int32_t k = end - 3;
-    StoreU(out + 4 * static_cast<size_t>(k), Decimate4Outputs(in, k));
+    StoreU(out + 4 * static_cast<size_t>(k), Halve4Outputs(in, k));
   }
-  DecimateEdges4FromSse2(out, in, length);
+  HalveEdges4FromSse2(out, in, length);
 }
 
-TRAVEX_TARGET_SSE2 void DecimateRow4Sse2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_SSE2 void HalveRow4Sse2(uint8_t* row, int32_t length) {
   if (length < kMinVectorRow) {
-    DecimateRow4(row, length);
+    HalveRow4(row, length);
     return;
   }
   // The steps and the tail read no sample below 3, so the head waits.
   const Head4 head = ComputeHead4(row);
   int32_t j = 3;
-  for (; j + 3 <= (length >> 1) - 2; j += 4) Decimate4Step(row, j);
-  DecimateTail4From(row, row, length, j);
+  for (; j + 3 <= (length >> 1) - 2; j += 4) Halve4Step(row, j);
+  HalveTail4From(row, row, length, j);
   StoreHead4(row, head);
 }
-TRAVEX_TARGET_SSE2 void DecimateRow3Sse2(uint8_t* row, int32_t length) {
+TRAVEX_TARGET_SSE2 void HalveRow3Sse2(uint8_t* row, int32_t length) {
   // The step's last load reaches one byte into the sample after its last
   // input, hence one output of slack.
-  DecimateRowWith<3, 3, 1, Decimate3Step>(row, length);
+  HalveRowWith<3, 3, 1, Halve3Step>(row, length);
 }
-TRAVEX_TARGET_SSE2 void DecimateRow1Sse2(uint8_t* row, int32_t length) {
-  DecimateRowWith<1, 16, 0, Decimate1Step>(row, length);
+TRAVEX_TARGET_SSE2 void HalveRow1Sse2(uint8_t* row, int32_t length) {
+  HalveRowWith<1, 16, 0, Halve1Step>(row, length);
 }
-TRAVEX_TARGET_SSE2 void DecimateRowYUYVSse2(uint8_t* row, int32_t n) {
-  DecimateRow422With<0, 1, 3, 8, Luma422Step<0>, 4, Chroma422Step<0>>(row, n);
+TRAVEX_TARGET_SSE2 void HalveRowYUYVSse2(uint8_t* row, int32_t n) {
+  HalveRow422With<0, 1, 3, 8, Luma422Step<0>, 4, Chroma422Step<0>>(row, n);
 }
-TRAVEX_TARGET_SSE2 void DecimateRowUYVYSse2(uint8_t* row, int32_t n) {
-  DecimateRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
+TRAVEX_TARGET_SSE2 void HalveRowUYVYSse2(uint8_t* row, int32_t n) {
+  HalveRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
 }
 
 }  // namespace travex

@@ -61,20 +61,20 @@ inline LineSpan SplitAtLines(const uint8_t* dst, int32_t bytes) {
   return {n, head, head + ((n - head) & ~(kStreamLine - 1))};
 }
 
-// Pieces of the in-place 2:1 decimation of a row of length samples of
+// Pieces of the in-place 2:1 halving of a row of length samples of
 // sampleBytes (1 or 4) bytes, for vector versions that do the bulk: the head
 // stores outputs 0, 1 and 2 (the row holds at least 8 samples); the tail
 // stores outputs j .. (length >> 1) - 1 once outputs 0 .. j-1 are stored
 // (j >= 3).
-void DecimateHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
-void DecimateTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
+void HalveHeadSse2(uint8_t* row, int32_t sampleBytes, int32_t length);
+void HalveTailSse2(uint8_t* row, int32_t sampleBytes, int32_t length, int32_t j);
 // The same pieces of the first halving of a 4-byte row read from in into
 // out (the row holds at least 8 samples).
-void DecimateHead4FromSse2(uint8_t* out, const uint8_t* in);
-void DecimateTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
+void HalveHead4FromSse2(uint8_t* out, const uint8_t* in);
+void HalveTail4FromSse2(uint8_t* out, const uint8_t* in, int32_t length, int32_t j);
 // Outputs 0, 1 and (length >> 1) - 1 of a 4-byte row of at least 8 samples
 // read from in, the three outputs of the [1 2 1] tap.
-void DecimateEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
+void HalveEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
 
 // Bytes from .. to - 1 of out as the [1 2 1]/4 smoothing of in, each byte
 // with the neighbours stride bytes either side (in[from - stride] ..
@@ -105,12 +105,12 @@ TRAVEX_DECL_SMOOTH_FN(SmoothRow3Sse2);
 TRAVEX_DECL_SMOOTH_FN(SmoothRow4Sse2);
 TRAVEX_DECL_SMOOTH_FN(SmoothRowYUYVSse2);
 TRAVEX_DECL_SMOOTH_FN(SmoothRowUYVYSse2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRow1Sse2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRow3Sse2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRow4Sse2);
-TRAVEX_DECL_DECIMATE_FROM_FN(DecimateRowFrom4Sse2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRowYUYVSse2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRowUYVYSse2);
+TRAVEX_DECL_HALVE_FN(HalveRow1Sse2);
+TRAVEX_DECL_HALVE_FN(HalveRow3Sse2);
+TRAVEX_DECL_HALVE_FN(HalveRow4Sse2);
+TRAVEX_DECL_HALVE_FROM_FN(HalveRowFrom4Sse2);
+TRAVEX_DECL_HALVE_FN(HalveRowYUYVSse2);
+TRAVEX_DECL_HALVE_FN(HalveRowUYVYSse2);
 template <int K>
 TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2);
 TRAVEX_DECL_BLEND_FN(BlendRows1To3Sse2);
@@ -139,10 +139,10 @@ TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal3Avx2);
 TRAVEX_DECL_SMOOTH_FN(SmoothRow1Avx2);
 TRAVEX_DECL_SMOOTH_FN(SmoothRow3Avx2);
 TRAVEX_DECL_SMOOTH_FN(SmoothRow4Avx2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRow1Avx2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRow4Avx2);
-TRAVEX_DECL_DECIMATE_FN(DecimateRow3Avx2);
-TRAVEX_DECL_DECIMATE_FROM_FN(DecimateRowFrom4Avx2);
+TRAVEX_DECL_HALVE_FN(HalveRow1Avx2);
+TRAVEX_DECL_HALVE_FN(HalveRow4Avx2);
+TRAVEX_DECL_HALVE_FN(HalveRow3Avx2);
+TRAVEX_DECL_HALVE_FROM_FN(HalveRowFrom4Avx2);
 TRAVEX_DECL_HALVE_PAIR_FN(HalvePairFrom4Avx2);
 TRAVEX_DECL_HALVE_PAIR_FN(HalvePairRows4Avx2);
 TRAVEX_DECL_HALVE_PAIR_FN(StreamHalvePairRows4Avx2);

@@ -1,9 +1,9 @@
-// The filter taps of the row pre-filters, and the in-place 2:1 decimation
+// The filter taps of the row pre-filters, and the in-place 2:1 halving
 // of one channel in the two pieces a vector bulk fits between. Plain code,
 // shared by the plain filters and the vector ones (which do their row edges
 // and remainders with it).
-#ifndef TRAVEX_SCALE_DECIMATE_CHANNEL_H
-#define TRAVEX_SCALE_DECIMATE_CHANNEL_H
+#ifndef TRAVEX_SCALE_HALVE_CHANNEL_H
+#define TRAVEX_SCALE_HALVE_CHANNEL_H
 
 #include <algorithm>
 #include <cstdint>
@@ -27,11 +27,11 @@ inline uint8_t Tap7(int32_t m3, int32_t m1, int32_t c, int32_t p1, int32_t p3) {
 // only overwrites inputs that later outputs no longer need, except input 1,
 // which output 2 still reads: outputs 0, 1 and 2 are stored together.
 //
-// DecimateChannelStart stores outputs 0, 1 and 2 (as many as there are)
-// and returns how many; DecimateChannelFrom stores outputs j .. outCount - 1
+// HalveChannelStart stores outputs 0, 1 and 2 (as many as there are)
+// and returns how many; HalveChannelFrom stores outputs j .. outCount - 1
 // once outputs 0 .. j - 1 are stored, j at least Start's result.
 template <int Stride>
-int32_t DecimateChannelStart(uint8_t* row, int32_t inCount, int32_t outCount) {
+int32_t HalveChannelStart(uint8_t* row, int32_t inCount, int32_t outCount) {
   if (outCount < 1 || inCount < 1) return 0;
   const int32_t last = inCount - 1;
   auto at = [row, last](int32_t i) {
@@ -63,7 +63,7 @@ inline int32_t UnclampedEnd(int32_t inCount, int32_t outCount) {
 }
 
 template <int Stride>
-void DecimateChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
+void HalveChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
   if (outCount < 1 || inCount < 1) return;
   const int32_t last = inCount - 1;
   auto at = [row](int32_t i) { return static_cast<int32_t>(row[i * Stride]); };
@@ -85,9 +85,9 @@ void DecimateChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_
 }
 
 template <int Stride>
-void DecimateChannel(uint8_t* row, int32_t inCount, int32_t outCount) {
-  DecimateChannelFrom<Stride>(row, inCount, outCount,
-                              DecimateChannelStart<Stride>(row, inCount, outCount));
+void HalveChannel(uint8_t* row, int32_t inCount, int32_t outCount) {
+  HalveChannelFrom<Stride>(row, inCount, outCount,
+                           HalveChannelStart<Stride>(row, inCount, outCount));
 }
 
 }  // namespace travex
