@@ -22,6 +22,8 @@
 #           with; the tests never use them
 #   fuzz    clang with libFuzzer and the sanitizer runtimes, for the fuzz
 #           target and the ThreadSanitizer build
+#   gst     GStreamer's development files, tools and plugins, for the
+#           GStreamer element and its tests (-bad for y4mdec)
 #
 # Nothing is done when everything is there. Otherwise apt-get update runs
 # once and apt-get install takes the missing packages, through sudo when not
@@ -40,8 +42,12 @@ packages_for() {
     cross) echo g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user libgtest-dev ;;
     peers) echo pkg-config libyuv-dev libswscale-dev libopencv-imgproc-dev libzimg-dev ;;
     fuzz) echo clang libclang-rt-14-dev libtsan2 ;;
+    gst)
+      echo pkg-config libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools \
+        gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+      ;;
     *)
-      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, windows, cross, peers or fuzz)" >&2
+      echo "deps.sh: unknown purpose '$1' (build, tool, test, ci, arm, windows, cross, peers, fuzz or gst)" >&2
       return 1
       ;;
   esac
@@ -53,7 +59,7 @@ if [ "${1:-}" = "--list" ]; then
   shift
 fi
 if [ $# -eq 0 ]; then
-  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|windows|cross|peers|fuzz..." >&2
+  echo "usage: tools/deps.sh [--list] build|tool|test|ci|arm|windows|cross|peers|fuzz|gst..." >&2
   exit 2
 fi
 

@@ -20,6 +20,8 @@ namespace {
 constexpr int kMaxPending = 8;
 char g_pending[kMaxPending][4096];
 std::atomic<bool> g_pendingUsed[kMaxPending];
+// The signals whose handler removes them.
+sigset_t g_handledSignals;
 
 int AddPending(const std::string& path) {
   if (path.size() >= sizeof(g_pending[0])) return -1;
@@ -105,6 +107,7 @@ void RemovePendingOutputs() {
 }
 
 void RemovePendingOutputsOnSignals() {
+  sigemptyset(&g_handledSignals);
   // The signals whose default action ends the process; SIGKILL and SIGSTOP
   // cannot be caught.
   std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
@@ -130,7 +133,7 @@ void RemovePendingOutputsOnSignals() {
     action.sa_handler = OnSignal;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
+    if (sigaction(sig, &action, nullptr) == 0) sigaddset(&g_handledSignals, sig);
   }
 }
 
@@ -256,27 +259,38 @@ OutputFile::OutputFile(const std::string& path) : name_(path == "-" ? "standard 
     }
   }
   std::string temp = target_ + ".XXXXXX";
+  // Made and listed for the signal handlers with their signals held back,
+  // so that no signal comes between the two.
+  sigset_t held;
+  pthread_sigmask(SIG_BLOCK, &g_handledSignals, &held);
   const int fd = mkstemp(temp.data());
-  if (fd < 0) ThrowSystemError(name_, "cannot create");
-  if (exists && inPlace_ < 0) {
-    // Ownership first: a change of owner clears the set-user-ID bits.
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-      // Only a privileged user may give a file away; the mode is kept anyway.
+  const int made = errno;
+  if (fd >= 0) AddPending(temp);
+  pthread_sigmask(SIG_SETMASK, &held, nullptr);
+  if (fd >= 0) {
+    if (exists && inPlace_ < 0) {
+      // Ownership first: a change of owner clears the set-user-ID bits.
+      if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Only a privileged user may give a file away; the mode is kept anyway.
+      }
+      fchmod(fd, st.st_mode & 07777);
+    } else if (!exists) {
+      fchmod(fd, CreationMode());
     }
-    fchmod(fd, st.st_mode & 07777);
-  } else if (!exists) {
-    fchmod(fd, CreationMode());
+    file_ = fdopen(fd, inPlace_ >= 0 ? "w+b" : "wb");
   }
-  file_ = fdopen(fd, inPlace_ >= 0 ? "w+b" : "wb");
   if (!file_) {
-    const int e = errno;
-    close(fd);
-    unlink(temp.c_str());
+    const int e = fd < 0 ? made : errno;
+    if (fd >= 0) {
+      close(fd);
+      unlink(temp.c_str());
+      DropPending(temp);
+    }
+    if (inPlace_ >= 0) close(inPlace_);
     errno = e;
     ThrowSystemError(name_, "cannot create");
   }
   temp_ = temp;
-  AddPending(temp_);
 }
 
 OutputFile::~OutputFile() {

@@ -3,5 +3,5 @@
 # configures, builds and runs every test in build/default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/deps.sh build tool test
+./tools/deps.sh build tool test gst
 cmake --workflow --preset test

@@ -66,6 +66,7 @@ TEST(ToolHostileThreads, AFrameFailingInAWorkerIsTheErrorOfOneThread) {
         {"convert", dir / "in.y4m", dir / "out.y4m", "-s", "2x3", "--interlaced", "-j", threads});
     EXPECT_EQ(r.status, 1) << threads << ": " << r.err;
     EXPECT_EQ(r.err.find("travex: " + dir / "in.y4m" + ": "), 0u) << r.err;
+    EXPECT_NE(r.err.find("too small to scale"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     if (first.empty()) first = r.err;
     EXPECT_EQ(r.err, first) << threads;
