@@ -33,4 +33,11 @@
 #define TRAVEX_DECL_STREAM_BLEND_FN(name) \
   void name(uint8_t* dst, const uint8_t* top, const uint8_t* bottom, uint32_t weight, int32_t bytes)
 
+// A level's list of rows (ROW(family, name) entries for functions,
+// SIZED(family, name, k) for the k-byte instances of a template declared
+// beside it) as declarations.
+#define TRAVEX_DECLARE_ROW(family, name) TRAVEX_DECL_##family##_FN(name);
+#define TRAVEX_DECLARE_SIZED_ROW(family, name, k) \
+  extern template TRAVEX_DECL_##family##_FN(name<k>);
+
 #endif

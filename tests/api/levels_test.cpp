@@ -1,6 +1,8 @@
-// The row records of each processor level: the entries run the detected
-// level's, and every level really installs its vector rows. (That the
-// vector rows give the plain rows' bytes is the equivalence tests' work.)
+// The row records of each processor level: every row a level's list
+// declares is installed at that level, every slot that differs from the
+// level below gives the plain rows' bytes (the harness in
+// support/slot_checks.h), engines hold the records of their level, and the
+// entries run the detected level's.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,116 +10,68 @@
 
 #include "api/engine.h"
 #include "scale/row_records.h"
+#include "support/declared_rows.h"
 #include "support/levels.h"
+#include "support/slot_checks.h"
 
 namespace {
 
 using travex::CpuLevel;
+using travex_test::DeclaredRow;
 using travex_test::Slot;
 using travex_test::SlotsOf;
 
-// The slots each level fills with its own vector rows, over the rows of
-// the level it builds on; every other slot keeps that level's row.
-bool Installs(CpuLevel level, const std::string& slot) {
-  static const std::set<std::string> kAvx2 = {"linear[Bgr][Bgr]",
-                                              "linear[Bgra][Bgra]",
-                                              "linear[Bgra][Bgr]",
-                                              "linear[Lut8][Bgra]",
-                                              "linear[Lut8][Bgr]",
-                                              "planned[Gray][Gray]",
-                                              "planned[Bgr][Bgr]",
-                                              "planned[Bgra][Bgra]",
-                                              "planned[Bgra][Bgr]",
-                                              "smooth[Gray]",
-                                              "smooth[Bgr]",
-                                              "smooth[Bgra]",
-                                              "halve[Gray]",
-                                              "halve[Bgra]",
-                                              "halve[Bgr]",
-                                              "halveFrom[Bgra]",
-                                              "halvePairFrom[Bgra]",
-                                              "halvePairRows[Bgra]",
-                                              "streamHalvePairRows[Bgra]",
-                                              "blend[1][1]",
-                                              "blend[2][2]",
-                                              "blend[3][3]",
-                                              "blend[4][4]",
-                                              "blend[3][4]",
-                                              "average[3][4]",
-                                              "average[1][1]",
-                                              "average[2][2]",
-                                              "average[3][3]",
-                                              "average[4][4]",
-                                              "widen[1][1]",
-                                              "widen[2][2]",
-                                              "widen[3][3]",
-                                              "widen[4][4]",
-                                              "stream",
-                                              "streamAverage",
-                                              "streamBlend"};
-  // Streamed converters: those whose vector rows store whole vectors only
-  // (not the 3-byte rows, nor the compositing rows, which read the
-  // destination).
-  const bool streamed = slot.rfind("stream ", 0) == 0 &&
-                        slot != "stream " + std::to_string(travex::kConvert_VUYA_BGR3) &&
-                        slot != "stream " + std::to_string(travex::kBlend_Over) &&
-                        slot != "stream " + std::to_string(travex::kBlend_Under);
-  const bool store = slot.rfind("stream ", 0) == 0 || slot == "fence";
-  // Planned resampling and the pairs of long rows in one pass: shortcuts of
-  // AVX2 and NEON, none of SSE2.
-  const bool pairRows =
-      slot.rfind("halvePairRows", 0) == 0 || slot.rfind("streamHalvePairRows", 0) == 0;
-  const bool shortcut = slot.rfind("planned", 0) == 0 || pairRows;
-  switch (level) {
-    case travex::kCpuSse2:
-      // Every row but the shortcuts; the fence of the streamed rows.
-      return store ? streamed || slot == "fence" : !shortcut;
-    case travex::kCpuAvx2:
-      return kAvx2.count(slot) > 0 || slot.rfind("converter", 0) == 0 || streamed;
-    case travex::kCpuNeon:
-      // Every row, and planned resampling and the long pairs where the AVX2
-      // level has them; no streamed rows.
-      return !store && slot.rfind("stream", 0) != 0 && (!shortcut || kAvx2.count(slot) > 0);
-    default:
-      return false;
+// Every level of this build's family, whether the processor runs it or not:
+// installing takes addresses only.
+std::vector<CpuLevel> BuiltLevels() {
+  std::vector<CpuLevel> levels;
+  for (CpuLevel level : travex_test::VectorLevels()) {
+    if (!travex_test::DeclaredScaleRows(level).empty()) levels.push_back(level);
+  }
+  return levels;
+}
+
+void ExpectInstalled(const std::vector<DeclaredRow>& declared, const std::vector<Slot>& slots,
+                     const std::vector<Slot>& below) {
+  std::set<uintptr_t> installed, kept;
+  for (const Slot& s : slots) installed.insert(s.fn);
+  for (const Slot& s : below) kept.insert(s.fn);
+  for (const DeclaredRow& row : declared) {
+    EXPECT_EQ(installed.count(row.fn), 1u) << row.name << " is declared but not installed";
+    EXPECT_EQ(kept.count(row.fn), 0u) << row.name << " is a row of a lower level";
   }
 }
 
-void ExpectInstalled(CpuLevel level, const std::vector<Slot>& rows, const std::vector<Slot>& below,
-                     const std::vector<Slot>& plain) {
-  ASSERT_EQ(rows.size(), below.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const std::string& name = rows[i].name;
-    // Planned resampling, the long halved pairs and the streamed rows are
-    // vector shortcuts only, empty at the plain level.
-    const bool vectorOnly = name.rfind("planned", 0) == 0 || name.rfind("stream", 0) == 0 ||
-                            name.rfind("halvePairRows", 0) == 0;
-    if (plain[i].fn == 0 && !vectorOnly) {
-      EXPECT_EQ(rows[i].fn, 0u) << name << ": a vector row without a plain one";
-    } else if (Installs(level, name)) {
-      EXPECT_NE(rows[i].fn, below[i].fn) << name << " is not installed";
-      EXPECT_NE(rows[i].fn, plain[i].fn) << name << " is the plain row";
-    } else {
-      EXPECT_EQ(rows[i].fn, below[i].fn) << name << " changed unexpectedly";
-    }
+TEST(Levels, EveryDeclaredRowIsInstalledAtItsLevel) {
+  const std::vector<CpuLevel> levels = BuiltLevels();
+#if TRAVEX_X86 || TRAVEX_NEON
+  EXPECT_FALSE(levels.empty()) << "a build with vector rows declares them";
+#endif
+  for (CpuLevel level : levels) {
+    SCOPED_TRACE(travex_test::LevelName(level));
+    const CpuLevel base = travex::BaseLevel(level);
+    ExpectInstalled(travex_test::DeclaredScaleRows(level), SlotsOf(travex::MakeScaleRows(level)),
+                    SlotsOf(travex::MakeScaleRows(base)));
+    ExpectInstalled(travex_test::DeclaredConverterRows(level),
+                    SlotsOf(travex::MakeConverterTable(level)),
+                    SlotsOf(travex::MakeConverterTable(base)));
   }
 }
 
-TEST(Levels, EachLevelInstallsItsVectorRowsOverTheLevelBelow) {
-  const travex::ScaleRows plainRows = travex::MakeScaleRows(travex::kCpuScalar);
-  const travex::ConverterTable plainConverters = travex::MakeConverterTable(travex::kCpuScalar);
-  // Every slot of the records takes part: a family added to a record must
-  // be added to SlotsOf as well.
-  ASSERT_EQ(SlotsOf(plainRows).size() * sizeof(travex::ResampleRowFn), sizeof(travex::ScaleRows));
-  ASSERT_EQ(SlotsOf(plainConverters).size() * sizeof(RowSinkFn), sizeof(travex::ConverterTable));
+TEST(Levels, EveryChangedSlotMatchesThePlainRows) {
+  const size_t slots = SlotsOf(travex::MakeScaleRows(travex::kCpuScalar)).size() +
+                       SlotsOf(travex::MakeConverterTable(travex::kCpuScalar)).size();
+  // Every slot of the records is walked: a family added to a record must be
+  // added to SlotsOf and to the harness as well.
+  ASSERT_EQ(
+      SlotsOf(travex::MakeScaleRows(travex::kCpuScalar)).size() * sizeof(travex::ResampleRowFn),
+      sizeof(travex::ScaleRows));
+  ASSERT_EQ(SlotsOf(travex::MakeConverterTable(travex::kCpuScalar)).size() * sizeof(RowSinkFn),
+            sizeof(travex::ConverterTable));
   for (CpuLevel level : travex_test::MachineLevels()) {
     if (level == travex::kCpuScalar) continue;
     SCOPED_TRACE(travex_test::LevelName(level));
-    const CpuLevel base = travex::BaseLevel(level);
-    ExpectInstalled(level, SlotsOf(travex::MakeScaleRows(level)),
-                    SlotsOf(travex::MakeScaleRows(base)), SlotsOf(plainRows));
-    ExpectInstalled(level, SlotsOf(travex::MakeConverterTable(level)),
-                    SlotsOf(travex::MakeConverterTable(base)), SlotsOf(plainConverters));
+    EXPECT_EQ(travex_test::CheckChangedSlots(level), slots);
   }
 }
 
@@ -132,14 +86,27 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
          a.streamBlend == b.streamBlend;
 }
 
-TEST(Levels, EntriesRunTheDetectedLevelsTables) {
-  const travex::Engine& active = travex::ActiveEngine();
-  const travex::Engine detected = travex::MakeEngine(travex::DetectCpuLevel());
+void ExpectEngineOf(const travex::Engine& engine, CpuLevel level) {
+  const travex::ScaleRows rows = travex::MakeScaleRows(level);
   for (int k = 0; k < travex::kKernelCount; ++k) {
-    EXPECT_TRUE(SameOps(active.kernels.ops[k], detected.kernels.ops[k])) << "kernel " << k;
+    EXPECT_TRUE(SameOps(engine.kernels.ops[k], travex::MakeKernel(rows, travex::kKernelShapes[k])))
+        << "kernel " << k;
   }
-  const std::vector<Slot> a = SlotsOf(active.converters), d = SlotsOf(detected.converters);
+  const std::vector<Slot> a = SlotsOf(engine.converters),
+                          d = SlotsOf(travex::MakeConverterTable(level));
   for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].fn, d[i].fn) << a[i].name;
+}
+
+TEST(Levels, EnginesHoldTheRowsOfTheirLevel) {
+  for (CpuLevel level : travex_test::MachineLevels()) {
+    SCOPED_TRACE(travex_test::LevelName(level));
+    ExpectEngineOf(travex::MakeEngine(level), level);
+  }
+}
+
+TEST(Levels, EntriesRunTheDetectedLevelsRows) {
+  const travex::Engine& active = travex::ActiveEngine();
+  ExpectEngineOf(active, travex::DetectCpuLevel());
   EXPECT_FALSE(active.generalPath);
 }
 

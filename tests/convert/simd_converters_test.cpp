@@ -233,8 +233,7 @@ std::vector<ConverterId> AllIds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SimdRows,
-                         ::testing::Combine(::testing::Values(travex::kCpuSse2, travex::kCpuAvx2,
-                                                              travex::kCpuNeon),
+                         ::testing::Combine(::testing::ValuesIn(travex_test::VectorLevels()),
                                             ::testing::ValuesIn(AllIds())),
                          [](const ::testing::TestParamInfo<SimdRows::ParamType>& info) {
                            return std::string(LevelName(std::get<0>(info.param))) + "_" +

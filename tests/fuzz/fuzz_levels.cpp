@@ -1,6 +1,11 @@
 #include "fuzz/fuzz_levels.h"
 
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "api/engine.h"
+#include "support/levels.h"
 
 namespace travex_fuzz {
 namespace {
@@ -37,19 +42,28 @@ int32_t RunLevel(const Call& c) {
   return RunOn(engine, c);
 }
 
+// One runner per level of the tests' list that the machine runs.
+template <size_t... kIndex>
+void AddLevelRunners(std::vector<Runner>& r, std::index_sequence<kIndex...>) {
+  static const std::string names[] = {std::string(travex_test::kLevels[kIndex].name) +
+                                      " level" ...};
+  (
+      [&] {
+        constexpr travex::CpuLevel level = travex_test::kLevels[kIndex].level;
+        if (travex::CpuRunsLevel(level)) {
+          r.push_back({names[kIndex].c_str(), RunLevel<level, false>, false});
+        }
+      }(),
+      ...);
+}
+
 }  // namespace
 
 const std::vector<Runner>& Runners() {
   static const std::vector<Runner> runners = [] {
     std::vector<Runner> r = {{"exported entries", RunEntry, false},
-                             {"general path", RunLevel<travex::kCpuScalar, true>, true},
-                             {"plain level", RunLevel<travex::kCpuScalar, false>, false}};
-    if (travex::CpuRunsLevel(travex::kCpuSse2))
-      r.push_back({"SSE2 level", RunLevel<travex::kCpuSse2, false>, false});
-    if (travex::CpuRunsLevel(travex::kCpuAvx2))
-      r.push_back({"AVX2 level", RunLevel<travex::kCpuAvx2, false>, false});
-    if (travex::CpuRunsLevel(travex::kCpuNeon))
-      r.push_back({"NEON level", RunLevel<travex::kCpuNeon, false>, false});
+                             {"general path", RunLevel<travex::kCpuScalar, true>, true}};
+    AddLevelRunners(r, std::make_index_sequence<std::size(travex_test::kLevels)>());
     return r;
   }();
   return runners;

@@ -17,6 +17,7 @@
 #include "scale/sample_table.h"
 #include "scale/scratch.h"
 #include "scale/vertical_rows.h"
+#include "support/levels.h"
 
 namespace travex {
 namespace {
@@ -596,16 +597,9 @@ TEST_P(SimdRows, WholeKernelRunsMatchPlainRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SimdRows, ::testing::Values(kCpuSse2, kCpuAvx2, kCpuNeon),
+INSTANTIATE_TEST_SUITE_P(Levels, SimdRows, ::testing::ValuesIn(travex_test::VectorLevels()),
                          [](const ::testing::TestParamInfo<CpuLevel>& info) {
-                           switch (info.param) {
-                             case kCpuSse2:
-                               return std::string("Sse2");
-                             case kCpuAvx2:
-                               return std::string("Avx2");
-                             default:
-                               return std::string("Neon");
-                           }
+                           return std::string(travex_test::LevelName(info.param));
                          });
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Processor levels as the tests see them: the levels this machine runs, and
-// every slot of the row records as a named address, so that tables of two
-// levels can be compared slot by slot.
+// Processor levels as the tests see them: the list of levels and their
+// names, the levels this machine runs, and every slot of the row records as
+// a named address, so that tables of two levels can be compared slot by
+// slot.
 #ifndef TRAVEX_TESTS_SUPPORT_LEVELS_H
 #define TRAVEX_TESTS_SUPPORT_LEVELS_H
 
@@ -14,29 +15,50 @@
 
 namespace travex_test {
 
+// Every processor level and its name, the plain level first: the one list
+// the tests take levels and their names from.
+struct LevelInfo {
+  travex::CpuLevel level;
+  const char* name;
+};
+inline constexpr LevelInfo kLevels[] = {{travex::kCpuScalar, "plain"},
+                                        {travex::kCpuSse2, "sse2"},
+                                        {travex::kCpuAvx2, "avx2"},
+                                        {travex::kCpuNeon, "neon"}};
+static_assert(sizeof(kLevels) / sizeof(kLevels[0]) == travex::kCpuLevelCount,
+              "every level is on the list");
+
 inline const char* LevelName(travex::CpuLevel level) {
-  switch (level) {
-    case travex::kCpuScalar:
-      return "plain";
-    case travex::kCpuSse2:
-      return "sse2";
-    case travex::kCpuAvx2:
-      return "avx2";
-    case travex::kCpuNeon:
-      return "neon";
-    default:
-      return "unknown";
+  for (const LevelInfo& l : kLevels) {
+    if (l.level == level) return l.name;
   }
+  return "unknown";
 }
 
 // Every level this processor runs, the plain level first.
 inline std::vector<travex::CpuLevel> MachineLevels() {
   std::vector<travex::CpuLevel> levels;
-  for (int l = 0; l < travex::kCpuLevelCount; ++l) {
-    const auto level = static_cast<travex::CpuLevel>(l);
-    if (travex::CpuRunsLevel(level)) levels.push_back(level);
+  for (const LevelInfo& l : kLevels) {
+    if (travex::CpuRunsLevel(l.level)) levels.push_back(l.level);
   }
   return levels;
+}
+
+// Every level with vector rows, whether this processor runs it or not: the
+// parameters of the equivalence tests, which skip the levels it lacks.
+inline std::vector<travex::CpuLevel> VectorLevels() {
+  std::vector<travex::CpuLevel> levels;
+  for (const LevelInfo& l : kLevels) {
+    if (l.level != travex::kCpuScalar) levels.push_back(l.level);
+  }
+  return levels;
+}
+
+// The name of a row layout in slot names.
+inline const char* LayoutName(int layout) {
+  static const char* const kNames[travex::kRowLayoutCount] = {"Gray", "Bgr",  "Bgra",
+                                                              "Yuyv", "Uyvy", "Lut8"};
+  return kNames[layout];
 }
 
 struct Slot {
@@ -50,26 +72,25 @@ uintptr_t Address(Fn fn) {
 }
 
 inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
-  static const char* const kNames[travex::kRowLayoutCount] = {"Gray", "Bgr",  "Bgra",
-                                                              "Yuyv", "Uyvy", "Lut8"};
   std::vector<Slot> slots;
   auto pair = [](const char* a, const char* b) { return std::string("[") + a + "][" + b + "]"; };
   for (int s = 0; s < travex::kRowLayoutCount; ++s) {
     for (int m = 0; m < travex::kRowLayoutCount; ++m) {
-      const std::string at = pair(kNames[s], kNames[m]);
+      const std::string at = pair(LayoutName(s), LayoutName(m));
       slots.push_back({"linear" + at, Address(rows.resample.linear[s][m])});
       slots.push_back({"nearest" + at, Address(rows.resample.nearest[s][m])});
       slots.push_back({"planned" + at, Address(rows.resample.planned[s][m])});
     }
-    slots.push_back({std::string("smooth[") + kNames[s] + "]", Address(rows.filters.smooth[s])});
-    slots.push_back({std::string("halve[") + kNames[s] + "]", Address(rows.filters.halve[s])});
     slots.push_back(
-        {std::string("halveFrom[") + kNames[s] + "]", Address(rows.filters.halveFrom[s])});
+        {std::string("smooth[") + LayoutName(s) + "]", Address(rows.filters.smooth[s])});
+    slots.push_back({std::string("halve[") + LayoutName(s) + "]", Address(rows.filters.halve[s])});
     slots.push_back(
-        {std::string("halvePairFrom[") + kNames[s] + "]", Address(rows.filters.halvePairFrom[s])});
-    slots.push_back(
-        {std::string("halvePairRows[") + kNames[s] + "]", Address(rows.filters.halvePairRows[s])});
-    slots.push_back({std::string("streamHalvePairRows[") + kNames[s] + "]",
+        {std::string("halveFrom[") + LayoutName(s) + "]", Address(rows.filters.halveFrom[s])});
+    slots.push_back({std::string("halvePairFrom[") + LayoutName(s) + "]",
+                     Address(rows.filters.halvePairFrom[s])});
+    slots.push_back({std::string("halvePairRows[") + LayoutName(s) + "]",
+                     Address(rows.filters.halvePairRows[s])});
+    slots.push_back({std::string("streamHalvePairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.streamHalvePairRows[s])});
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {

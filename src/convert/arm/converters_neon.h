@@ -5,26 +5,33 @@
 
 #include "convert/converter_decls.h"
 
+// The rows of the NEON level, one list, from which they are declared here
+// and which the level tests walk.
+#define TRAVEX_NEON_CONVERTER_ROWS(X) \
+  X(Convert_BGRA_VUYA)                \
+  X(Convert_VUYA_BGRA)                \
+  X(Convert_VUYA_BGR3)                \
+  X(Convert_BGRA_G565)                \
+  X(Convert_BGRA_G555)                \
+  X(Convert_VUYA_G565)                \
+  X(Convert_VUYA_G555)                \
+  X(Convert_YUYV_VUYA)                \
+  X(Convert_UYVY_VUYA)                \
+  X(Convert_VUYA_YUYV)                \
+  X(Convert_VUYA_UYVY)                \
+  X(Convert_YUYV_BGRA)                \
+  X(Convert_UYVY_BGRA)                \
+  X(Blend_Over)                       \
+  X(Blend_Under)
+
+#define TRAVEX_DECL_NEON_CONVERTER(name) TRAVEX_DECL_CONVERTER_FN(name);
+
 namespace travex {
 namespace neon {
-
-TRAVEX_DECL_CONVERTER_FN(Convert_BGRA_VUYA);
-TRAVEX_DECL_CONVERTER_FN(Convert_VUYA_BGRA);
-TRAVEX_DECL_CONVERTER_FN(Convert_VUYA_BGR3);
-TRAVEX_DECL_CONVERTER_FN(Convert_BGRA_G565);
-TRAVEX_DECL_CONVERTER_FN(Convert_BGRA_G555);
-TRAVEX_DECL_CONVERTER_FN(Convert_VUYA_G565);
-TRAVEX_DECL_CONVERTER_FN(Convert_VUYA_G555);
-TRAVEX_DECL_CONVERTER_FN(Convert_YUYV_VUYA);
-TRAVEX_DECL_CONVERTER_FN(Convert_UYVY_VUYA);
-TRAVEX_DECL_CONVERTER_FN(Convert_VUYA_YUYV);
-TRAVEX_DECL_CONVERTER_FN(Convert_VUYA_UYVY);
-TRAVEX_DECL_CONVERTER_FN(Convert_YUYV_BGRA);
-TRAVEX_DECL_CONVERTER_FN(Convert_UYVY_BGRA);
-TRAVEX_DECL_CONVERTER_FN(Blend_Over);
-TRAVEX_DECL_CONVERTER_FN(Blend_Under);
-
+TRAVEX_NEON_CONVERTER_ROWS(TRAVEX_DECL_NEON_CONVERTER)
 }  // namespace neon
 }  // namespace travex
+
+#undef TRAVEX_DECL_NEON_CONVERTER
 
 #endif

@@ -7,7 +7,8 @@
 
 #include "convert/converter_decls.h"
 
-// The rows each x86 level defines, the same for both.
+// The rows each x86 level defines, the same for both, in one list, from
+// which they are declared here and which the level tests walk.
 #define TRAVEX_X86_CONVERTER_ROWS(X) \
   X(Convert_BGRA_VUYA)               \
   X(Stream_BGRA_VUYA)                \

@@ -1,6 +1,6 @@
 // The x86 vector rows: every row the install functions of init.cpp put in
-// place, declared by family, and the SSE2 pieces that more than one file
-// builds its rows from.
+// place, listed per level and declared by family, and the SSE2 pieces that
+// more than one file builds its rows from.
 #ifndef TRAVEX_SCALE_ROWS_X86_H
 #define TRAVEX_SCALE_ROWS_X86_H
 
@@ -65,82 +65,118 @@ void HalveEdges4FromSse2(uint8_t* out, const uint8_t* in, int32_t length);
 // in[to - 1 + stride] are read).
 void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from, size_t to);
 
-// The rows the install functions (init.cpp) put in place, by family; the
-// SameLayout rows are built for pixels of 1 to 4 bytes. The AVX2 resampling
-// rows finish their rows with the SSE2 ones.
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinear1Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearest1Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinear3Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearest3Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearest4Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4To3Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearest4To3Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal4Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearestPal4Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal3Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearestPal3Sse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinearYUYVSse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearestYUYVSse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinearUYVYSse2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleNearestUYVYSse2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRow1Sse2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRow3Sse2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRow4Sse2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRowYUYVSse2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRowUYVYSse2);
-TRAVEX_DECL_HALVE_FN(HalveRow1Sse2);
-TRAVEX_DECL_HALVE_FN(HalveRow3Sse2);
-TRAVEX_DECL_HALVE_FN(HalveRow4Sse2);
-TRAVEX_DECL_HALVE_FROM_FN(HalveRowFrom4Sse2);
-TRAVEX_DECL_HALVE_FN(HalveRowYUYVSse2);
-TRAVEX_DECL_HALVE_FN(HalveRowUYVYSse2);
+// Every row the install functions of init.cpp put in place, in one list per
+// level, from which they are declared here and which the level tests walk:
+// a row on a list that its level does not install fails them. (The AVX2
+// resampling rows finish their rows with the SSE2 ones.)
+//
+// The rows of the SSE2 level, as ROW(family, name) for a function and
+// SIZED(family, name, k) for the k-byte instance of a row built for pixels
+// of 1 to 4 bytes.
+#define TRAVEX_SSE2_ROWS(ROW, SIZED)       \
+  ROW(RESAMPLE, ResampleLinear1Sse2)       \
+  ROW(RESAMPLE, ResampleNearest1Sse2)      \
+  ROW(RESAMPLE, ResampleLinear3Sse2)       \
+  ROW(RESAMPLE, ResampleNearest3Sse2)      \
+  ROW(RESAMPLE, ResampleLinear4Sse2)       \
+  ROW(RESAMPLE, ResampleNearest4Sse2)      \
+  ROW(RESAMPLE, ResampleLinear4To3Sse2)    \
+  ROW(RESAMPLE, ResampleNearest4To3Sse2)   \
+  ROW(RESAMPLE, ResampleLinearPal4Sse2)    \
+  ROW(RESAMPLE, ResampleNearestPal4Sse2)   \
+  ROW(RESAMPLE, ResampleLinearPal3Sse2)    \
+  ROW(RESAMPLE, ResampleNearestPal3Sse2)   \
+  ROW(RESAMPLE, ResampleLinearYUYVSse2)    \
+  ROW(RESAMPLE, ResampleNearestYUYVSse2)   \
+  ROW(RESAMPLE, ResampleLinearUYVYSse2)    \
+  ROW(RESAMPLE, ResampleNearestUYVYSse2)   \
+  ROW(SMOOTH, SmoothRow1Sse2)              \
+  ROW(SMOOTH, SmoothRow3Sse2)              \
+  ROW(SMOOTH, SmoothRow4Sse2)              \
+  ROW(SMOOTH, SmoothRowYUYVSse2)           \
+  ROW(SMOOTH, SmoothRowUYVYSse2)           \
+  ROW(HALVE, HalveRow1Sse2)                \
+  ROW(HALVE, HalveRow3Sse2)                \
+  ROW(HALVE, HalveRow4Sse2)                \
+  ROW(HALVE_FROM, HalveRowFrom4Sse2)       \
+  ROW(HALVE, HalveRowYUYVSse2)             \
+  ROW(HALVE, HalveRowUYVYSse2)             \
+  SIZED(BLEND, BlendSameLayoutSse2, 1)     \
+  SIZED(BLEND, BlendSameLayoutSse2, 2)     \
+  SIZED(BLEND, BlendSameLayoutSse2, 3)     \
+  SIZED(BLEND, BlendSameLayoutSse2, 4)     \
+  ROW(BLEND, BlendRows1To3Sse2)            \
+  ROW(BLEND, BlendRows1To4Sse2)            \
+  ROW(BLEND, BlendRows3To4Sse2)            \
+  SIZED(AVERAGE, AverageSameLayoutSse2, 1) \
+  SIZED(AVERAGE, AverageSameLayoutSse2, 2) \
+  SIZED(AVERAGE, AverageSameLayoutSse2, 3) \
+  SIZED(AVERAGE, AverageSameLayoutSse2, 4) \
+  ROW(AVERAGE, AverageRows1To3Sse2)        \
+  ROW(AVERAGE, AverageRows1To4Sse2)        \
+  ROW(AVERAGE, AverageRows3To4Sse2)        \
+  SIZED(WIDEN, WidenSameLayoutSse2, 1)     \
+  SIZED(WIDEN, WidenSameLayoutSse2, 2)     \
+  SIZED(WIDEN, WidenSameLayoutSse2, 3)     \
+  SIZED(WIDEN, WidenSameLayoutSse2, 4)     \
+  ROW(WIDEN, WidenRow1To3Sse2)             \
+  ROW(WIDEN, WidenRow1To4Sse2)             \
+  ROW(WIDEN, WidenRow3To4Sse2)             \
+  ROW(STREAM, StreamRowSse2)               \
+  ROW(STREAM_AVERAGE, StreamAverageSse2)   \
+  ROW(STREAM_BLEND, StreamBlendSse2)
+
+// The rows of the AVX2 level, the same way.
+#define TRAVEX_AVX2_ROWS(ROW, SIZED)        \
+  ROW(RESAMPLE, ResampleLinear3Avx2)        \
+  ROW(PLANNED, ResamplePlannedAvx2)         \
+  ROW(RESAMPLE, ResampleLinear4Avx2)        \
+  ROW(RESAMPLE, ResampleLinear4To3Avx2)     \
+  ROW(RESAMPLE, ResampleLinearPal4Avx2)     \
+  ROW(RESAMPLE, ResampleLinearPal3Avx2)     \
+  ROW(SMOOTH, SmoothRow1Avx2)               \
+  ROW(SMOOTH, SmoothRow3Avx2)               \
+  ROW(SMOOTH, SmoothRow4Avx2)               \
+  ROW(HALVE, HalveRow1Avx2)                 \
+  ROW(HALVE, HalveRow4Avx2)                 \
+  ROW(HALVE, HalveRow3Avx2)                 \
+  ROW(HALVE_FROM, HalveRowFrom4Avx2)        \
+  ROW(HALVE_PAIR, HalvePairFrom4Avx2)       \
+  ROW(HALVE_PAIR, HalvePairRows4Avx2)       \
+  ROW(HALVE_PAIR, StreamHalvePairRows4Avx2) \
+  SIZED(BLEND, BlendSameLayoutAvx2, 1)      \
+  SIZED(BLEND, BlendSameLayoutAvx2, 2)      \
+  SIZED(BLEND, BlendSameLayoutAvx2, 3)      \
+  SIZED(BLEND, BlendSameLayoutAvx2, 4)      \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 1)  \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 2)  \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 3)  \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 4)  \
+  ROW(BLEND, BlendRows3To4Avx2)             \
+  ROW(AVERAGE, AverageRows3To4Avx2)         \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 1)      \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 2)      \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 3)      \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 4)      \
+  ROW(STREAM, StreamRowAvx2)                \
+  ROW(STREAM_AVERAGE, StreamAverageAvx2)    \
+  ROW(STREAM_BLEND, StreamBlendAvx2)
+
 template <int K>
 TRAVEX_DECL_BLEND_FN(BlendSameLayoutSse2);
-TRAVEX_DECL_BLEND_FN(BlendRows1To3Sse2);
-TRAVEX_DECL_BLEND_FN(BlendRows1To4Sse2);
-TRAVEX_DECL_BLEND_FN(BlendRows3To4Sse2);
 template <int K>
 TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutSse2);
-TRAVEX_DECL_AVERAGE_FN(AverageRows1To3Sse2);
-TRAVEX_DECL_AVERAGE_FN(AverageRows1To4Sse2);
-TRAVEX_DECL_AVERAGE_FN(AverageRows3To4Sse2);
 template <int K>
 TRAVEX_DECL_WIDEN_FN(WidenSameLayoutSse2);
-TRAVEX_DECL_WIDEN_FN(WidenRow1To3Sse2);
-TRAVEX_DECL_WIDEN_FN(WidenRow1To4Sse2);
-TRAVEX_DECL_WIDEN_FN(WidenRow3To4Sse2);
-TRAVEX_DECL_STREAM_FN(StreamRowSse2);
-TRAVEX_DECL_STREAM_AVERAGE_FN(StreamAverageSse2);
-TRAVEX_DECL_STREAM_BLEND_FN(StreamBlendSse2);
-
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinear3Avx2);
-TRAVEX_DECL_PLANNED_FN(ResamplePlannedAvx2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4Avx2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinear4To3Avx2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal4Avx2);
-TRAVEX_DECL_RESAMPLE_FN(ResampleLinearPal3Avx2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRow1Avx2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRow3Avx2);
-TRAVEX_DECL_SMOOTH_FN(SmoothRow4Avx2);
-TRAVEX_DECL_HALVE_FN(HalveRow1Avx2);
-TRAVEX_DECL_HALVE_FN(HalveRow4Avx2);
-TRAVEX_DECL_HALVE_FN(HalveRow3Avx2);
-TRAVEX_DECL_HALVE_FROM_FN(HalveRowFrom4Avx2);
-TRAVEX_DECL_HALVE_PAIR_FN(HalvePairFrom4Avx2);
-TRAVEX_DECL_HALVE_PAIR_FN(HalvePairRows4Avx2);
-TRAVEX_DECL_HALVE_PAIR_FN(StreamHalvePairRows4Avx2);
 template <int K>
 TRAVEX_DECL_BLEND_FN(BlendSameLayoutAvx2);
 template <int K>
 TRAVEX_DECL_AVERAGE_FN(AverageSameLayoutAvx2);
-TRAVEX_DECL_BLEND_FN(BlendRows3To4Avx2);
-TRAVEX_DECL_AVERAGE_FN(AverageRows3To4Avx2);
 template <int K>
 TRAVEX_DECL_WIDEN_FN(WidenSameLayoutAvx2);
-TRAVEX_DECL_STREAM_FN(StreamRowAvx2);
-TRAVEX_DECL_STREAM_AVERAGE_FN(StreamAverageAvx2);
-TRAVEX_DECL_STREAM_BLEND_FN(StreamBlendAvx2);
+
+TRAVEX_SSE2_ROWS(TRAVEX_DECLARE_ROW, TRAVEX_DECLARE_SIZED_ROW)
+TRAVEX_AVX2_ROWS(TRAVEX_DECLARE_ROW, TRAVEX_DECLARE_SIZED_ROW)
 
 }  // namespace travex
 
