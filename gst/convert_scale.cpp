@@ -172,7 +172,29 @@ std::string FormatsOf(GstCaps* caps) {
 }
 
 // Caps that find no served pair fail as anywhere in GStreamer, with a
-// message that names the formats.
+// message that names the formats (or, where a served format is taken
+// downstream, the caps that do not meet).
+void PostNegotiationError(GstBaseTransform* trans, GstCaps* caps) {
+  GstCaps* downstream = gst_pad_peer_query_caps(GST_BASE_TRANSFORM_SRC_PAD(trans), nullptr);
+  GstCaps* possible =
+      downstream ? travex_gst::TransformCaps(GST_PAD_SINK, caps, downstream) : nullptr;
+  const std::string from = FormatsOf(caps), to = FormatsOf(downstream);
+  if (possible == nullptr || gst_caps_is_empty(possible)) {
+    GST_ELEMENT_ERROR(
+        trans, CORE, NEGOTIATION,
+        ("travexconvertscale cannot turn %s into %s: the pair is not served", from.c_str(),
+         to.c_str()),
+        ("input %" GST_PTR_FORMAT ", downstream accepts %" GST_PTR_FORMAT, caps, downstream));
+  } else {
+    GST_ELEMENT_ERROR(
+        trans, CORE, NEGOTIATION,
+        ("travexconvertscale finds no caps downstream takes for %" GST_PTR_FORMAT, caps),
+        ("downstream accepts %" GST_PTR_FORMAT, downstream));
+  }
+  if (possible != nullptr) gst_caps_unref(possible);
+  if (downstream != nullptr) gst_caps_unref(downstream);
+}
+
 gboolean SinkEvent(GstBaseTransform* trans, GstEvent* event) {
   GstCaps* caps = nullptr;
   if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
@@ -182,16 +204,7 @@ gboolean SinkEvent(GstBaseTransform* trans, GstEvent* event) {
   const gboolean ok =
       GST_BASE_TRANSFORM_CLASS(gst_travex_convert_scale_parent_class)->sink_event(trans, event);
   if (caps != nullptr) {
-    if (!ok) {
-      GstCaps* downstream = gst_pad_peer_query_caps(GST_BASE_TRANSFORM_SRC_PAD(trans), nullptr);
-      const std::string from = FormatsOf(caps), to = FormatsOf(downstream);
-      GST_ELEMENT_ERROR(
-          trans, CORE, NEGOTIATION,
-          ("travexconvertscale cannot turn %s into %s: the pair is not served", from.c_str(),
-           to.c_str()),
-          ("input %" GST_PTR_FORMAT ", downstream accepts %" GST_PTR_FORMAT, caps, downstream));
-      if (downstream != nullptr) gst_caps_unref(downstream);
-    }
+    if (!ok) PostNegotiationError(trans, caps);
     gst_caps_unref(caps);
   }
   return ok;

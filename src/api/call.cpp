@@ -15,9 +15,11 @@ namespace {
 
 bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 
+// (The pieces of PlanCall are inlined into it, as it runs on every call.)
+//
 // The route of a call the entry may run, or null when it is refused for
 // its arguments.
-const Route* CheckCall(const Call& call) {
+[[gnu::always_inline]] inline const Route* CheckCall(const Call& call) {
   if (call.src.base == nullptr) return nullptr;
   const bool toCaller = call.mode.sink == ModeSink::kCaller;
   if (toCaller && call.sink == nullptr) return nullptr;
@@ -34,8 +36,9 @@ const Route* CheckCall(const Call& call) {
 
 // The sink chosen by the mode word: the caller's, a compositing row for
 // 32-bit destinations, or none.
-RowSink ModeSinkRecord(const ConverterTable& converters, const Call& call,
-                       const FormatInfo& dstFormat) {
+[[gnu::always_inline]] inline RowSink ModeSinkRecord(const ConverterTable& converters,
+                                                     const Call& call,
+                                                     const FormatInfo& dstFormat) {
   if (call.mode.sink == ModeSink::kCaller) return *call.sink;
   if (dstFormat.family == FormatFamily::kPacked && dstFormat.bytesPerPixel == 4) {
     if (call.mode.sink == ModeSink::kBlendOver) return RowSink{converters.fn[kBlend_Over], 0};
@@ -47,7 +50,8 @@ RowSink ModeSinkRecord(const ConverterTable& converters, const Call& call,
 // The job of the whole frame (of the luma plane for planar frames). Copy
 // mode scales the common top-left area, unscaled and point-sampled, and
 // ignores the rectangle.
-ScaleJob FrameJob(const Engine& engine, const Call& call, const RowSink* sink) {
+[[gnu::always_inline]] inline ScaleJob FrameJob(const Engine& engine, const Call& call,
+                                                const RowSink* sink) {
   int32_t srcWidth = call.src.width, srcHeight = call.src.height;
   int32_t dstWidth = call.dst.width, dstHeight = call.dst.height;
   if (call.options.copy) {
@@ -68,8 +72,9 @@ ScaleJob FrameJob(const Engine& engine, const Call& call, const RowSink* sink) {
 // rows (no sink of the mode word: the caller's, or compositing, which reads
 // the destination), the same chain with its last converter storing past the
 // caches.
-void PlanSinks(const Engine& engine, const Route& route, const RowSink& modeSink, bool toCaller,
-               const FormatInfo& dstFormat, CallPlan* plan) {
+[[gnu::always_inline]] inline void PlanSinks(const Engine& engine, const Route& route,
+                                             const RowSink& modeSink, bool toCaller,
+                                             const FormatInfo& dstFormat, CallPlan* plan) {
   const ConverterTable& converters = engine.converters;
   const RowSinkFn c1 = route.c1 == kConvert_None ? nullptr : converters.fn[route.c1];
   const RowSinkFn c2 = route.c2 == kConvert_None ? nullptr : converters.fn[route.c2];
