@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Instructions per call of each shared workload at two processor levels,
-counted under qemu-aarch64 (or any qemu user-mode emulator), and their ratio.
+counted under qemu-aarch64 (or any qemu user-mode emulator), or natively
+under callgrind (--callgrind), and their ratio.
 
 qemu logs every translated block once (-d in_asm) and every execution of a
 block (-d exec, with block chaining off so that none is skipped); the
@@ -9,11 +10,18 @@ length. A run with no calls is subtracted, which leaves the calls alone.
 
   bench/count_instructions.py build/aarch64/travex_workload_runs
   bench/count_instructions.py --levels plain neon --calls 2 PROGRAM W1 W10
+  bench/count_instructions.py --callgrind --levels plain avx2 build/default/travex_workload_runs
+
+Under callgrind only the calls inside the programs' CountedCalls are
+counted (an uncounted call runs before them), so no empty run is needed.
+bench/compare.py --instructions uses callgrind() for its second table.
 """
 import argparse
+import os
 import re
 import subprocess
 import sys
+import tempfile
 
 WORKLOADS = ["W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9", "W10", "T1"]
 ADDRESS = re.compile(rb"^0x([0-9a-f]+):")
@@ -56,6 +64,24 @@ def instructions(emulator, program, workload, level, calls):
     return sum(n * length.get(pc, 0) for pc, n in executed.items())
 
 
+def callgrind(cmd, calls=1):
+    """Instructions per call of the calls a program makes inside its
+    CountedCalls function (cmd ends with the number of calls, or the caller
+    has put it in)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "callgrind.out")
+        run = ["valgrind", "--tool=callgrind", "--collect-atstart=no",
+               "--toggle-collect=*CountedCalls*", "--callgrind-out-file=" + out] + cmd
+        proc = subprocess.run(run, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if proc.returncode != 0:
+            sys.exit("failed: %s\n%s" % (" ".join(cmd), proc.stderr.decode()[-2000:]))
+        with open(out) as f:
+            for line in f:
+                if line.startswith(("summary:", "totals:")):
+                    return int(line.split()[1]) / calls
+    sys.exit("no totals from callgrind: " + " ".join(cmd))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -65,6 +91,8 @@ def main():
                         metavar=("BASE", "VECTOR"))
     parser.add_argument("--calls", type=int, default=1, help="calls per counted run")
     parser.add_argument("--emulator", default="qemu-aarch64 -L /usr/aarch64-linux-gnu")
+    parser.add_argument("--callgrind", action="store_true",
+                        help="count a native program under callgrind instead")
     args = parser.parse_args()
     emulator = args.emulator.split()
     base, vector = args.levels
@@ -73,6 +101,10 @@ def main():
     for w in args.workloads:
         per_call = []
         for level in (base, vector):
+            if args.callgrind:
+                per_call.append(callgrind([args.program, w, level, str(args.calls)],
+                                          args.calls))
+                continue
             empty = instructions(emulator, args.program, w, level, 0)
             full = instructions(emulator, args.program, w, level, args.calls)
             per_call.append((full - empty) / args.calls)

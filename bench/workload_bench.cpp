@@ -1,5 +1,6 @@
 // The shared workloads (workloads.h) through the public entry, as a caller
-// makes them: W1..W10, T1 and the reductions by two of the size series.
+// makes them: W1..W10, T1, the strong-reduction sweep and the reductions by
+// two of the size series.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ const int kRegistered = [] {
   };
   for (const bench::Workload& w : bench::kWorkloads) {
     add(w.name, w.in, w.out, w.mode, w.flags, !w.hot);
+  }
+  for (const int32_t width : bench::kSweepWidths) {
+    for (const bench::SweepFilter& f : bench::kSweepFilters) {
+      const std::string name = "R" + std::to_string(width) + "_" + f.name;
+      bench::Workload w{};
+      bench::SweepWorkload(name.c_str(), &w);
+      add(name, w.in, w.out, w.mode, w.flags);
+    }
   }
   for (const bench::SeriesSize& s : bench::kSeries) {
     add(s.name, bench::Bgra(s.width, s.height), bench::Bgra(s.width / 2, s.height / 2), 0,

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "workload_calls.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -52,15 +54,6 @@ void TimeHot(benchmark::State& state, Body body) {
     benchmark::ClobberMemory();
   }
 }
-
-// Frame sizes of the reductions by two, from 640x360 to 7680x4320 sources:
-// cost per source megapixel should stay flat across them.
-struct SeriesSize {
-  const char* name;
-  int32_t width, height;
-};
-constexpr SeriesSize kSeries[] = {
-    {"S360", 640, 360}, {"S1080", 1920, 1080}, {"S2160", 3840, 2160}, {"S4320", 7680, 4320}};
 
 }  // namespace bench
 

@@ -40,7 +40,7 @@ packages_for() {
     arm) echo g++-aarch64-linux-gnu qemu-user libgtest-dev ;;
     windows) echo g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libgtest-dev wine64 wine32:i386 ;;
     cross) echo g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user libgtest-dev ;;
-    peers) echo pkg-config libyuv-dev libswscale-dev ;;
+    peers) echo pkg-config libyuv-dev libswscale-dev libopencv-imgproc-dev libzimg-dev ;;
     fuzz) echo clang libclang-rt-14-dev libtsan2 ;;
     gst)
       echo pkg-config libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools \

@@ -76,9 +76,10 @@ struct RunCover {
   int32_t start;
 };
 
-// The cover of the output bytes from .. to of a chunk whose pixels' forms
-// are at form (byte 0 being channel 0 of form[0]), for pixels of mid
-// bytes. False when the run's samples do not fit one window of 16 bytes.
+// Finds the pixels and channels that output bytes from .. to of a chunk
+// cover, and where their window starts, from the forms of the chunk's
+// pixels (byte 0 being channel 0 of form[0], each pixel mid bytes). False
+// when the run's samples do not fit one window of 16 bytes.
 [[gnu::always_inline]] inline bool CoverRun(const RowShape& row, const PixelForm* form, int32_t mid,
                                             int32_t from, int32_t to, RunCover* cover) {
   const int32_t q0 = static_cast<int32_t>(static_cast<uint32_t>(from) / mid);
@@ -109,10 +110,11 @@ struct SlotLanes {
   return SlotLanes{c->take + 16 * slot, c->weight + 8 * slot, factor + 16 * slot};
 }
 
-// kPut lanes of one pixel from lane on (four, or one for pixels of one
-// byte), its shuffle word moved by move: whole words where the lanes past
-// the pixel's own may be written (they land under the next pixel's, or
-// past the run's end where the run may spill), else only its own lanes.
+// Writes the lanes of one pixel from lane on (own of them its own), its
+// shuffle word moved by move: kPut lanes (four, or one for pixels of one
+// byte) where lanes past its own may be written (they land under the next
+// pixel's, or past the run's end where the run may spill), else only its
+// own.
 template <int32_t kPut>
 [[gnu::always_inline]] inline void PutPixel(const SlotLanes& s, const PixelForm& f, int32_t lane,
                                             uint64_t move, int32_t own, bool spill) {
@@ -135,10 +137,10 @@ template <int32_t kPut>
   }
 }
 
-// The lanes of a run of pixels of kMid bytes from their words: pixel q0
-// from channel c0, the others from channel 0, their window bytes moved to
-// the window's start by adding a multiple of the byte pairs (the words
-// wrap, the bytes don't).
+// Writes the lanes of a run of pixels of kMid bytes from their words:
+// pixel q0 from channel c0, the others from channel 0, their window bytes
+// moved to the window's start by adding a multiple of the byte pairs (the
+// words wrap, the bytes don't).
 template <int32_t kMid>
 [[gnu::always_inline]] inline void PutWordLanes(const LaneWords& words, const PixelForm* form,
                                                 const RunCover& v, int32_t from, bool spill,
@@ -157,8 +159,8 @@ template <int32_t kMid>
   PutPixel<kPut>(s, form[v.q1], v.q1 * kMid - from, back, v.c1 + 1, spill);
 }
 
-// The same for pixels of any width, lane by lane from the forms' flip,
-// weight and half.
+// Writes the same lanes for pixels of any width, one lane at a time from
+// each form's flip, weight and half.
 [[gnu::always_inline]] inline void PutByteLanes(const RowShape& row, const PixelForm* form,
                                                 const RunCover& v, int32_t mid, int32_t from,
                                                 const SlotLanes& s) {
@@ -182,8 +184,9 @@ template <int32_t kMid>
   }
 }
 
-// Builds run run of a chunk whose pixels' forms are at form: its output
-// bytes from .. to, byte 0 being channel 0 of form[0]. Its window goes to
+// Builds one run of a chunk (number run, 0 to 3) from the forms of the
+// chunk's pixels: its output bytes from .. to, byte 0 being channel 0 of
+// form[0]. Its window goes to
 // base[run], its lanes straight into its slot. Where the pixel's width is
 // known (kMid), each pixel writes four lanes, those past the run's part of
 // it landing under the next pixel's, or past the run's end where the run
@@ -216,8 +219,9 @@ bool BuildRun(const RowShape& row, const LaneWords& words, const PixelForm* form
   return true;
 }
 
-// The forms of pixels p0 .. p0 + pixels - 1, noting their weights in seen.
-// Where the pixel's width is known only the words are needed.
+// Makes the forms of the table's pixels p0 .. p0 + pixels - 1, noting their
+// weights in seen. Where the pixel's width is known only the words are
+// made.
 template <bool kWords>
 inline void FormPixels(const RowShape& row, const LaneWords& words, int32_t p0, int32_t pixels,
                        PixelForm* form, Seen* seen) {
@@ -250,8 +254,9 @@ inline void FormPixels(const RowShape& row, const LaneWords& words, int32_t p0, 
   seen->halfWeights |= halves;
 }
 
-// A whole chunk k for kMid cached bytes per pixel, its byte 0 at channel
-// kPhase of its first pixel: every run's pixels known.
+// Builds chunk k where it is whole, for pixels of kMid cached bytes, its
+// byte 0 at channel kPhase of its first pixel: every run's pixels are known
+// when it is compiled.
 template <int32_t kMid, int32_t kPhase, int32_t... kSlots>
 bool BuildWholeChunk(const RowShape& row, const LaneWords& words, int32_t k, ResampleChunk* c,
                      int8_t* factor, int32_t* base, Seen* seen,
@@ -266,7 +271,7 @@ bool BuildWholeChunk(const RowShape& row, const LaneWords& words, int32_t k, Res
       ...);
 }
 
-// Chunk k from the table, for kMid cached bytes per pixel (mid when kMid is
+// Builds chunk k from the table, for kMid cached bytes per pixel (mid when kMid is
 // 0), a pixel at a time: every byte of a pixel shares its table entry. The
 // chunk, its factors and bases are written in full where the row covers
 // them; lanes past its end keep what they hold. False when some run's
@@ -315,10 +320,11 @@ bool BuildChunk(const RowShape& row, const LaneWords& words, int32_t mid, int32_
 // Where the table repeats, a chunk is the chunk period chunks before it
 // with its windows moved: the same weights at the same byte phase, every
 // offset moved by the same number of samples. Copies chunks k, k + 1, ...
-// (of the whole chunks, those before whole) each from the chunk period
-// before it, whose entries lie span entries before, while the entries show
-// that and the windows move with them (none held back at the row's end,
-// before or after); the number of chunks copied.
+// (whole chunks only, those below whole), each from the chunk period
+// chunks before it, whose table entries lie span entries earlier, for as
+// long as the entries repeat and the windows move with them (none held
+// back at the row's end, in the copy or its original). Returns the number
+// of chunks copied.
 int32_t CopyChunks(const RowShape& row, int32_t mid, int32_t period, int32_t span, int32_t k,
                    int32_t whole, ResampleChunk* chunks, int8_t* factors, int32_t* bases) {
   const SampleEntry* const t = row.table;

@@ -68,9 +68,9 @@ struct ResamplePlan {
   int32_t steadyStride;
 };
 
-// Chunks first .. end - 1, each known to be the same as the chunk before
-// it, with every window shift source bytes after its window (none when
-// first equals end).
+// Chunks first .. end - 1 (none when first equals end), each known to be
+// the same as the chunk before it with every window moved shift source
+// bytes on.
 struct CopyRun {
   int32_t first = 0;
   int32_t end = 0;

@@ -410,7 +410,12 @@ TEST_P(SimdRows, ResamplingMatchesPlainRows) {
       if (pf == vf) continue;
       const Bytes palette = Random(1024);
       for (int32_t count = 0; count <= 260; ++count) {
-        const int32_t srcPixels = 2 + static_cast<int32_t>(rng_() % 300);
+        // Every third row reads a source longer than the distance the rows
+        // that read a frame ask ahead by (2 KiB), half of those through a
+        // table that runs forwards, as the tables of real spans do.
+        const bool longSource = count % 3 == 0;
+        const int32_t srcPixels = longSource ? 2100 + static_cast<int32_t>(rng_() % 600)
+                                             : 2 + static_cast<int32_t>(rng_() % 300);
         // The source ends where its buffer ends, so over-reads are caught.
         const Bytes src = Random(static_cast<size_t>(srcPixels) * p.srcBytes);
         std::vector<SampleEntry> table(count), chroma(count / 2 + 2);
@@ -421,6 +426,10 @@ TEST_P(SimdRows, ResamplingMatchesPlainRows) {
           e.offset = static_cast<uint16_t>(rng_() % offsets);
           const uint32_t r = rng_() % 8;
           e.weight = r == 0 ? 0 : r == 1 ? 65536 : rng_() % 65537;
+        }
+        if (longSource && count % 2 == 0) {
+          std::sort(table.begin(), table.end(),
+                    [](const SampleEntry& x, const SampleEntry& y) { return x.offset < y.offset; });
         }
         // Chroma of weight 0 reads only its own pair, so it may name the
         // last pair of the row.

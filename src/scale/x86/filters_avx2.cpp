@@ -46,6 +46,17 @@ TRAVEX_TARGET_AVX2 void SmoothRowAvx2(uint8_t* out, const uint8_t* in, int32_t l
   if (length <= 2) return;
   const size_t n = static_cast<size_t>(length - 1) * K;
   size_t i = K;
+  // Smoothing is the first to read a source row: a long row asks for its
+  // bytes ahead, once per two steps (a cache line).
+  if (n >= kSourceAhead) {
+    for (; i + 64 <= n; i += 64) {
+      AskAhead(in + i);
+      StoreU256(out + i,
+                Tap3Bytes256(LoadU256(in + i - K), LoadU256(in + i), LoadU256(in + i + K)));
+      StoreU256(out + i + 32, Tap3Bytes256(LoadU256(in + i + 32 - K), LoadU256(in + i + 32),
+                                           LoadU256(in + i + 32 + K)));
+    }
+  }
   for (; i + 32 <= n; i += 32) {
     StoreU256(out + i, Tap3Bytes256(LoadU256(in + i - K), LoadU256(in + i), LoadU256(in + i + K)));
   }

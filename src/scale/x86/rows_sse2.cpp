@@ -213,9 +213,12 @@ TRAVEX_TARGET_SSE2 void ResampleLinear1Sse2(const SampleEntry* table, const Samp
 TRAVEX_TARGET_SSE2 void ResampleNearest1Sse2(const SampleEntry* table, const SampleEntry* chroma,
                                              int32_t count, const uint8_t* src, uint8_t* out,
                                              const uint8_t* palette) {
+  // A long row read forwards asks for its source ahead, once per 16 outputs.
+  const bool ahead = count > 0 && table[count - 1].offset >= table[0].offset + kSourceAhead;
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     const SampleEntry* e = table + i;
+    if (ahead) AskAhead(src + e[0].offset);
     auto two = [&](int k) TRAVEX_TARGET_SSE2 {
       return static_cast<int>(src[e[k].offset] | (src[e[k + 1].offset] << 8));
     };
@@ -245,12 +248,31 @@ TRAVEX_TARGET_SSE2 inline __m128i Nearest4Pixels(const SampleEntry* e, const F& 
                        static_cast<int32_t>(f.One(e[1])), static_cast<int32_t>(f.One(e[0])));
 }
 
+// The bytes of a source pixel the fetch F reads, for asking ahead (0: it
+// does not ask; a palette row reads the palette as much as its source).
+template <class F>
+constexpr size_t kFetchBytes = 0;
+template <>
+constexpr size_t kFetchBytes<Fetch4> = 4;
+template <>
+constexpr size_t kFetchBytes<Fetch3> = 3;
+
+// True when a row of count entries read through F reads its source forwards
+// across at least the distance it asks ahead.
+template <class F>
+bool AsksAhead(const SampleEntry* table, int32_t count) {
+  return count > 0 && table[count - 1].offset > table[0].offset &&
+         kFetchBytes<F> * (table[count - 1].offset - table[0].offset) >= kSourceAhead;
+}
+
 // Whole vector steps of a four-channel body into OutBytes-byte pixels;
-// returns the number of pixels done.
-template <int OutBytes, bool Linear, class F>
-TRAVEX_TARGET_SSE2 int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
-                                             const F& f) {
+// returns the number of pixels done. A long row read forwards asks for its
+// source ahead, once per four outputs.
+template <int OutBytes, bool Linear, class F, bool kAhead>
+TRAVEX_TARGET_SSE2 int32_t Resample4Steps(const SampleEntry* table, int32_t count, uint8_t* out,
+                                          const F& f) {
   auto four = [&](const SampleEntry* e) TRAVEX_TARGET_SSE2 {
+    if constexpr (kAhead) AskAhead(f.src + kFetchBytes<F> * e[0].offset);
     if constexpr (Linear) {
       return Linear4Pixels(e, f);
     } else {
@@ -268,6 +290,17 @@ TRAVEX_TARGET_SSE2 int32_t Resample4Channels(const SampleEntry* table, int32_t c
     }
   }
   return i;
+}
+
+template <int OutBytes, bool Linear, class F>
+TRAVEX_TARGET_SSE2 int32_t Resample4Channels(const SampleEntry* table, int32_t count, uint8_t* out,
+                                             const F& f) {
+  if constexpr (kFetchBytes<F> != 0) {
+    if (AsksAhead<F>(table, count)) {
+      return Resample4Steps<OutBytes, Linear, F, true>(table, count, out, f);
+    }
+  }
+  return Resample4Steps<OutBytes, Linear, F, false>(table, count, out, f);
 }
 
 }  // namespace

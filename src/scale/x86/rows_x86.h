@@ -4,12 +4,28 @@
 #ifndef TRAVEX_SCALE_ROWS_X86_H
 #define TRAVEX_SCALE_ROWS_X86_H
 
+#include <xmmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
+#include "cpu/cpu.h"
 #include "scale/row_decls.h"
 
 namespace travex {
+
+// A row that is the first to read a frame's source row asks for the bytes
+// this far ahead of its step, so that reads from memory stay in flight while
+// it computes (past the row's end that is the next row: a frame is read row
+// after row). A prefetch never faults, so it may point past the frame; rows
+// shorter than this do not ask, as the lines would lie past the frame more
+// often than not (and only miss in the TLB).
+constexpr uintptr_t kSourceAhead = 2048;
+
+TRAVEX_TARGET_SSE2 inline void AskAhead(const uint8_t* p) {
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + kSourceAhead),
+               _MM_HINT_T0);
+}
 
 // bytes bytes of (top + bottom + 1) >> 1.
 void AverageBytesSse2(uint8_t* out, const uint8_t* top, const uint8_t* bottom, size_t bytes);
