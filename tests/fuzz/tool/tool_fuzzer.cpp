@@ -123,12 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string path = std::string(Folder()) + "/in";
       FILE* f = std::fopen(path.c_str(), "wb");
       if (!f) std::abort();
-      std::fwrite(rest.data(), 1, rest.size(), f);
+      if (!rest.empty()) std::fwrite(rest.data(), 1, rest.size(), f);
       std::fclose(f);
       travex_tool::InputFile in(path);
       ReadAndWrite(&in, layout, how >> 3);
     } else {
-      // fmemopen refuses an empty buffer; a stream of nothing is /dev/null.
+      // fmemopen refuses an empty buffer: an empty stream is one of one
+      // byte, read already.
       static uint8_t none;
       FILE* stream =
           rest.empty() ? fmemopen(&none, 1, "rb") : fmemopen(rest.data(), rest.size(), "rb");
