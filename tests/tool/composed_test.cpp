@@ -66,9 +66,8 @@ const std::vector<std::string> kExact = {"-sws_flags",
                                          "bilinear+accurate_rnd+full_chroma_int+full_chroma_inp"};
 
 // Each case: the tool's input and arguments, ffmpeg's filters for the same
-// conversion, the raw output both write and the bounds per plane. The
-// differences left are the filters: the tool halves chroma rows by [1 3 3 1]
-// but columns by a pair average, and it reduces luma with its own filters.
+// conversion, the raw output both write and the bounds per plane. Where
+// the picture is reduced, the library's filters differ from ffmpeg's.
 TEST_F(ComposedWithFfmpeg, ComposedConversionsAgreeWithFfmpegPlaneByPlane) {
   RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x48", "-frames:v", "1", dir_ / "card.png"});
   RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x48", "-frames:v", "1", "-vf",
