@@ -271,15 +271,27 @@ GstCaps* FixateCaps(GstCaps* caps, GstCaps* othercaps) {
   if (const char* format = gst_structure_get_string(ins, "format")) {
     gst_structure_fixate_field_string(outs, "format", format);
     // The library turns RGB into YUV with ITU-R BT.601 in studio range:
-    // the caps say so unless the other side names one.
+    // the caps say so unless the other side names a colour description.
     const char* chosen = gst_structure_get_string(outs, "format");
     const GstVideoFormatInfo* from =
         gst_video_format_get_info(gst_video_format_from_string(format));
     const GstVideoFormatInfo* to =
         chosen ? gst_video_format_get_info(gst_video_format_from_string(chosen)) : nullptr;
-    if (from && to && GST_VIDEO_FORMAT_INFO_IS_YUV(to) && !GST_VIDEO_FORMAT_INFO_IS_YUV(from) &&
+    if (from && to && GST_VIDEO_FORMAT_INFO_IS_YUV(to) &&
         !gst_structure_has_field(outs, "colorimetry")) {
-      gst_structure_set(outs, "colorimetry", G_TYPE_STRING, "bt601", nullptr);
+      // YUV into YUV keeps its samples' meaning, whichever it was.
+      const char* kept = GST_VIDEO_FORMAT_INFO_IS_YUV(from)
+                             ? gst_structure_get_string(ins, "colorimetry")
+                             : "bt601";
+      if (kept) gst_structure_set(outs, "colorimetry", G_TYPE_STRING, kept, nullptr);
+    }
+    // So does the chroma siting where the chroma is subsampled alike.
+    const char* site = gst_structure_get_string(ins, "chroma-site");
+    if (from && to && site && GST_VIDEO_FORMAT_INFO_IS_YUV(from) &&
+        GST_VIDEO_FORMAT_INFO_IS_YUV(to) && !gst_structure_has_field(outs, "chroma-site") &&
+        GST_VIDEO_FORMAT_INFO_W_SUB(from, 1) == GST_VIDEO_FORMAT_INFO_W_SUB(to, 1) &&
+        GST_VIDEO_FORMAT_INFO_H_SUB(from, 1) == GST_VIDEO_FORMAT_INFO_H_SUB(to, 1)) {
+      gst_structure_set(outs, "chroma-site", G_TYPE_STRING, site, nullptr);
     }
   }
   FixateSize(ins, outs);

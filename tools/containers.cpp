@@ -86,14 +86,27 @@ Container ContainerForPath(const std::string& path) {
   return Container::kRaw;
 }
 
+bool ContainerOfExtension(const std::string& path, Container* c) {
+  const std::string ext = Extension(path);
+  *c = ContainerForPath(path);
+  if (*c != Container::kRaw) return true;
+  return ext == "raw" || ext == "yuv" || ext == "rgb" || ext == "bgr" || ext == "bin" ||
+         (!ext.empty() && ParseFormat(ext) != 0);
+}
+
+std::string KnownExtensions() {
+  return ".png, .y4m, .pgm, .ppm, .pnm, and for raw frames .raw, .yuv, .rgb, .bgr, .bin or a pixel "
+         "format's name (.nv12, .bgra...)";
+}
+
 std::vector<FourCC> ContainerFormats(Container c) {
   switch (c) {
     case Container::kY4m:
-      return {FOURCC_I420, FOURCC_GRAY};
+      return {FOURCC_I420, FOURCC_GRAY, kI422, kI444, kYuva444p, kGray16le};
     case Container::kPnm:
       return {FOURCC_BGR3, FOURCC_GRAY};
     case Container::kPng:
-      return {FOURCC_BGRA, FOURCC_BGR3, FOURCC_GRAY};
+      return {FOURCC_BGRA, FOURCC_BGR3, FOURCC_GRAY, kYa8};
     default:
       return {};
   }

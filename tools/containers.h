@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chroma_siting.h"
 #include "files.h"
 #include "frame.h"
 
@@ -23,7 +24,9 @@ struct StreamInfo {
   std::string rate = "25:1";
   std::string aspect = "0:0";
   std::string interlace = "p";
-  std::string chroma = "420jpeg";  // the siting of 4:2:0 frames
+  std::string chroma = "420jpeg";   // the input's C tag
+  std::vector<std::string> extras;  // X tags, without the X
+  Siting siting;                    // of 4:2:0 frames
 };
 
 class FrameReader {
@@ -69,6 +72,11 @@ class FrameWriter {
 
 // The container an output name asks for (by its extension); raw otherwise.
 Container ContainerForPath(const std::string& path);
+// Whether the name's extension names a container (a raw one: .raw, .yuv,
+// .rgb, or a pixel format's name such as .nv12), and which.
+bool ContainerOfExtension(const std::string& path, Container* c);
+// The extensions ContainerOfExtension knows, for messages.
+std::string KnownExtensions();
 
 // Formats a container stores; empty for any.
 std::vector<FourCC> ContainerFormats(Container c);

@@ -1,5 +1,8 @@
 #include "convert_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
@@ -11,32 +14,54 @@
 #include "files.h"
 #include "format_names.h"
 #include "frame.h"
+#include "plans.h"
 #include "progress.h"
-#include "served_pairs.h"
-#include "threading.h"
+#include "sample_unpacking.h"
+#include "stream_pipeline.h"
 #include "travex.hpp"
 
 namespace travex_tool {
 namespace {
 
 const char kConvertFooter[] = R"(
-IN and OUT are files, or - for standard input and output.
+IN and OUT are files, or - for standard input and output. An existing OUT
+is replaced (-y, the default); with -n it is kept and the run fails.
 
 Containers. An input is recognised by its first bytes: PNG (grey, grey with
 alpha, RGB, RGBA, palette; 16-bit samples are reduced to 8), binary PGM/PPM
-(one picture or several of one size back to back), YUV4MPEG2 (4:2:0 or mono,
-every frame). With --from and --in-size the input is raw frames back to back,
-every frame converted; the file must hold a whole number of frames. An output
-is PNG, PGM/PPM or YUV4MPEG2 by its extension (.png, .pgm/.ppm/.pnm, .y4m) or
---container, raw otherwise.
+(one picture or several of one size back to back), YUV4MPEG2 (C420, C420jpeg,
+C420mpeg2, C420paldv, C422, C444, C444alpha, Cmono, Cmono16; every frame).
+With --from and --in-size the input is raw frames back to back, every frame
+converted; the file must hold a whole number of frames. An output is PNG,
+PGM/PPM or YUV4MPEG2 by its extension (.png, .pgm/.ppm/.pnm, .y4m), raw by
+.raw, .yuv, .rgb, .bin or a pixel format's name (.nv12, .bgra...), or as
+--container says; any other extension is an error. Standard output takes the
+input's container unless --container says otherwise. A YUV4MPEG2 output
+keeps the input's F, A, I and X tags and frame parameters; a stream tagged
+It or Ib is scaled field by field unless --progressive.
 
 Formats are named by the library's codes or by the pixel-format names of
 video tools, in any case: BGRA bgra, VUYA vuya, BGR3 bgr24, G565 rgb565le,
 G555 rgb555le, YUYV yuyv422 (yuy2), UYVY uyvy422, GRAY gray, LUT8 pal8,
-I420 yuv420p, YV12 yvu420p. `travex formats` shows which pairs convert.
+I420 yuv420p, YV12 yvu420p, and through byte moves into and out of those:
+nv12, nv21, yuv422p, yuv444p, yuva444p, rgb24, rgba, argb, abgr, bgr0, rgb0,
+0rgb, 0bgr, gray16le, gray16be (8 bits kept), ya8 (grey and alpha).
 Without --to the output keeps the input's format where the container holds
-it (PNG: gray, bgr24, bgra; PGM/PPM: gray, bgr24; YUV4MPEG2: gray, yuv420p).
+it (PNG: gray, ya8, bgr24, bgra; PGM/PPM: gray, bgr24; YUV4MPEG2: gray,
+yuv420p, yuv422p, yuv444p, yuva444p, gray16le).
 Frames that keep their size, with no --crop or --mirror, keep every sample.
+
+Direct and composed conversions. `travex formats` shows the pairs the
+library converts in one call. Other pairs run a short plan of library calls
+per frame, chosen once per stream (--verbose prints it): packed RGB, grey
+or palette to 4:2:0 (one call to VUYA, the planes split, one call per
+chroma plane), 4:2:0 to packed (one call per plane, interleaved into VUYA,
+one call to the format), any colour to grey (the luma of VUYA, or of the
+4:2:0 luma plane, through a table from studio to full range: white stays
+255), and 4:2:0 scaled to 4:2:0 (one call per plane). The chroma planes are
+scaled so that each sample lands where its siting puts it: a YUV4MPEG2
+stream's tag, or --chroma-loc for raw frames (centre by default, as ffmpeg
+assumes); --chroma-loc library keeps the library's own planar call.
 
 Raw frames are stored as video tools store them: rows without gaps, a 4:2:2
 row of odd width ends in a whole pair, and a 4:2:0 frame holds its luma
@@ -66,16 +91,25 @@ A frame of more than --max-pixels pixels is refused as soon as its header
 claims it; memory is spent as the data arrives, not on what a header claims.
 )";
 
-// "WxH" with both in 1..65536.
-bool ParseSize(const std::string& text, int32_t* w, int32_t* h) {
+// "WxH" or "W:H" with both in 1..65536; with `keep`, either (not both) may
+// be -1, returned as 0, for the side that keeps the aspect ratio.
+bool ParseSize(const std::string& text, int32_t* w, int32_t* h, bool keep = false) {
   int a = 0, b = 0;
   char x = 0, extra = 0;
   std::istringstream in(text);
-  if (!(in >> a >> x >> b) || (x != 'x' && x != 'X') || (in >> extra)) return false;
-  if (a < 1 || b < 1 || a > 65536 || b > 65536) return false;
-  *w = a;
-  *h = b;
+  if (!(in >> a >> x >> b) || (x != 'x' && x != 'X' && x != ':') || (in >> extra)) return false;
+  auto fits = [keep](int v) { return (v >= 1 && v <= 65536) || (keep && v == -1); };
+  if (!fits(a) || !fits(b) || (a == -1 && b == -1)) return false;
+  *w = a < 0 ? 0 : a;
+  *h = b < 0 ? 0 : b;
   return true;
+}
+
+// The side given as -1: the other side times the aspect ratio of the area
+// read, rounded to a whole number of the format's chroma samples.
+int32_t KeepAspect(int64_t other, int64_t num, int64_t den, int32_t step) {
+  const int64_t v = (2 * other * num + den * step) / (2 * den * step) * step;
+  return static_cast<int32_t>(std::clamp<int64_t>(v, step, 65536 / step * step));
 }
 
 FourCC NeedFormat(const std::string& text, const char* option) {
@@ -107,7 +141,15 @@ uint32_t AlignValue(const std::string& name) {
   return kAlign.at(lower);
 }
 
-// The output format: --to, or the input's where the container holds it.
+bool HoldsAlpha(FourCC f) {
+  return f == FOURCC_BGRA || f == FOURCC_VUYA || f == FOURCC_LUT8 || f == kRgba || f == kArgb ||
+         f == kAbgr || f == kYuva444p;
+}
+
+bool IsGrey(FourCC f) { return f == FOURCC_GRAY || f == kGray16le || f == kGray16be; }
+
+// The output format: --to, or the input's where the container holds it,
+// else the nearest one the container holds.
 FourCC OutputFormat(const ConvertArgs& args, Container container, FourCC src, bool blending) {
   const std::vector<FourCC> held = ContainerFormats(container);
   auto holds = [&](FourCC f) {
@@ -118,33 +160,23 @@ FourCC OutputFormat(const ConvertArgs& args, Container container, FourCC src, bo
     to = NeedFormat(args.to, "--to");
   } else if (blending) {
     to = FOURCC_BGRA;
-  } else if (holds(src) && PairServed(src, src)) {
+  } else if (holds(src) && PlanExists(src, src)) {
     to = src;
   } else if (container == Container::kY4m) {
-    to = FOURCC_I420;
-  } else if (container == Container::kPng &&
-             (src == FOURCC_VUYA || src == FOURCC_LUT8 || src == FOURCC_BGRA)) {
+    to = IsGrey(src) || src == kYa8 ? FOURCC_GRAY : FOURCC_I420;
+  } else if (IsGrey(src) && holds(FOURCC_GRAY)) {
+    to = FOURCC_GRAY;
+  } else if (container == Container::kPng && HoldsAlpha(src)) {
     to = FOURCC_BGRA;
   } else if (!held.empty()) {
     to = FOURCC_BGR3;
   } else {
-    throw ToolError(args.out + ": give --to: the library does not make " + Named(src) + " frames");
+    throw ToolError(args.out + ": give --to: there is no " + Named(src) + " output");
   }
   if (!holds(to))
     throw ToolError(args.out + ": a " + ContainerName(container) + " output holds " +
                     FormatList(held) + ", not " + Named(to));
   return to;
-}
-
-void CheckServed(const std::string& name, FourCC src, FourCC dst) {
-  if (PairServed(src, dst)) return;
-  std::vector<FourCC> made;
-  for (const FormatName& f : FormatNames()) {
-    if (PairServed(src, f.code)) made.push_back(f.code);
-  }
-  throw ToolError(name + ": the library does not convert " + Named(src) + " to " + Named(dst) +
-                  (made.empty() ? std::string("; it reads no ") + Named(src) + " frames"
-                                : "; from " + CodeName(src) + " it makes " + FormatList(made)));
 }
 
 // The source rectangle in 1/256 pixel from "X,Y,W,H" in pixels and the
@@ -222,8 +254,15 @@ void PaintBackground(const std::string& path, int64_t maxPixels, Frame* canvas) 
   const std::unique_ptr<FrameReader> reader = OpenReader(&in, RawLayout{}, maxPixels);
   Frame picture;
   if (!reader->Next(&picture)) throw ToolError(in.name() + ": holds no picture");
-  CheckServed(in.name(), picture.format, canvas->format);
-  if (!ConvertFrame(picture, canvas, CallOptions{}))
+  PlanRequest request;
+  request.src = picture.format;
+  request.dst = canvas->format;
+  request.srcWidth = picture.width;
+  request.srcHeight = picture.height;
+  request.dstWidth = canvas->width;
+  request.dstHeight = canvas->height;
+  PlanScratch scratch;
+  if (!Plan::Choose(request, in.name()).Run(picture, canvas, &scratch))
     throw ToolError(in.name() + ": the library refused to scale the background");
 }
 
@@ -235,10 +274,13 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
   c->add_option("IN", a->in, "Input file, or - for standard input")->required();
   c->add_option("OUT", a->out, "Output file, or - for standard output")->required();
   c->add_option("--from", a->from, "Format of raw input frames")->group("Raw input");
-  c->add_option("--in-size", a->inSize, "Size of raw input frames, WxH")->group("Raw input");
+  c->add_option("--in-size", a->inSize, "Size of raw input frames, WxH or W:H")->group("Raw input");
   c->add_option("--palette", a->palette, "Palette file of a LUT8 raw input")->group("Raw input");
   c->add_option("--to", a->to, "Output format")->group("Output");
-  c->add_option("-s,--size", a->size, "Output size WxH (default: the input's)")->group("Output");
+  c->add_option("-s,--size", a->size,
+                "Output size WxH or W:H, -1 for one side keeps the aspect ratio (default: the "
+                "input's)")
+      ->group("Output");
   c->add_option("--container", a->container, "Output container, when OUT does not name it")
       ->check(CLI::IsMember({"raw", "y4m", "pnm", "png"}, CLI::ignore_case))
       ->group("Output");
@@ -276,14 +318,65 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
       ->check(CLI::IsMember({"over", "under"}, CLI::ignore_case))
       ->needs(background)
       ->group("Blending");
+  c->add_option("--chroma-loc", a->chromaLoc,
+                "Siting of raw 4:2:0 chroma: center (default, as ffmpeg), left, topleft, or "
+                "library (the library's planar mapping)")
+      ->check(CLI::IsMember({"center", "left", "topleft", "library"}, CLI::ignore_case))
+      ->group("Scaling");
+  c->add_flag("--progressive", a->progressive,
+              "Scale a YUV4MPEG2 stream tagged interlaced (It, Ib) as progressive frames")
+      ->group("Scaling");
+  c->add_option("--start", a->start, "Frames to skip first")
+      ->check(CLI::NonNegativeNumber)
+      ->group("Stream");
+  c->add_option("--frames", a->frames, "Frames to convert at most")
+      ->check(CLI::PositiveNumber)
+      ->group("Stream");
   c->add_option("-j,--threads", a->threads, "Threads converting frames (default: one per core)")
-      ->check(CLI::Range(0, 256));
+      ->check(CLI::Range(0, 256))
+      ->group("Stream");
+  auto* yes =
+      c->add_flag("-y,--overwrite", a->overwrite, "Replace an existing output (the default)")
+          ->group("Output");
+  c->add_flag("-n,--no-overwrite", a->noOverwrite, "Never replace an existing output")
+      ->excludes(yes)
+      ->group("Output");
+  c->add_flag("-v,--verbose", a->verbose, "Print the plan of library calls per frame");
   c->add_flag("-q,--quiet", a->quiet, "No progress line");
   c->add_option("--max-pixels", a->maxPixels, "Largest frame read, in pixels")
       ->capture_default_str()
       ->check(CLI::Range(int64_t{1}, int64_t{1} << 32));
   return c;
 }
+
+namespace {
+
+// Devices and pipes take raw frames whatever their name; a folder is
+// refused when it is opened.
+bool IsDeviceOrFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+Container NamedContainer(const std::string& c) {
+  std::string lower = c;
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  return lower == "y4m"   ? Container::kY4m
+         : lower == "pnm" ? Container::kPnm
+         : lower == "png" ? Container::kPng
+                          : Container::kRaw;
+}
+
+// The siting of the 4:2:0 frames on one side: a YUV4MPEG2 stream's tag, or
+// --chroma-loc for raw frames (centre without it, as ffmpeg takes them).
+Siting SideSiting(const ConvertArgs& args, bool y4m, const Siting& tagged) {
+  Siting s = kSitingCenter;
+  if (y4m) return tagged;
+  if (!args.chromaLoc.empty() && args.chromaLoc != "library") ParseSiting(args.chromaLoc, &s);
+  return s;
+}
+
+}  // namespace
 
 void RunConvert(const ConvertArgs& args) {
   RawLayout layout;
@@ -292,7 +385,7 @@ void RunConvert(const ConvertArgs& args) {
       throw ToolError("raw input needs both --from and --in-size");
     layout.format = NeedFormat(args.from, "--from");
     if (!ParseSize(args.inSize, &layout.width, &layout.height))
-      throw ToolError("--in-size needs WxH, each 1 to 65536, not '" + args.inSize + "'");
+      throw ToolError("--in-size needs WxH or W:H, each 1 to 65536, not '" + args.inSize + "'");
     if (layout.format == FOURCC_LUT8) {
       if (args.palette.empty()) throw ToolError("a LUT8 (pal8) raw input needs --palette FILE");
       InputFile palette(args.palette);
@@ -300,37 +393,96 @@ void RunConvert(const ConvertArgs& args) {
     }
   }
   int32_t outWidth = 0, outHeight = 0;
-  if (!args.size.empty() && !ParseSize(args.size, &outWidth, &outHeight))
-    throw ToolError("--size needs WxH, each 1 to 65536, not '" + args.size + "'");
+  if (!args.size.empty() && !ParseSize(args.size, &outWidth, &outHeight, true))
+    throw ToolError(
+        "--size needs WxH or W:H, each 1 to 65536, or -1 for one side to keep the "
+        "aspect ratio, not '" +
+        args.size + "'");
 
   InputFile in(args.in);
   RefuseInputAsOutput(in, args.out);
+  // The output's container and whether it may be written, before anything
+  // is read.
+  Container container = Container::kRaw;
+  if (!args.container.empty()) {
+    container = NamedContainer(args.container);
+  } else if (args.out != "-" && !IsDeviceOrFolder(args.out) &&
+             !ContainerOfExtension(args.out, &container)) {
+    throw ToolError(args.out + ": unknown output extension; known: " + KnownExtensions() +
+                    " (or --container raw|y4m|pnm|png)");
+  }
+  if (args.noOverwrite && args.out != "-" && access(args.out.c_str(), F_OK) == 0)
+    throw ToolError(args.out + ": exists, and -n keeps existing files");
+
   const std::unique_ptr<FrameReader> reader = OpenReader(&in, layout, args.maxPixels);
   Frame first;
-  if (!reader->Next(&first)) throw ToolError(in.name() + ": holds no frames");
-
-  Container container = ContainerForPath(args.out);
-  if (!args.container.empty()) {
-    const std::string c = args.container;
-    container = c == "y4m"   ? Container::kY4m
-                : c == "pnm" ? Container::kPnm
-                : c == "png" ? Container::kPng
-                             : Container::kRaw;
+  for (int64_t skipped = 0; skipped <= args.start; ++skipped) {
+    if (!reader->Next(&first))
+      throw ToolError(in.name() + (skipped == 0 ? ": holds no frames"
+                                                : ": holds " + std::to_string(skipped) +
+                                                      " frames, none from --start " +
+                                                      std::to_string(args.start)));
   }
-  if (container == Container::kPng && reader->FramesLeft() > 0)
+  if (args.out == "-" && args.container.empty()) container = reader->container();
+  const int64_t limit = args.frames;
+  int64_t left = reader->FramesLeft();
+  if (limit >= 0 && left >= 0) left = std::min(left, limit - 1);
+  if (limit == 0) throw ToolError("--frames needs at least 1");
+  if (container == Container::kPng && left > 0)
     throw ToolError(args.out + ": a PNG holds one picture, and " + in.name() + " holds " +
-                    std::to_string(reader->FramesLeft() + 1) +
-                    " frames; write streams as raw, .y4m or .ppm");
+                    std::to_string(left + 1) +
+                    " frames; write streams as raw, .y4m or .ppm, or give --frames 1");
   const bool blending = !args.background.empty();
   const FourCC to = OutputFormat(args, container, first.format, blending);
   const std::string outName = args.out == "-" ? "standard output" : args.out;
-  CheckServed(outName, first.format, to);
-  if (outWidth == 0) {
+
+  CallOptions call = CallFor(args, in.name(), first, 0, 0);
+  if (outWidth == 0 && outHeight == 0) {
     outWidth = first.width;
     outHeight = first.height;
+  } else if (outWidth == 0 || outHeight == 0) {
+    // The aspect ratio of the area read (the crop's, or the picture's).
+    const int64_t areaW = (call.mode & MODE_CROP) ? std::abs(call.crop.x1 - call.crop.x0) + 256
+                                                  : int64_t{first.width} * 256;
+    const int64_t areaH = (call.mode & MODE_CROP) ? std::abs(call.crop.y1 - call.crop.y0) + 256
+                                                  : int64_t{first.height} * 256;
+    const bool halfW = IsPlanar(LibraryDestination(to, to)) || to == kNv12 || to == kNv21 ||
+                       to == kI422 || IsPacked422(to);
+    const bool halfH = IsPlanar(LibraryDestination(to, to)) || to == kNv12 || to == kNv21;
+    if (outWidth == 0) outWidth = KeepAspect(outHeight, areaW, areaH, halfW ? 2 : 1);
+    if (outHeight == 0) outHeight = KeepAspect(outWidth, areaH, areaW, halfH ? 2 : 1);
   }
+  call = CallFor(args, in.name(), first, outWidth, outHeight);
 
-  CallOptions call = CallFor(args, in.name(), first, outWidth, outHeight);
+  StreamInfo info = reader->info();
+  const bool interlacedTag = info.interlace == "t" || info.interlace == "b";
+  if (args.progressive) {
+    info.interlace = "p";
+  } else if (interlacedTag && reader->container() == Container::kY4m) {
+    call.flags |= FLAG_INTERLACED;
+  }
+  if (outWidth != first.width || outHeight != first.height) info.aspect = "0:0";
+
+  PlanRequest request;
+  request.src = first.format;
+  request.dst = to;
+  request.srcWidth = first.width;
+  request.srcHeight = first.height;
+  request.dstWidth = outWidth;
+  request.dstHeight = outHeight;
+  request.call = call;
+  std::string filter = args.filter;
+  std::transform(filter.begin(), filter.end(), filter.begin(), ::tolower);
+  request.pointChroma = filter == "point";
+  request.librarySiting = args.chromaLoc == "library";
+  request.srcSiting = SideSiting(args, reader->container() == Container::kY4m, info.siting);
+  request.dstSiting = container == Container::kY4m && reader->container() == Container::kY4m
+                          ? request.srcSiting
+                          : SideSiting(args, false, info.siting);
+  info.siting = request.dstSiting;
+  const Plan plan = Plan::Choose(request, outName);
+  if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());
+
   Frame canvas = MakeFrame(to, outWidth, outHeight);
   if (blending) {
     if (to != FOURCC_BGRA && to != FOURCC_VUYA)
@@ -338,17 +490,19 @@ void RunConvert(const ConvertArgs& args) {
     PaintBackground(args.background, args.maxPixels, &canvas);
     std::string how = args.blend;
     std::transform(how.begin(), how.end(), how.begin(), ::tolower);
-    call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
+    request.call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
   }
+  const Plan blendPlan = blending ? Plan::Choose(request, outName) : plan;
 
-  StreamInfo info = reader->info();
-  if (outWidth != first.width || outHeight != first.height) info.aspect = "0:0";
-  // Frames resampled as a whole mix their fields and take the chroma siting
-  // of the library's planar call.
+  // Frames resampled as a whole mix their fields; resampled by the library's
+  // planar call (field by field, or as asked) they take its chroma siting.
   const bool resampled = !args.copy && (outWidth != first.width || outHeight != first.height ||
                                         (call.mode & MODE_CROP));
   if (resampled && !(call.flags & FLAG_INTERLACED)) info.interlace = "p";
-  if (resampled) info.chroma = "420jpeg";
+  if (resampled && (request.librarySiting || (call.flags & FLAG_INTERLACED))) {
+    info.chroma = "420jpeg";
+    info.siting = kSitingCenter;
+  }
   OutputFile out(args.out);
   const std::unique_ptr<FrameWriter> writer = OpenWriter(container, &out, info);
   Progress progress(!args.quiet);
@@ -359,6 +513,7 @@ void RunConvert(const ConvertArgs& args) {
   int64_t read = 0, written = 0;
   bool haveFirst = true;
   auto next = [&](Frame* f) {
+    if (limit >= 0 && read >= limit) return false;
     if (haveFirst) {
       *f = std::move(first);
       haveFirst = false;
@@ -368,18 +523,26 @@ void RunConvert(const ConvertArgs& args) {
     ++read;
     return true;
   };
-  auto work = [&](const Frame& src) {
-    Frame dst = canvas;
-    if (!ConvertFrame(src, &dst, call)) throw ToolError(in.name() + ": " + Refusal(src, dst, call));
-    return dst;
+  // Outputs not wholly written by every frame (blending, copying, an odd
+  // row outside both fields) start from the canvas each time.
+  const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
+  auto work = [&](const Frame& src, Frame* dst) {
+    static thread_local PlanScratch scratch;
+    if (dst->bytes.size() != canvas.bytes.size()) {
+      *dst = canvas;
+    } else if (fromCanvas) {
+      std::copy(canvas.bytes.begin(), canvas.bytes.end(), dst->bytes.begin());
+    }
+    if (!blendPlan.Run(src, dst, &scratch))
+      throw ToolError(in.name() + ": " + Refusal(src, *dst, call));
+    dst->tags = src.tags;
   };
   auto done = [&](const Frame& f) {
     writer->Write(f);
     ++written;
-    const int64_t left = reader->FramesLeft();
-    progress.Tick(left < 0 ? -1 : left + (read - written));
+    progress.Tick(left < 0 ? -1 : left + 1 - written);
   };
-  RunOrdered(threads, next, work, done);
+  RunPipeline(threads, next, work, done);
   out.Commit();
 }
 

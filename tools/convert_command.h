@@ -25,6 +25,10 @@ struct ConvertArgs {
   int threads = 0;
   bool quiet = false;
   int64_t maxPixels = kDefaultMaxPixels;
+  // The stream and the output file.
+  bool verbose = false, progressive = false, overwrite = false, noOverwrite = false;
+  int64_t frames = -1, start = 0;
+  std::string chromaLoc;
 };
 
 // Adds the subcommand with its options bound to args.

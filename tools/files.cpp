@@ -220,8 +220,9 @@ std::vector<uint8_t> InputFile::Peek(size_t n) {
 bool InputFile::Is(const std::string& path) const {
   struct stat mine, other;
   const int fd = fileno(file_);
-  return fd >= 0 && fstat(fd, &mine) == 0 && stat(path.c_str(), &other) == 0 &&
-         mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+  return fd >= 0 && fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
+         stat(path.c_str(), &other) == 0 && mine.st_dev == other.st_dev &&
+         mine.st_ino == other.st_ino;
 }
 
 void RefuseInputAsOutput(const InputFile& in, const std::string& outPath) {

@@ -40,7 +40,8 @@ class InputFile {
   size_t ReadAppend(std::vector<uint8_t>* bytes, size_t n);
   // Looks at the next n bytes (fewer at the end) without consuming them.
   std::vector<uint8_t> Peek(size_t n);
-  // True when path names this file (the same device and inode).
+  // True when this is a regular file and path names it (the same device and
+  // inode).
   bool Is(const std::string& path) const;
 
  private:
@@ -80,7 +81,8 @@ class OutputFile {
   int inPlace_ = -1;  // the destination open for writing, when it has other links
 };
 
-// Refuses (throws) an output path that names the input file itself.
+// Refuses (throws) an output path that names the input file itself; devices
+// and pipes may be both.
 void RefuseInputAsOutput(const InputFile& in, const std::string& outPath);
 
 // Removes the temporary files of OutputFile objects still open; safe in a

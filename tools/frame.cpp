@@ -152,11 +152,12 @@ bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options) {
     if (padDstH) ExtendAxis(crop.y0, &crop.y1, dst->height, (options.flags >> 14) & 3);
   }
 
+  // Planar frames of even size are stored in the library's layout already.
   const uint8_t* in = src.bytes.data();
   const int32_t inWidth = src.width + padSrcW, inHeight = src.height + padSrcH;
   int32_t inPitch = static_cast<int32_t>(StoredRowBytes(src.format, src.width));
   LibraryPlanes planarIn(0, 0);
-  if (IsPlanar(src.format)) {
+  if (IsPlanar(src.format) && (padSrcW || padSrcH)) {
     planarIn = PlanarSource(src, inWidth, inHeight);
     in = planarIn.bytes.data();
     inPitch = planarIn.pitch;
@@ -166,7 +167,8 @@ bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options) {
   const int32_t outWidth = dst->width + padDstW, outHeight = dst->height + padDstH;
   int32_t outPitch = static_cast<int32_t>(StoredRowBytes(dst->format, dst->width));
   LibraryPlanes planarOut(0, 0);
-  if (IsPlanar(dst->format)) {
+  const bool storeOut = IsPlanar(dst->format) && (padDstW || padDstH);
+  if (storeOut) {
     planarOut = LibraryPlanes(outWidth, outHeight);
     out = planarOut.bytes.data();
     outPitch = planarOut.pitch;
@@ -176,7 +178,7 @@ bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options) {
               outWidth, outHeight, palette, options.flags, &crop, nullptr)) {
     return false;
   }
-  if (IsPlanar(dst->format)) StorePlanar(planarOut, dst);
+  if (storeOut) StorePlanar(planarOut, dst);
   return true;
 }
 

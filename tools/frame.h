@@ -20,6 +20,7 @@ struct Frame {
   int32_t height = 0;
   std::vector<uint8_t> bytes;
   std::shared_ptr<const std::vector<uint8_t>> palette;
+  std::string tags;  // a YUV4MPEG2 frame's parameters after FRAME, with their space
 };
 
 // A zeroed frame (black, with neutral chroma, for the YUV formats).

@@ -15,6 +15,7 @@
 #include "demo_command.h"
 #include "files.h"
 #include "formats_command.h"
+#include "option_suggestions.h"
 #include "travex.h"
 
 int main(int argc, char** argv) {
@@ -25,8 +26,9 @@ int main(int argc, char** argv) {
   CLI::App app("Scale and convert uncompressed video frames with the travex library.", "travex");
   app.set_version_flag("-V,--version", "travex " TRAVEX_VERSION_STRING);
   app.require_subcommand(1);
-  app.failure_message([](const CLI::App*, const CLI::Error& e) {
-    return std::string("travex: ") + e.what() + " (see --help)\n";
+  app.failure_message([&app](const CLI::App*, const CLI::Error& e) {
+    return std::string("travex: ") + e.what() + travex_tool::SuggestOption(app, e.what()) +
+           " (see --help)\n";
   });
 
   travex_tool::ConvertArgs convert;

@@ -1,7 +1,7 @@
 // PNG pictures through libpng's simplified interface. Grey pictures are read
 // as "GRAY", colour ones as "BGR3", those with alpha (or transparency) as
-// "BGRA", palette pictures as "LUT8" with their palette; 16-bit samples are
-// reduced to 8 bits.
+// "BGRA" (grey ones with alpha as ya8), palette pictures as "LUT8" with their palette; 16-bit
+// samples are reduced to 8 bits.
 #include <png.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "container_kinds.h"
+#include "format_names.h"
 
 namespace travex_tool {
 namespace {
@@ -45,6 +46,9 @@ class PngReader : public FrameReader {
       image.format = PNG_FORMAT_BGRA_COLORMAP;
       frame->format = FOURCC_LUT8;
       palette = std::make_shared<std::vector<uint8_t>>(1024, 0);
+    } else if ((source & PNG_FORMAT_FLAG_ALPHA) && !(source & PNG_FORMAT_FLAG_COLOR)) {
+      image.format = PNG_FORMAT_GA;
+      frame->format = kYa8;
     } else if (source & PNG_FORMAT_FLAG_ALPHA) {
       image.format = PNG_FORMAT_BGRA;
       frame->format = FOURCC_BGRA;
@@ -139,6 +143,7 @@ class PngWriter : public FrameWriter {
     image.width = static_cast<png_uint_32>(frame.width);
     image.height = static_cast<png_uint_32>(frame.height);
     image.format = frame.format == FOURCC_GRAY   ? PNG_FORMAT_GRAY
+                   : frame.format == kYa8        ? PNG_FORMAT_GA
                    : frame.format == FOURCC_BGR3 ? PNG_FORMAT_BGR
                                                  : PNG_FORMAT_BGRA;
     png_alloc_size_t size = 0;

@@ -1,6 +1,10 @@
 // YUV4MPEG2 streams: a header line, then frames each behind a FRAME line.
-// 4:2:0 streams (any chroma siting) are read as "I420", mono ones as "GRAY".
+// 4:2:0 streams are read as "I420" with the siting their tag names (C420,
+// C420jpeg: centre; C420mpeg2: left; C420paldv: top left), C422 as yuv422p,
+// C444 as yuv444p, C444alpha as yuva444p, Cmono as "GRAY" and Cmono16 as
+// gray16le.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,39 @@ bool ReadLine(InputFile* in, std::string* line) {
   }
   if (line->empty()) return false;
   throw ToolError(in->name() + ": YUV4MPEG2 stream ends inside a line");
+}
+
+// The format of a C tag's frames and, for 4:2:0, their siting; 0 if none.
+FourCC FormatOfTag(const std::string& tag, Siting* siting) {
+  if (tag == "420" || tag == "420jpeg") {
+    *siting = kSitingCenter;
+  } else if (tag == "420mpeg2") {
+    *siting = kSitingLeft;
+  } else if (tag == "420paldv") {
+    *siting = kSitingTopLeft;
+  } else {
+    return tag == "422"        ? kI422
+           : tag == "444"      ? kI444
+           : tag == "444alpha" ? kYuva444p
+           : tag == "mono"     ? FOURCC_GRAY
+           : tag == "mono16"   ? kGray16le
+                               : 0;
+  }
+  return FOURCC_I420;
+}
+
+// The C tag of frames of a format (4:2:0 with the stream's siting).
+std::string TagOfFormat(FourCC format, const StreamInfo& info) {
+  if (format == FOURCC_I420) {
+    if (info.siting == kSitingLeft) return "420mpeg2";
+    if (info.siting == kSitingTopLeft) return "420paldv";
+    return info.chroma == "420" ? "420" : "420jpeg";
+  }
+  return format == kI422       ? "422"
+         : format == kI444     ? "444"
+         : format == kYuva444p ? "444alpha"
+         : format == kGray16le ? "mono16"
+                               : "mono";
 }
 
 bool ParseDimension(const std::string& text, int32_t* v) {
@@ -99,21 +136,24 @@ class Y4mReader : public FrameReader {
         case 'I':
           if (v == "p" || v == "t" || v == "b" || v == "m") info_.interlace = v;
           break;
+        // Extensions are kept when printable.
+        case 'X':
+          if (!v.empty() &&
+              std::all_of(v.begin(), v.end(), [](char c) { return c > ' ' && c < 127; }))
+            info_.extras.push_back(v);
+          break;
         default:
           break;
       }
     }
     if (width_ == 0 || height_ == 0)
       throw ToolError(in->name() + ": YUV4MPEG2 header lacks W or H");
-    if (chroma == "420" || chroma == "420jpeg" || chroma == "420mpeg2" || chroma == "420paldv") {
-      format_ = FOURCC_I420;
-      info_.chroma = chroma;
-    } else if (chroma == "mono") {
-      format_ = FOURCC_GRAY;
-    } else {
+    info_.chroma = chroma;
+    format_ = FormatOfTag(chroma, &info_.siting);
+    if (format_ == 0)
       throw ToolError(in->name() + ": C" + Printable(chroma) +
-                      " frames are not supported (only 4:2:0 and mono at 8 bits)");
-    }
+                      " frames are not supported (C420, C420jpeg, C420mpeg2, C420paldv, C422, "
+                      "C444, C444alpha, Cmono, Cmono16)");
     CheckFramePixels(*in, "its header", width_, height_, maxPixels);
     frameBytes_ = StoredFrameBytes(format_, width_, height_);
   }
@@ -131,6 +171,11 @@ class Y4mReader : public FrameReader {
     frame->width = width_;
     frame->height = height_;
     frame->palette.reset();
+    // Frame parameters are kept when printable.
+    frame->tags = line.substr(5);
+    if (!std::all_of(frame->tags.begin(), frame->tags.end(),
+                     [](char c) { return c >= ' ' && c < 127; }))
+      frame->tags.clear();
     frame->bytes.clear();
     if (in_->ReadAppend(&frame->bytes, frameBytes_) != frameBytes_)
       throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " is truncated");
@@ -157,14 +202,26 @@ class Y4mWriter : public FrameWriter {
 
   void Write(const Frame& frame) override {
     if (!started_) {
-      const std::string header =
-          "YUV4MPEG2 W" + std::to_string(frame.width) + " H" + std::to_string(frame.height) + " F" +
-          info_.rate + " I" + info_.interlace + " A" + info_.aspect +
-          (frame.format == FOURCC_GRAY ? " Cmono" : " C" + info_.chroma) + "\n";
+      const std::string tag = TagOfFormat(frame.format, info_);
+      std::string header = "YUV4MPEG2 W" + std::to_string(frame.width) + " H" +
+                           std::to_string(frame.height) + " F" + info_.rate + " I" +
+                           info_.interlace + " A" + info_.aspect + " C" + tag;
+      for (const std::string& x : info_.extras) {
+        // ffmpeg's own copy of the C tag follows the frames' tag.
+        if (x.rfind("YSCSS=", 0) == 0) {
+          std::string upper = tag;
+          for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          header += " XYSCSS=" + upper;
+        } else {
+          header += " X" + x;
+        }
+      }
+      header += "\n";
       out_->Write(header.data(), header.size());
       started_ = true;
     }
-    out_->Write("FRAME\n", 6);
+    const std::string line = "FRAME" + frame.tags + "\n";
+    out_->Write(line.data(), line.size());
     out_->Write(frame.bytes);
   }
 

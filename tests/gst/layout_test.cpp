@@ -37,7 +37,9 @@ std::vector<uint8_t> ToolConvert(const std::vector<uint8_t>& frame, const char* 
   const std::string command = std::string(TRAVEX_TOOL) + " convert " + in + " " + out + " --from " +
                               from + " --in-size " + std::to_string(w) + "x" + std::to_string(h) +
                               " --to " + to + " -s " + std::to_string(outW) + "x" +
-                              std::to_string(outH);
+                              std::to_string(outH) +
+                              // the element's 4:2:0 chroma is the library's planar call's
+                              " --chroma-loc library";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::vector<uint8_t> bytes = ReadFile(out);
   std::remove(in.c_str());

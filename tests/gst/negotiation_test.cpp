@@ -61,12 +61,31 @@ TEST(GstNegotiation, KeepsTheDisplayAspectRatio) {
 }
 
 // RGB made into YUV is BT.601 studio range, and the caps say so, also at
-// sizes where GStreamer would assume BT.709.
-TEST(GstNegotiation, YuvMadeFromRgbIsDescribedAsBt601) {
-  const std::string in = Caps(GST_VIDEO_FORMAT_BGRx, 1280, 720);
-  Outcome r = RunOne(in, RandomFrame(InfoOf(in), 2), "video/x-raw,format=YUY2,width=640");
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_STREQ(gst_structure_get_string(gst_caps_get_structure(r.caps, 0), "colorimetry"), "bt601");
+// sizes where GStreamer would assume BT.709; YUV into another YUV format
+// keeps its colour description (and its chroma siting).
+TEST(GstNegotiation, YuvCapsDescribeTheColoursMade) {
+  struct Case {
+    std::string in, out;
+    const char* colorimetry;
+    const char* chromaSite = nullptr;  // kept where the chroma is subsampled alike
+  };
+  const Case kCases[] = {
+      {Caps(GST_VIDEO_FORMAT_BGRx, 1280, 720), "video/x-raw,format=YUY2,width=640", "bt601"},
+      {Caps(GST_VIDEO_FORMAT_I420, 1280, 720, ",colorimetry=bt709,chroma-site=jpeg"),
+       "video/x-raw,format=YV12,width=640", "bt709", "jpeg"},
+      {Caps(GST_VIDEO_FORMAT_UYVY, 640, 480, ",colorimetry=bt601"),
+       "video/x-raw,format=YUY2,width=1280", "bt601"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.in + " to " + c.out);
+    Outcome r = RunOne(c.in, RandomFrame(InfoOf(c.in), 2), c.out);
+    ASSERT_TRUE(r.ok()) << r.error;
+    const GstStructure* s = gst_caps_get_structure(r.caps, 0);
+    EXPECT_STREQ(gst_structure_get_string(s, "colorimetry"), c.colorimetry);
+    if (c.chromaSite) {
+      EXPECT_STREQ(gst_structure_get_string(s, "chroma-site"), c.chromaSite);
+    }
+  }
 }
 
 TEST(GstNegotiation, EqualCapsPassTheBuffersThrough) {

@@ -83,15 +83,19 @@ TEST(ToolFormats, NamesAreCaseInsensitiveAndTheMatrixIsWhatConvertDoes) {
       row >> mark;
       std::string lower = codes[d];
       std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-      const Ran r = Tool({"convert", dir / "frame", dir / "out", "--from", code, "--in-size", "2x2",
-                          "--to", lower, "--palette", dir / "palette"});
-      EXPECT_EQ(r.status == 0, mark == "x") << code << " to " << codes[d] << ": " << r.err;
+      // Served pairs are one call; the others but palette outputs are
+      // composed of several.
+      const Ran r = Tool({"convert", dir / "frame", dir / "out.raw", "--from", code, "--in-size",
+                          "2x2", "--to", lower, "--palette", dir / "palette", "--verbose"});
+      EXPECT_EQ(r.status == 0, codes[d] != "LUT8") << code << " to " << codes[d] << ": " << r.err;
+      EXPECT_EQ(r.err == "travex: " + code + " -> " + codes[d] + " (1 call)\n", mark == "x")
+          << code << " to " << codes[d] << ": " << r.err;
     }
   }
   // Video-tool names and aliases, in any case.
   WriteBytes(dir / "frame", Bytes(16, 100));
   for (const char* name : {"yuyv422", "YUY2", "yuyv", "YUYV", "Uyvy422", "bgr24", "RGB565LE"}) {
-    EXPECT_EQ(Tool({"convert", dir / "frame", dir / "out", "--from", "bgra", "--in-size", "2x2",
+    EXPECT_EQ(Tool({"convert", dir / "frame", dir / "out.raw", "--from", "bgra", "--in-size", "2x2",
                     "--to", name})
                   .status,
               0)
@@ -117,10 +121,9 @@ TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
        "@/two.bgra: 384 bytes are not a whole number"},
       {{"@/two.bgra", "@/out.raw"}, "@/two.bgra: not a PNG, PGM/PPM or YUV4MPEG2 file"},
       {{"@/short.y4m", "@/out.y4m"}, "@/short.y4m: frame 1 is truncated"},
-      {{"@/pic.ppm", "@/out.raw", "--to", "bgrx"}, "unknown format 'bgrx'; known: BGRA (bgra)"},
-      {{"@/pic.ppm", "@/out.raw", "--to", "yuv420p"},
-       "@/out.raw: the library does not convert BGR3 (bgr24) to I420 (yuv420p); from BGR3 it "
-       "makes BGRA"},
+      {{"@/pic.ppm", "@/out.raw", "--to", "bgrz"}, "unknown format 'bgrz'; known: BGRA (bgra)"},
+      {{"@/pic.ppm", "@/out.raw", "--to", "pal8"},
+       "@/out.raw: no conversion of BGR3 frames to LUT8"},
       {{"@/pic.ppm", "@/out.png", "--to", "yuyv422"}, "@/out.png: a PNG output holds"},
       {{"@/two.bgra", "@/out.png", "--from", "bgra", "--in-size", "8x6"},
        "@/out.png: a PNG holds one picture, and @/two.bgra holds 2 frames"},
@@ -226,7 +229,8 @@ TEST(ToolStreams, EveryFrameIsConvertedInOrderOnAnyNumberOfThreads) {
       Tool({"convert", "-", "-", "--container", "y4m", "-s", "17x11", "-j", "3"}, pipes).status, 0);
   const Bytes a = ReadBytes(dir / "a.y4m");
   EXPECT_EQ(ReadBytes(dir / "b.y4m"), a);
-  const std::string header = "YUV4MPEG2 W17 H11 F30000:1001 Ip A0:0 C420jpeg\n";
+  // The tags stay, the aspect ratio of a scaled stream is unknown.
+  const std::string header = "YUV4MPEG2 W17 H11 F30000:1001 Ip A0:0 C420mpeg2 XYSCSS=420MPEG2\n";
   ASSERT_GT(a.size(), header.size());
   EXPECT_EQ(std::string(a.begin(), a.begin() + header.size()), header);
   EXPECT_EQ(a.size(), header.size() + 5 * (6 + 17 * 11 + 2 * 9 * 6));

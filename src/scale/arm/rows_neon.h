@@ -1,7 +1,7 @@
 // The NEON rows: every row the install function of init.cpp puts in place,
 // listed and declared by family.
-#ifndef TRAVEX_SCALE_ROWS_NEON_H
-#define TRAVEX_SCALE_ROWS_NEON_H
+#ifndef TRAVEX_SCALE_ARM_ROWS_NEON_H
+#define TRAVEX_SCALE_ARM_ROWS_NEON_H
 
 #include <cstdint>
 

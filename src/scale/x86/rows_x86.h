@@ -1,8 +1,8 @@
 // The x86 vector rows: every row the install functions of init.cpp put in
 // place, listed per level and declared by family, and the SSE2 pieces that
 // more than one file builds its rows from.
-#ifndef TRAVEX_SCALE_ROWS_X86_H
-#define TRAVEX_SCALE_ROWS_X86_H
+#ifndef TRAVEX_SCALE_X86_ROWS_X86_H
+#define TRAVEX_SCALE_X86_ROWS_X86_H
 
 #include <xmmintrin.h>
 

@@ -7,7 +7,7 @@
 //   bits 3-4  which container each frame read is written to, among those
 //             that hold its format
 // Every frame read is written through the output path into a folder of the
-// fuzzer's own, replacing the file of the run before. PNG chunks get their
+// input's own, each replacing the one before. PNG chunks get their
 // CRCs made right first, so that the fuzzer reaches what lies behind them.
 #include <stdio.h>
 #include <sys/stat.h>
@@ -34,18 +34,19 @@ using travex_tool::Container;
 // take longer than reading, and the writers meet every layout in small ones.
 constexpr int64_t kMostWrittenPixels = 1 << 20;
 
-// The fuzzer's folder, made at the first call and removed at exit (its
-// name outlives every static object).
-const char* Folder() {
-  static char name[] = "/tmp/travex-tool-fuzz-XXXXXX";
-  static const bool made = [] {
-    if (!mkdtemp(name)) std::abort();
-    std::atexit([] { std::filesystem::remove_all(name); });
-    return true;
-  }();
-  (void)made;
-  return name;
-}
+// A folder of one input's own, removed with everything in it (libFuzzer
+// may end the process without running static destructors or atexit).
+class Folder {
+ public:
+  Folder() {
+    if (!mkdtemp(name_)) std::abort();
+  }
+  ~Folder() { std::filesystem::remove_all(name_); }
+  std::string operator/(const char* file) const { return std::string(name_) + "/" + file; }
+
+ private:
+  char name_[32] = "/tmp/travex-tool-fuzz-XXXXXX";
+};
 
 // The CRC of every whole chunk after a PNG signature made right.
 void MendPngCrcs(std::vector<uint8_t>* bytes) {
@@ -72,14 +73,14 @@ Container WriterFor(FourCC format, unsigned choice) {
   return fit[choice % fit.size()];
 }
 
-void ReadAndWrite(travex_tool::InputFile* in, const travex_tool::RawLayout& layout,
-                  unsigned choice) {
+void ReadAndWrite(travex_tool::InputFile* in, const travex_tool::RawLayout& layout, unsigned choice,
+                  const Folder& folder) {
   const std::unique_ptr<travex_tool::FrameReader> reader = travex_tool::OpenReader(in, layout);
   travex_tool::Frame frame;
   for (int n = 0; n < 4 && reader->Next(&frame); ++n) {
     if (static_cast<int64_t>(frame.width) * frame.height > kMostWrittenPixels) continue;
     const Container c = WriterFor(frame.format, choice + n);
-    travex_tool::OutputFile out(std::string(Folder()) + "/out");
+    travex_tool::OutputFile out(folder / "out");
     const std::unique_ptr<travex_tool::FrameWriter> writer =
         travex_tool::OpenWriter(c, &out, reader->info());
     writer->Write(frame);
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned how = data[0];
   std::vector<uint8_t> rest(data + 1, data + size);
   travex_tool::RawLayout layout;
+  const Folder folder;
   try {
     if ((how & 3) == 1 || (how & 3) == 2) {
       const std::vector<travex_tool::FormatName>& names = travex_tool::FormatNames();
@@ -120,15 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MendPngCrcs(&rest);
     }
     if (how & 4) {
-      const std::string path = std::string(Folder()) + "/in";
+      const std::string path = folder / "in";
       FILE* f = std::fopen(path.c_str(), "wb");
       if (!f) std::abort();
-      std::fwrite(rest.data(), 1, rest.size(), f);
+      if (!rest.empty()) std::fwrite(rest.data(), 1, rest.size(), f);
       std::fclose(f);
       travex_tool::InputFile in(path);
-      ReadAndWrite(&in, layout, how >> 3);
+      ReadAndWrite(&in, layout, how >> 3, folder);
     } else {
-      // fmemopen refuses an empty buffer; a stream of nothing is /dev/null.
+      // fmemopen refuses an empty buffer: an empty stream is one of one
+      // byte, read already.
       static uint8_t none;
       FILE* stream =
           rest.empty() ? fmemopen(&none, 1, "rb") : fmemopen(rest.data(), rest.size(), "rb");
@@ -136,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (rest.empty()) std::fgetc(stream);
       travex_tool::InputFile in(stream, "stream");
       try {
-        ReadAndWrite(&in, layout, how >> 3);
+        ReadAndWrite(&in, layout, how >> 3, folder);
       } catch (...) {
         std::fclose(stream);
         throw;

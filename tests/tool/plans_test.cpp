@@ -1,0 +1,149 @@
+// The tool's composed plans and its habits through the binary: the same
+// bytes on any number of threads, the plan it says it runs, sizes that keep
+// the aspect, frames picked from a stream, and each new error in one line
+// with nothing written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tool_runner.h"
+
+namespace tool_test {
+namespace {
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+Bytes RgbStream(int w, int h, int n) {
+  Bytes all;
+  for (int i = 0; i < n; ++i) {
+    const Bytes f = Picture(w, h, 3, 5 * i);
+    all.insert(all.end(), f.begin(), f.end());
+  }
+  return all;
+}
+
+TEST(ToolPlans, ComposedPlansGiveTheSameBytesOnAnyNumberOfThreads) {
+  TempDir dir;
+  WriteBytes(dir / "in.rgb24", RgbStream(37, 23, 9));
+  const std::vector<std::vector<std::string>> cases = {{"--to", "yuv420p", "-s", "50x30"},
+                                                       {"--to", "nv21", "-s", "19x11"},
+                                                       {"--to", "gray", "-s", "74x46"},
+                                                       {"--to", "yuv422p", "-s", "40x20"},
+                                                       {"--to", "ya8"},
+                                                       {"--to", "yuv444p", "-s", "20x30"}};
+  for (const auto& extra : cases) {
+    Bytes first;
+    for (const char* threads : {"1", "4"}) {
+      std::vector<std::string> args{"convert", dir / "in.rgb24", dir / "out.raw", "--from",
+                                    "rgb24",   "--in-size",      "37x23",         "-j",
+                                    threads};
+      args.insert(args.end(), extra.begin(), extra.end());
+      const Ran r = Tool(args);
+      ASSERT_EQ(r.status, 0) << extra[1] << ": " << r.err;
+      if (first.empty()) {
+        first = ReadBytes(dir / "out.raw");
+      } else {
+        EXPECT_EQ(ReadBytes(dir / "out.raw"), first) << extra[1];
+      }
+    }
+    // And back: 4:2:0 and friends to packed RGB, scaled.
+    std::vector<std::string> back{"convert",
+                                  dir / "out.raw",
+                                  dir / "back.raw",
+                                  "--from",
+                                  extra[1],
+                                  "--in-size",
+                                  extra.size() > 2 ? extra[3] : "37x23",
+                                  "--to",
+                                  "bgra",
+                                  "-s",
+                                  "33x21"};
+    Bytes one;
+    for (const char* threads : {"1", "4"}) {
+      std::vector<std::string> args = back;
+      args.insert(args.end(), {"-j", threads});
+      const Ran r = Tool(args);
+      ASSERT_EQ(r.status, 0) << extra[1] << ": " << r.err;
+      if (one.empty()) {
+        one = ReadBytes(dir / "back.raw");
+        EXPECT_EQ(one.size(), 9u * 33 * 21 * 4);
+      } else {
+        EXPECT_EQ(ReadBytes(dir / "back.raw"), one) << extra[1];
+      }
+    }
+  }
+}
+
+TEST(ToolPlans, VerboseNamesThePlanAndStreamsKeepTheirContainer) {
+  TempDir dir;
+  WriteBytes(dir / "in.ppm", Pnm(16, 8, Picture(16, 8, 3), 3));
+  Ran r = Tool({"convert", dir / "in.ppm", dir / "out.y4m", "--verbose"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "travex: BGR3 -> VUYA (1 call), VUYA -> I420 (plane split + 1 call per chroma plane, "
+            "center)\n");
+  // White stays white in grey: the full range, not the library's luma.
+  WriteBytes(dir / "white.ppm", Pnm(4, 2, Bytes(24, 255), 3));
+  ASSERT_EQ(Tool({"convert", dir / "white.ppm", dir / "white.pgm", "--to", "gray"}).status, 0);
+  const Bytes grey = ReadBytes(dir / "white.pgm");
+  EXPECT_EQ(Bytes(grey.end() - 8, grey.end()), Bytes(8, 255));
+  // Standard output keeps the input's container; -1 keeps the aspect,
+  // rounded to whole chroma samples; --start and --frames pick frames.
+  RunOptions pipes;
+  pipes.stdoutPath = dir / "piped";
+  r = Tool({"convert", dir / "out.y4m", "-", "-s", "-1:5"}, pipes);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Bytes piped = ReadBytes(dir / "piped");
+  const std::string head = "YUV4MPEG2 W10 H5 ";
+  EXPECT_EQ(std::string(piped.begin(), piped.begin() + head.size()), head);
+  WriteBytes(dir / "five.rgb24", RgbStream(4, 2, 5));
+  ASSERT_EQ(Tool({"convert", dir / "five.rgb24", dir / "two.rgb", "--from", "rgb24", "--in-size",
+                  "4x2", "--start", "2", "--frames", "2"})
+                .status,
+            0);
+  const Bytes five = RgbStream(4, 2, 5);
+  EXPECT_EQ(ReadBytes(dir / "two.rgb"), Bytes(five.begin() + 48, five.begin() + 96));
+}
+
+// Each case runs in a folder holding "pic.ppm" and "old.png"; it fails
+// with one line and leaves the folder as it was.
+TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
+  TempDir dir;
+  WriteBytes(dir / "pic.ppm", Pnm(8, 6, Picture(8, 6, 3), 3));
+  WriteBytes(dir / "old.png", Bytes{1, 2, 3});
+  WriteBytes(dir / "deep.y4m", Bytes{});
+  const std::string deep = "YUV4MPEG2 W8 H6 C420p10\nFRAME\n";
+  WriteBytes(dir / "deep.y4m", Bytes(deep.begin(), deep.end()));
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{dir / "pic.ppm", dir / "out.jpg"}, "out.jpg: unknown output extension; known: .png"},
+      {{dir / "pic.ppm", dir / "out.raw", "-s", "-1x-1"}, "--size needs WxH or W:H"},
+      {{dir / "pic.ppm", dir / "out.raw", "-s", "-2x10"}, "--size needs WxH or W:H"},
+      {{dir / "pic.ppm", dir / "old.png", "-n"}, "old.png: exists, and -n keeps existing files"},
+      {{dir / "deep.y4m", dir / "out.y4m"}, "deep.y4m: C420p10 frames are not supported"},
+      {{dir / "pic.ppm", dir / "out.raw", "--start", "3"}, "holds 1 frames, none from --start 3"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"convert"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ran r = Tool(args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    std::vector<std::string> left = dir.Entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"deep.y4m", "old.png", "pic.ppm"})) << c.message;
+    EXPECT_EQ(ReadBytes(dir / "old.png"), (Bytes{1, 2, 3}));
+  }
+  // A misspelt option names the nearest one.
+  const Ran r = Tool({"convert", dir / "pic.ppm", dir / "out.raw", "--frmes", "2"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("did you mean --frames?"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace tool_test

@@ -1,0 +1,69 @@
+// The conversion of one stream's frames: the library's call where it serves
+// the pair, else a short plan of library calls composed by the tool, chosen
+// once per stream. The tool itself only moves bytes (unpacking, interleaving,
+// splitting planes), unpacks samples the library does not read, and turns
+// studio-range luma into full-range grey through one table; every colour
+// matrix and every filter is a library call.
+#ifndef TRAVEX_TOOLS_PLANS_H
+#define TRAVEX_TOOLS_PLANS_H
+
+#include <string>
+
+#include "chroma_siting.h"
+#include "frame.h"
+
+namespace travex_tool {
+
+struct PlanRequest {
+  FourCC src = 0, dst = 0;  // the tool's formats (the library's or its own)
+  int32_t srcWidth = 0, srcHeight = 0, dstWidth = 0, dstHeight = 0;
+  CallOptions call;             // the call that scales the picture (its luma)
+  bool pointChroma = false;     // chroma sampled by point too (the user's --filter point)
+  Siting srcSiting, dstSiting;  // of 4:2:0 frames
+  bool librarySiting = false;   // planar chroma as the library's planar call maps it
+};
+
+// Frames a plan works in, kept from one frame to the next.
+struct PlanScratch {
+  Frame in, made, full, planes[3], lead;
+};
+
+class Plan {
+ public:
+  // Throws ToolError naming `name` when no plan converts the pair.
+  static Plan Choose(const PlanRequest& request, const std::string& name);
+
+  // "BGR3 -> VUYA (1 call), VUYA -> I420 (plane split + 1 call per chroma plane)".
+  const std::string& Description() const { return description_; }
+  bool Composed() const { return core_ != Core::kDirect || unpacks_ || packs_; }
+
+  // Converts src (a frame of the request's source format and size) into
+  // *dst, whose format and size are the request's and whose bytes are
+  // allocated (and hold the background when blending). False when the
+  // library refuses a call.
+  bool Run(const Frame& src, Frame* dst, PlanScratch* scratch) const;
+
+ private:
+  enum class Core { kDirect, kToPlanar, kFromPlanar, kPlanes, kLuma, kGreyAlpha };
+  struct PlaneCall {
+    CropRect crop{};
+    uint32_t flags = 0;
+    int32_t leadX = 0, leadY = 0, everyX = 1, everyY = 1;
+  };
+
+  bool RunCore(const Frame& src, Frame* dst, PlanScratch* scratch) const;
+
+  PlanRequest request_;
+  FourCC coreSrc_ = 0, coreDst_ = 0;
+  bool unpacks_ = false, packs_ = false;
+  Core core_ = Core::kDirect;
+  PlaneCall luma_, chroma_;
+  std::string description_;
+};
+
+// Whether some plan converts src to dst (the tool's formats).
+bool PlanExists(FourCC src, FourCC dst);
+
+}  // namespace travex_tool
+
+#endif

@@ -1,0 +1,226 @@
+#include "sample_unpacking.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "format_names.h"
+
+namespace travex_tool {
+namespace {
+
+// Byte places of B, G, R and A in a 4-byte pixel; -1 for an unused byte.
+struct Order4 {
+  FourCC code;
+  int b, g, r, a;
+};
+constexpr Order4 kOrders[] = {
+    {kRgba, 2, 1, 0, 3},  {kArgb, 3, 2, 1, 0},  {kAbgr, 1, 2, 3, 0},  {kBgr0, 0, 1, 2, -1},
+    {kRgb0, 2, 1, 0, -1}, {k0rgb, 3, 2, 1, -1}, {k0bgr, 1, 2, 3, -1},
+};
+
+const Order4* FindOrder(FourCC code) {
+  for (const Order4& o : kOrders) {
+    if (o.code == code) return &o;
+  }
+  return nullptr;
+}
+
+size_t Pixels(const Frame& f) { return static_cast<size_t>(f.width) * f.height; }
+
+void Prepare(const Frame& in, Frame* out) {
+  out->width = in.width;
+  out->height = in.height;
+  out->palette = in.palette;
+  out->bytes.resize(StoredFrameBytes(out->format, in.width, in.height));
+}
+
+// Two planes of cw x ch samples from one of interleaved pairs, and back.
+void Deinterleave(const uint8_t* pairs, size_t n, uint8_t* first, uint8_t* second) {
+  for (size_t i = 0; i < n; ++i) {
+    first[i] = pairs[2 * i];
+    second[i] = pairs[2 * i + 1];
+  }
+}
+void Interleave(const uint8_t* first, const uint8_t* second, size_t n, uint8_t* pairs) {
+  for (size_t i = 0; i < n; ++i) {
+    pairs[2 * i] = first[i];
+    pairs[2 * i + 1] = second[i];
+  }
+}
+
+uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>(v << 3 | v >> 2); }
+uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
+
+}  // namespace
+
+const uint8_t* FullRangeGreyTable() {
+  static const std::array<uint8_t, 256> kTable = [] {
+    std::array<uint8_t, 256> t{};
+    for (int y = 0; y < 256; ++y) {
+      const int v = ((y - 16) * 255 * 2 + 219) / (219 * 2);
+      t[y] = static_cast<uint8_t>(y <= 16 ? 0 : std::min(255, v));
+    }
+    return t;
+  }();
+  return kTable.data();
+}
+
+FourCC LibrarySource(FourCC code, bool alpha) {
+  if (code == kNv12 || code == kNv21) return FOURCC_I420;
+  if (code == kI422) return FOURCC_YUYV;
+  if (code == kI444 || code == kYuva444p) return FOURCC_VUYA;
+  if (code == kRgb24 || code == FOURCC_G565 || code == FOURCC_G555) return FOURCC_BGR3;
+  if (FindOrder(code)) return FOURCC_BGRA;
+  if (code == kGray16le || code == kGray16be) return FOURCC_GRAY;
+  if (code == kYa8) return alpha ? FOURCC_BGRA : FOURCC_GRAY;
+  return code;
+}
+
+FourCC LibraryDestination(FourCC code, FourCC librarySource) {
+  const bool grey = code == FOURCC_GRAY || code == kGray16le || code == kGray16be || code == kYa8;
+  if (grey) return librarySource == FOURCC_GRAY ? FOURCC_GRAY : FOURCC_VUYA;
+  if (code == kNv12 || code == kNv21) return FOURCC_I420;
+  if (code == kI422) return FOURCC_YUYV;
+  if (code == kI444 || code == kYuva444p) return FOURCC_VUYA;
+  if (code == kRgb24) return FOURCC_BGR3;
+  if (FindOrder(code)) return FOURCC_BGRA;
+  return code;
+}
+
+void Unpack(const Frame& in, FourCC to, Frame* out) {
+  out->format = to;
+  Prepare(in, out);
+  const uint8_t* s = in.bytes.data();
+  uint8_t* d = out->bytes.data();
+  const size_t n = Pixels(in), w = static_cast<size_t>(in.width);
+  if (in.format == kNv12 || in.format == kNv21) {
+    const size_t chroma = ((w + 1) / 2) * ((static_cast<size_t>(in.height) + 1) / 2);
+    std::memcpy(d, s, n);
+    uint8_t *u = d + n, *v = u + chroma;
+    if (in.format == kNv21) std::swap(u, v);
+    Deinterleave(s + n, chroma, u, v);
+  } else if (in.format == kI422) {
+    const size_t cw = (w + 1) / 2;
+    for (int32_t y = 0; y < in.height; ++y) {
+      const uint8_t* luma = s + y * w;
+      const uint8_t* u = s + n + y * cw;
+      const uint8_t* v = u + cw * in.height;
+      uint8_t* row = d + y * 4 * cw;
+      for (size_t i = 0; i < cw; ++i) {
+        row[4 * i] = luma[2 * i];
+        row[4 * i + 1] = u[i];
+        row[4 * i + 2] = 2 * i + 1 < w ? luma[2 * i + 1] : luma[2 * i];
+        row[4 * i + 3] = v[i];
+      }
+    }
+  } else if (in.format == kI444 || in.format == kYuva444p) {
+    const bool alpha = in.format == kYuva444p;
+    for (size_t i = 0; i < n; ++i) {
+      d[4 * i] = s[2 * n + i];
+      d[4 * i + 1] = s[n + i];
+      d[4 * i + 2] = s[i];
+      d[4 * i + 3] = alpha ? s[3 * n + i] : 255;
+    }
+  } else if (in.format == kRgb24) {
+    for (size_t i = 0; i < n; ++i) {
+      d[3 * i] = s[3 * i + 2];
+      d[3 * i + 1] = s[3 * i + 1];
+      d[3 * i + 2] = s[3 * i];
+    }
+  } else if (in.format == FOURCC_G565 || in.format == FOURCC_G555) {
+    const bool six = in.format == FOURCC_G565;
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t word = s[2 * i] | s[2 * i + 1] << 8;
+      d[3 * i] = Expand5(word & 31);
+      d[3 * i + 1] = six ? Expand6(word >> 5 & 63) : Expand5(word >> 5 & 31);
+      d[3 * i + 2] = Expand5(six ? word >> 11 : word >> 10 & 31);
+    }
+  } else if (const Order4* o = FindOrder(in.format)) {
+    for (size_t i = 0; i < n; ++i) {
+      const uint8_t* p = s + 4 * i;
+      d[4 * i] = p[o->b];
+      d[4 * i + 1] = p[o->g];
+      d[4 * i + 2] = p[o->r];
+      d[4 * i + 3] = o->a < 0 ? 255 : p[o->a];
+    }
+  } else if (in.format == kGray16le || in.format == kGray16be) {
+    const size_t high = in.format == kGray16le ? 1 : 0;
+    for (size_t i = 0; i < n; ++i) d[i] = s[2 * i + high];
+  } else if (in.format == kYa8) {
+    if (out->format == FOURCC_GRAY) {
+      for (size_t i = 0; i < n; ++i) d[i] = s[2 * i];
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        std::memset(d + 4 * i, s[2 * i], 3);
+        d[4 * i + 3] = s[2 * i + 1];
+      }
+    }
+  } else {
+    std::memcpy(d, s, out->bytes.size());
+  }
+}
+
+void Pack(const Frame& in, Frame* out) {
+  const uint8_t* s = in.bytes.data();
+  uint8_t* d = out->bytes.data();
+  const size_t n = Pixels(*out), w = static_cast<size_t>(out->width);
+  const uint8_t* full = FullRangeGreyTable();
+  const bool fromLuma = in.format == FOURCC_VUYA;  // grey outputs from "VUYA"
+  auto grey = [&](size_t i) { return fromLuma ? full[s[4 * i + 2]] : s[i]; };
+  if (out->format == kNv12 || out->format == kNv21) {
+    const size_t chroma = ((w + 1) / 2) * ((static_cast<size_t>(out->height) + 1) / 2);
+    std::memcpy(d, s, n);
+    const uint8_t *u = s + n, *v = u + chroma;
+    if (out->format == kNv21) std::swap(u, v);
+    Interleave(u, v, chroma, d + n);
+  } else if (out->format == kI422) {
+    const size_t cw = (w + 1) / 2;
+    for (int32_t y = 0; y < out->height; ++y) {
+      const uint8_t* row = s + y * 4 * cw;
+      uint8_t* luma = d + y * w;
+      uint8_t* u = d + n + y * cw;
+      uint8_t* v = u + cw * out->height;
+      for (size_t i = 0; i < cw; ++i) {
+        luma[2 * i] = row[4 * i];
+        if (2 * i + 1 < w) luma[2 * i + 1] = row[4 * i + 2];
+        u[i] = row[4 * i + 1];
+        v[i] = row[4 * i + 3];
+      }
+    }
+  } else if (out->format == kI444 || out->format == kYuva444p) {
+    for (size_t i = 0; i < n; ++i) {
+      d[i] = s[4 * i + 2];
+      d[n + i] = s[4 * i + 1];
+      d[2 * n + i] = s[4 * i];
+      if (out->format == kYuva444p) d[3 * n + i] = s[4 * i + 3];
+    }
+  } else if (out->format == kRgb24) {
+    for (size_t i = 0; i < n; ++i) {
+      d[3 * i] = s[3 * i + 2];
+      d[3 * i + 1] = s[3 * i + 1];
+      d[3 * i + 2] = s[3 * i];
+    }
+  } else if (const Order4* o = FindOrder(out->format)) {
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t* p = d + 4 * i;
+      p[o->b] = s[4 * i];
+      p[o->g] = s[4 * i + 1];
+      p[o->r] = s[4 * i + 2];
+      p[o->a < 0 ? 6 - o->b - o->g - o->r : o->a] = o->a < 0 ? 255 : s[4 * i + 3];
+    }
+  } else if (out->format == kGray16le || out->format == kGray16be) {
+    for (size_t i = 0; i < n; ++i) d[2 * i] = d[2 * i + 1] = grey(i);
+  } else if (out->format == kYa8) {
+    for (size_t i = 0; i < n; ++i) {
+      d[2 * i] = grey(i);
+      d[2 * i + 1] = fromLuma ? s[4 * i + 3] : 255;
+    }
+  } else if (out->format == FOURCC_GRAY && fromLuma) {
+    for (size_t i = 0; i < n; ++i) d[i] = grey(i);
+  } else {
+    std::memcpy(d, s, out->bytes.size());
+  }
+}
+
+}  // namespace travex_tool

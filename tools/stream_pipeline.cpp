@@ -1,0 +1,190 @@
+#include "stream_pipeline.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace travex_tool {
+namespace {
+
+struct Slot {
+  Frame in, out;
+  int64_t index = 0;
+  bool ready = false;    // converted (or failed)
+  bool endMark = false;  // the input ended here, nothing read into it
+  std::exception_ptr error;
+};
+
+class Pipeline {
+ public:
+  Pipeline(int slots, const std::function<bool(Frame*)>& next,
+           const std::function<void(const Frame&, Frame*)>& work)
+      : slots_(static_cast<size_t>(slots)), next_(next), work_(work) {
+    for (size_t i = 0; i < slots_.size(); ++i) free_.push_back(&slots_[i]);
+  }
+
+  // Starts the reader and up to `threads` converters; false when not even
+  // the reader and one converter could start.
+  bool Start(int threads) {
+    try {
+      threads_.emplace_back([this] { Read(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    for (int i = 0; i < threads; ++i) {
+      try {
+        threads_.emplace_back([this] { Convert(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    if (threads_.size() > 1) return true;
+    Stop();
+    return false;
+  }
+
+  // The slot of frame `index` once converted, or null when the input ended
+  // before it.
+  Slot* Take(int64_t index) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      for (Slot* s : converted_) {
+        if (s->index == index) return s;
+      }
+      wake_.wait(lock);
+    }
+  }
+
+  void Give(Slot* slot) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = converted_.begin(); it != converted_.end(); ++it) {
+        if (*it == slot) {
+          converted_.erase(it);
+          break;
+        }
+      }
+      slot->ready = false;
+      slot->error = nullptr;
+      free_.push_back(slot);
+    }
+    wake_.notify_all();
+  }
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+ private:
+  void Read() {
+    for (int64_t index = 0;; ++index) {
+      Slot* slot;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+        if (stopping_) return;
+        slot = free_.front();
+        free_.pop_front();
+      }
+      slot->index = index;
+      bool more = false;
+      try {
+        more = next_(&slot->in);
+      } catch (...) {
+        slot->error = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (more) {
+          toConvert_.push_back(slot);
+        } else {
+          // The end, or a failure to read: no frame to convert.
+          slot->endMark = !slot->error;
+          slot->ready = true;
+          converted_.push_back(slot);
+        }
+      }
+      wake_.notify_all();
+      if (!more) return;
+    }
+  }
+
+  void Convert() {
+    for (;;) {
+      Slot* slot;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !toConvert_.empty(); });
+        if (stopping_) return;
+        slot = toConvert_.front();
+        toConvert_.pop_front();
+      }
+      try {
+        work_(slot->in, &slot->out);
+      } catch (...) {
+        slot->error = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot->ready = true;
+        converted_.push_back(slot);
+      }
+      wake_.notify_all();
+    }
+  }
+
+  std::vector<Slot> slots_;
+  const std::function<bool(Frame*)>& next_;
+  const std::function<void(const Frame&, Frame*)>& work_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Slot*> free_, toConvert_;
+  std::vector<Slot*> converted_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+void RunInTurn(const std::function<bool(Frame*)>& next,
+               const std::function<void(const Frame&, Frame*)>& work,
+               const std::function<void(const Frame&)>& done) {
+  Frame in, out;
+  while (next(&in)) {
+    work(in, &out);
+    done(out);
+  }
+}
+
+}  // namespace
+
+void RunPipeline(int threads, const std::function<bool(Frame*)>& next,
+                 const std::function<void(const Frame&, Frame*)>& work,
+                 const std::function<void(const Frame&)>& done) {
+  if (threads < 1) threads = 1;
+  Pipeline pipeline(threads + 2, next, work);
+  if (!pipeline.Start(threads)) return RunInTurn(next, work, done);
+  try {
+    for (int64_t index = 0;; ++index) {
+      Slot* slot = pipeline.Take(index);
+      if (slot->error) std::rethrow_exception(slot->error);
+      if (slot->endMark) break;
+      done(slot->out);
+      pipeline.Give(slot);
+    }
+  } catch (...) {
+    pipeline.Stop();
+    throw;
+  }
+  pipeline.Stop();
+}
+
+}  // namespace travex_tool
