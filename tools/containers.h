@@ -34,6 +34,15 @@ class FrameReader {
   virtual ~FrameReader() = default;
   // The next frame; false at the end of the input.
   virtual bool Next(Frame* frame) = 0;
+  // Lets Next() leave the bytes of the frames that follow in the file, where
+  // the input is a regular file whose frames lie at places known from their
+  // headers: Next() checks that the file holds them and sizes frame->bytes
+  // (reusing its memory), and Load() reads them. False when every frame is
+  // read whole by Next(), as without this call.
+  virtual bool DeferReads() { return false; }
+  // Reads the bytes Next() left in the file into frame->bytes; nothing for a
+  // frame read whole. Safe on several threads at once, also beside Next().
+  virtual void Load(Frame* /*frame*/) const {}
   // Frames still to come, or -1 when not known.
   virtual int64_t FramesLeft() const { return -1; }
   virtual Container container() const = 0;

@@ -415,6 +415,10 @@ void RunConvert(const ConvertArgs& args) {
     throw ToolError(args.out + ": exists, and -n keeps existing files");
 
   const std::unique_ptr<FrameReader> reader = OpenReader(&in, layout, args.maxPixels);
+  // From a regular file, the converting threads read the frames' bytes
+  // themselves, so that reading scales with them (and frames skipped are
+  // not read at all).
+  reader->DeferReads();
   Frame first;
   for (int64_t skipped = 0; skipped <= args.start; ++skipped) {
     if (!reader->Next(&first))
@@ -423,6 +427,7 @@ void RunConvert(const ConvertArgs& args) {
                                                       " frames, none from --start " +
                                                       std::to_string(args.start)));
   }
+  reader->Load(&first);
   if (args.out == "-" && args.container.empty()) container = reader->container();
   const int64_t limit = args.frames;
   int64_t left = reader->FramesLeft();
@@ -523,6 +528,7 @@ void RunConvert(const ConvertArgs& args) {
     ++read;
     return true;
   };
+  auto load = [&](Frame* f) { reader->Load(f); };
   // Outputs not wholly written by every frame (blending, copying, an odd
   // row outside both fields) start from the canvas each time.
   const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
@@ -542,7 +548,7 @@ void RunConvert(const ConvertArgs& args) {
     ++written;
     progress.Tick(left < 0 ? -1 : left + 1 - written);
   };
-  RunPipeline(threads, next, work, done);
+  RunPipeline(threads, next, load, work, done);
   out.Commit();
 }
 

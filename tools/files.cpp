@@ -198,8 +198,7 @@ size_t InputFile::ReadAppend(std::vector<uint8_t>* bytes, size_t n) {
       step = std::min(n - got, std::max(step, had + got));
     }
   } catch (const std::bad_alloc&) {
-    throw ToolError(name_ + ": not enough memory for the " + std::to_string(n) +
-                    " bytes to read next");
+    ThrowNoMemory(n);
   }
   bytes->resize(had + got);
   return got;
@@ -223,6 +222,45 @@ bool InputFile::Is(const std::string& path) const {
   return fd >= 0 && fstat(fd, &mine) == 0 && S_ISREG(mine.st_mode) &&
          stat(path.c_str(), &other) == 0 && mine.st_dev == other.st_dev &&
          mine.st_ino == other.st_ino;
+}
+
+bool InputFile::ReadsAt() const {
+  struct stat st;
+  return owned_ && fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void InputFile::Skip(int64_t n) {
+  const int64_t fromPeek = std::min<int64_t>(n, static_cast<int64_t>(peeked_.size()));
+  peeked_.erase(peeked_.begin(), peeked_.begin() + static_cast<std::ptrdiff_t>(fromPeek));
+  if (n > fromPeek && fseeko(file_, static_cast<off_t>(n - fromPeek), SEEK_CUR) != 0)
+    ThrowSystemError(name_, "cannot read");
+  consumed_ += n;
+}
+
+void InputFile::SizeFor(std::vector<uint8_t>* bytes, size_t n) const {
+  try {
+    bytes->resize(n);
+  } catch (const std::bad_alloc&) {
+    ThrowNoMemory(n);
+  }
+}
+
+void InputFile::ThrowNoMemory(size_t n) const {
+  throw ToolError(name_ + ": not enough memory for the " + std::to_string(n) +
+                  " bytes to read next");
+}
+
+size_t InputFile::ReadAt(int64_t offset, void* data, size_t n) const {
+  uint8_t* out = static_cast<uint8_t*>(data);
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = pread(fileno(file_), out + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ThrowSystemError(name_, "cannot read");
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
 }
 
 void RefuseInputAsOutput(const InputFile& in, const std::string& outPath) {

@@ -44,7 +44,24 @@ class InputFile {
   // inode).
   bool Is(const std::string& path) const;
 
+  // Whether the file can also be read by offset: a regular file opened by
+  // its path (not standard input).
+  bool ReadsAt() const;
+  // The offset of the next byte to read, from the start of the file.
+  int64_t Position() const { return consumed_; }
+  // Consumes the next n bytes without reading them (a regular file only).
+  void Skip(int64_t n);
+  // Makes *bytes n bytes long for n bytes the file holds, to be read with
+  // ReadAt(); memory it has already is reused, not cleared.
+  void SizeFor(std::vector<uint8_t>* bytes, size_t n) const;
+  // Reads up to n bytes at an offset, fewer only at the end of the file,
+  // leaving the sequential reading where it is; safe on several threads at
+  // once (a file that ReadsAt() only).
+  size_t ReadAt(int64_t offset, void* data, size_t n) const;
+
  private:
+  [[noreturn]] void ThrowNoMemory(size_t n) const;
+
   std::string name_;
   FILE* file_;
   bool owned_;

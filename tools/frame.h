@@ -21,6 +21,14 @@ struct Frame {
   std::vector<uint8_t> bytes;
   std::shared_ptr<const std::vector<uint8_t>> palette;
   std::string tags;  // a YUV4MPEG2 frame's parameters after FRAME, with their space
+  // Where the bytes still lie in the input file when its reader left them to
+  // be read on the thread that converts the frame (FrameReader::Load): the
+  // offset, or -1 once `bytes` holds them, and the frame's number in the
+  // file (from 1), for messages.
+  struct Unread {
+    int64_t offset = -1;
+    int64_t number = 0;
+  } unread;
 };
 
 // A zeroed frame (black, with neutral chroma, for the YUV formats).

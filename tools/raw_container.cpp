@@ -1,4 +1,5 @@
 // Raw frames: one format and size, frames back to back with nothing between.
+#include <algorithm>
 #include <string>
 
 #include "container_kinds.h"
@@ -32,24 +33,48 @@ class RawReader : public FrameReader {
     frame->width = layout_.width;
     frame->height = layout_.height;
     frame->palette = layout_.palette;
-    frame->bytes.clear();
-    const size_t got = in_->ReadAppend(&frame->bytes, frameBytes_);
-    if (got == 0 && count_ > 0) return false;
-    if (got < frameBytes_) {
-      throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " holds " +
-                      std::to_string(got) + " of its " + std::to_string(frameBytes_) +
-                      " bytes (truncated, or not " + SizeText(layout_.width, layout_.height) + " " +
-                      CodeName(layout_.format) + ")");
+    if (deferred_) {
+      const int64_t left = std::max<int64_t>(in_->RemainingBytes(), 0);
+      if (left == 0 && count_ > 0) return false;
+      if (left < static_cast<int64_t>(frameBytes_))
+        Truncated(count_ + 1, static_cast<size_t>(left));
+      in_->SizeFor(&frame->bytes, frameBytes_);
+      frame->unread = {in_->Position(), count_ + 1};
+      in_->Skip(static_cast<int64_t>(frameBytes_));
+    } else {
+      frame->unread = {};
+      frame->bytes.clear();
+      const size_t got = in_->ReadAppend(&frame->bytes, frameBytes_);
+      if (got == 0 && count_ > 0) return false;
+      if (got < frameBytes_) Truncated(count_ + 1, got);
     }
     ++count_;
     if (left_ > 0) --left_;
     return true;
   }
+  bool DeferReads() override {
+    deferred_ = in_->ReadsAt();
+    return deferred_;
+  }
+  void Load(Frame* frame) const override {
+    if (frame->unread.offset < 0) return;
+    const size_t got = in_->ReadAt(frame->unread.offset, frame->bytes.data(), frame->bytes.size());
+    if (got != frame->bytes.size()) Truncated(frame->unread.number, got);
+    frame->unread.offset = -1;
+  }
   int64_t FramesLeft() const override { return left_; }
   Container container() const override { return Container::kRaw; }
 
  private:
+  [[noreturn]] void Truncated(int64_t number, size_t got) const {
+    throw ToolError(in_->name() + ": frame " + std::to_string(number) + " holds " +
+                    std::to_string(got) + " of its " + std::to_string(frameBytes_) +
+                    " bytes (truncated, or not " + SizeText(layout_.width, layout_.height) + " " +
+                    CodeName(layout_.format) + ")");
+  }
+
   InputFile* in_;
+  bool deferred_ = false;
   RawLayout layout_;
   size_t frameBytes_;
   int64_t count_ = 0, left_ = -1;

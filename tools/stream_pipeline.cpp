@@ -22,8 +22,9 @@ struct Slot {
 class Pipeline {
  public:
   Pipeline(int slots, const std::function<bool(Frame*)>& next,
+           const std::function<void(Frame*)>& load,
            const std::function<void(const Frame&, Frame*)>& work)
-      : slots_(static_cast<size_t>(slots)), next_(next), work_(work) {
+      : slots_(static_cast<size_t>(slots)), next_(next), load_(load), work_(work) {
     for (size_t i = 0; i < slots_.size(); ++i) free_.push_back(&slots_[i]);
   }
 
@@ -55,7 +56,7 @@ class Pipeline {
       for (Slot* s : converted_) {
         if (s->index == index) return s;
       }
-      wake_.wait(lock);
+      converted_cv_.wait(lock);
     }
   }
 
@@ -72,7 +73,7 @@ class Pipeline {
       slot->error = nullptr;
       free_.push_back(slot);
     }
-    wake_.notify_all();
+    free_cv_.notify_one();
   }
 
   void Stop() {
@@ -80,7 +81,8 @@ class Pipeline {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
-    wake_.notify_all();
+    free_cv_.notify_all();
+    toConvert_cv_.notify_all();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
@@ -91,7 +93,7 @@ class Pipeline {
       Slot* slot;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+        free_cv_.wait(lock, [this] { return stopping_ || !free_.empty(); });
         if (stopping_) return;
         slot = free_.front();
         free_.pop_front();
@@ -102,6 +104,16 @@ class Pipeline {
         more = next_(&slot->in);
       } catch (...) {
         slot->error = std::current_exception();
+      }
+      if (more && HandOff(slot)) continue;
+      if (more) {
+        // Every converter is busy: this thread completes the frame meanwhile.
+        try {
+          load_(&slot->in);
+        } catch (...) {
+          slot->error = std::current_exception();
+          more = false;
+        }
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -114,9 +126,25 @@ class Pipeline {
           converted_.push_back(slot);
         }
       }
-      wake_.notify_all();
-      if (!more) return;
+      if (more) {
+        toConvert_cv_.notify_one();
+      } else {
+        converted_cv_.notify_one();
+        return;
+      }
     }
+  }
+
+  // Queues a frame read but not completed when a converter is waiting to
+  // take it; false when every converter is busy.
+  bool HandOff(Slot* slot) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (idle_ <= toConvert_.size()) return false;
+      toConvert_.push_back(slot);
+    }
+    toConvert_cv_.notify_one();
+    return true;
   }
 
   void Convert() {
@@ -124,12 +152,15 @@ class Pipeline {
       Slot* slot;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !toConvert_.empty(); });
+        ++idle_;
+        toConvert_cv_.wait(lock, [this] { return stopping_ || !toConvert_.empty(); });
+        --idle_;
         if (stopping_) return;
         slot = toConvert_.front();
         toConvert_.pop_front();
       }
       try {
+        load_(&slot->in);
         work_(slot->in, &slot->out);
       } catch (...) {
         slot->error = std::current_exception();
@@ -139,26 +170,30 @@ class Pipeline {
         slot->ready = true;
         converted_.push_back(slot);
       }
-      wake_.notify_all();
+      converted_cv_.notify_one();
     }
   }
 
   std::vector<Slot> slots_;
   const std::function<bool(Frame*)>& next_;
+  const std::function<void(Frame*)>& load_;
   const std::function<void(const Frame&, Frame*)>& work_;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  // Signalled for the reader, the converters and the writer in turn.
+  std::condition_variable free_cv_, toConvert_cv_, converted_cv_;
   std::deque<Slot*> free_, toConvert_;
   std::vector<Slot*> converted_;
+  size_t idle_ = 0;  // converters waiting for a frame
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
 
-void RunInTurn(const std::function<bool(Frame*)>& next,
+void RunInTurn(const std::function<bool(Frame*)>& next, const std::function<void(Frame*)>& load,
                const std::function<void(const Frame&, Frame*)>& work,
                const std::function<void(const Frame&)>& done) {
   Frame in, out;
   while (next(&in)) {
+    load(&in);
     work(in, &out);
     done(out);
   }
@@ -167,11 +202,12 @@ void RunInTurn(const std::function<bool(Frame*)>& next,
 }  // namespace
 
 void RunPipeline(int threads, const std::function<bool(Frame*)>& next,
+                 const std::function<void(Frame*)>& load,
                  const std::function<void(const Frame&, Frame*)>& work,
                  const std::function<void(const Frame&)>& done) {
   if (threads < 1) threads = 1;
-  Pipeline pipeline(threads + 2, next, work);
-  if (!pipeline.Start(threads)) return RunInTurn(next, work, done);
+  Pipeline pipeline(threads + 2, next, load, work);
+  if (!pipeline.Start(threads)) return RunInTurn(next, load, work, done);
   try {
     for (int64_t index = 0;; ++index) {
       Slot* slot = pipeline.Take(index);

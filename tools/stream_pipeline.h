@@ -12,15 +12,19 @@
 namespace travex_tool {
 
 // Runs until next() returns false. next() fills the frame it is given (the
-// bytes of an earlier frame of the slot, to reuse); work() turns an input
-// frame into the output frame it is given (likewise an earlier output of
-// the slot, or an empty frame); done() gets the outputs in input order. At
-// most `threads` frames are converted at a time, with one more being read
-// and one written. The first failure in input order ends the run as it
-// would on one thread: every frame before it is written, and it is rethrown
-// once every thread has ended. Fewer threads convert when the system cannot
-// start them all; with none, the calling thread does all three in turn.
+// bytes of an earlier frame of the slot, to reuse); load() completes it, on
+// a converting thread unless every one is busy, in which case the reading
+// thread does it meanwhile (it reads the bytes next() left in the file);
+// work() turns an input frame into the output frame it is given (likewise
+// an earlier output of the slot, or an empty frame); done() gets the outputs
+// in input order. At most `threads` frames are converted at a time, with one
+// more being read and one written. The first failure in input order ends
+// the run as it would on one thread: every frame before it is written, and
+// it is rethrown once every thread has ended. Fewer threads convert when the
+// system cannot start them all; with none, the calling thread does all in
+// turn.
 void RunPipeline(int threads, const std::function<bool(Frame*)>& next,
+                 const std::function<void(Frame*)>& load,
                  const std::function<void(const Frame&, Frame*)>& work,
                  const std::function<void(const Frame&)>& done);
 

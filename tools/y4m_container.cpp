@@ -164,9 +164,9 @@ class Y4mReader : public FrameReader {
     if (line != "FRAME" && line.rfind("FRAME ", 0) != 0)
       throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) +
                       " does not start with FRAME");
+    // Unknown (a pipe) only for frames read as their bytes arrive.
     const int64_t left = in_->RemainingBytes();
-    if (left >= 0 && static_cast<uint64_t>(left) < frameBytes_)
-      throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " is truncated");
+    if (left < 0 ? deferred_ : static_cast<uint64_t>(left) < frameBytes_) Truncated(count_ + 1);
     frame->format = format_;
     frame->width = width_;
     frame->height = height_;
@@ -176,11 +176,29 @@ class Y4mReader : public FrameReader {
     if (!std::all_of(frame->tags.begin(), frame->tags.end(),
                      [](char c) { return c >= ' ' && c < 127; }))
       frame->tags.clear();
-    frame->bytes.clear();
-    if (in_->ReadAppend(&frame->bytes, frameBytes_) != frameBytes_)
-      throw ToolError(in_->name() + ": frame " + std::to_string(count_ + 1) + " is truncated");
     ++count_;
+    if (deferred_) {
+      // The file holds them, as checked above.
+      in_->SizeFor(&frame->bytes, frameBytes_);
+      frame->unread = {in_->Position(), count_};
+      in_->Skip(static_cast<int64_t>(frameBytes_));
+      return true;
+    }
+    frame->unread = {};
+    frame->bytes.clear();
+    if (in_->ReadAppend(&frame->bytes, frameBytes_) != frameBytes_) Truncated(count_);
     return true;
+  }
+  bool DeferReads() override {
+    deferred_ = in_->ReadsAt();
+    return deferred_;
+  }
+  void Load(Frame* frame) const override {
+    if (frame->unread.offset < 0) return;
+    if (in_->ReadAt(frame->unread.offset, frame->bytes.data(), frame->bytes.size()) !=
+        frame->bytes.size())
+      Truncated(frame->unread.number);
+    frame->unread.offset = -1;
   }
   int64_t FramesLeft() const override {
     const int64_t left = in_->RemainingBytes();
@@ -189,7 +207,12 @@ class Y4mReader : public FrameReader {
   Container container() const override { return Container::kY4m; }
 
  private:
+  [[noreturn]] void Truncated(int64_t number) const {
+    throw ToolError(in_->name() + ": frame " + std::to_string(number) + " is truncated");
+  }
+
   InputFile* in_;
+  bool deferred_ = false;
   int32_t width_ = 0, height_ = 0;
   FourCC format_ = 0;
   size_t frameBytes_ = 0;

@@ -74,6 +74,22 @@ TEST(ToolHostileThreads, AFrameFailingInAWorkerIsTheErrorOfOneThread) {
   }
 }
 
+// A stream cut inside a later frame fails alike on any number of threads,
+// whichever thread reads that frame's bytes: the error is the cut frame's,
+// one line, and nothing is left.
+TEST(ToolHostileThreads, AStreamCutInsideAFrameIsTheErrorOfOneThread) {
+  TempDir dir;
+  Bytes s = Y4m(16, 8, 6);
+  s.resize(s.size() - (6 + 16 * 8 + 2 * 8 * 4) - 10);  // 10 bytes short of frame 5's end
+  WriteBytes(dir / "cut.y4m", s);
+  for (const char* threads : {"1", "4"}) {
+    const Ran r = Tool({"convert", dir / "cut.y4m", dir / "out.y4m", "-s", "8x6", "-j", threads});
+    EXPECT_EQ(r.status, 1) << threads;
+    EXPECT_EQ(r.err, "travex: " + dir / "cut.y4m" + ": frame 5 is truncated\n") << threads;
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"cut.y4m"}) << threads;
+  }
+}
+
 // Threads that cannot be started leave the work to those that can.
 TEST(ToolHostileThreads, ThreadsTheSystemRefusesAreDoneWithout) {
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";

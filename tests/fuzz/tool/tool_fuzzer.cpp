@@ -6,6 +6,8 @@
 //   bit 2     from a regular file (its size known) instead of a stream
 //   bits 3-4  which container each frame read is written to, among those
 //             that hold its format
+//   bit 5     from a regular file, frames' bytes left to Load() as the
+//             converting threads read them
 // Every frame read is written through the output path into a folder of the
 // input's own, each replacing the one before. PNG chunks get their
 // CRCs made right first, so that the fuzzer reaches what lies behind them.
@@ -76,8 +78,10 @@ Container WriterFor(FourCC format, unsigned choice) {
 void ReadAndWrite(travex_tool::InputFile* in, const travex_tool::RawLayout& layout, unsigned choice,
                   const Folder& folder) {
   const std::unique_ptr<travex_tool::FrameReader> reader = travex_tool::OpenReader(in, layout);
+  if (choice & 4) reader->DeferReads();
   travex_tool::Frame frame;
   for (int n = 0; n < 4 && reader->Next(&frame); ++n) {
+    reader->Load(&frame);
     if (static_cast<int64_t>(frame.width) * frame.height > kMostWrittenPixels) continue;
     const Container c = WriterFor(frame.format, choice + n);
     travex_tool::OutputFile out(folder / "out");
