@@ -38,7 +38,11 @@ def main():
     ax.set_xticklabels([r["id"] for r in rows])
     ax.set_ylabel("time ratio (log scale; below 1: travex faster)")
     ax.set_title("travex against the fastest peer and against the read-once/write-once floor")
-    ax.set_ylim(top=top * 2.5)
+    ticks = [t for t in (0.125, 0.25, 0.5, 1, 2, 4, 8, 16) if t <= top * 2.5]
+    ax.set_yticks(ticks)
+    ax.set_yticklabels(["%g" % t for t in ticks])
+    ax.minorticks_off()
+    ax.set_ylim(bottom=min(ticks[0], 0.2), top=top * 2.5)
     ax.legend(loc="upper left", ncol=2)
     fig.tight_layout()
     fig.savefig(sys.argv[2])

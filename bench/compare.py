@@ -29,20 +29,22 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from count_instructions import callgrind  # noqa: E402
 
 # id, what it does, peers counted as "fastest peer" (None: every peer),
-# peers shown beside it in parentheses, target ratio.
+# peers shown beside it in parentheses, target: a ratio to the fastest peer
+# ("peer") or to the floor ("floor"; "warm" where it is meant with the
+# frames in cache, which these cold runs do not show).
 WORKLOADS = [
-    ("W1", "BGRA 1920x1080 -> 1280x720 linear", None, [], 0.6),
+    ("W1", "BGRA 1920x1080 -> 1280x720 linear", None, [], "floor 1.15"),
     ("W2", "BGRA 1920x1080 -> 480x270 smooth", ["libyuv_box", "swscale_area", "opencv_area"],
-     ["libyuv_bilinear"], 1.0),
-    ("W3", "I420 1920x1080 -> 1280x720 linear", None, [], 0.8),
-    ("W4", "BGR3 720x576 -> YUYV 352x288 smooth", None, [], 1.2),
-    ("W5", "YUYV -> BGRA 1920x1080", None, [], 1.0),
-    ("W6", "BGRA -> YUYV 1920x1080", None, [], 0.9),
-    ("W7", "GRAY 640x480 -> 1920x1440 linear", None, [], 0.5),
-    ("W8", "BGRA -> G565 1920x1080", None, [], 0.8),
-    ("W9", "BGRA over BGRA 1920x1080", ["libyuv_premultiplied"], [], 1.0),
-    ("W10", "BGRA 3840x2160 -> 1920x1080 linear", None, [], 1.1),
-    ("T1", "BGRA 16x16 -> 8x8 linear, per call", None, [], 4.0),
+     ["libyuv_bilinear"], "peer 0.6"),
+    ("W3", "I420 1920x1080 -> 1280x720 linear", None, [], "floor 2.0 warm"),
+    ("W4", "BGR3 720x576 -> YUYV 352x288 smooth", None, [], "peer 0.7"),
+    ("W5", "YUYV -> BGRA 1920x1080", None, [], "floor 1.15"),
+    ("W6", "BGRA -> YUYV 1920x1080", None, [], "floor 1.2"),
+    ("W7", "GRAY 640x480 -> 1920x1440 linear", None, [], "floor 2.0 warm"),
+    ("W8", "BGRA -> G565 1920x1080", None, [], "floor 1.15"),
+    ("W9", "BGRA over BGRA 1920x1080", ["libyuv_premultiplied"], [], "floor 1.15"),
+    ("W10", "BGRA 3840x2160 -> 1920x1080 linear", None, [], "floor 1.15"),
+    ("T1", "BGRA 16x16 -> 8x8 linear, per call", None, [], "peer 1.0"),
 ]
 # The strong-reduction sweep (workload_calls.h): BGRA 1920x1080 to each
 # width, each filter.
@@ -157,7 +159,7 @@ def time_table(a, times):
             row.update(floor_ns=floor, floor_ratio=mine / floor)
             floor_text, floor_ratio = fmt(floor), "%.2f" % (mine / floor)
         rows.append(row)
-        print("| %s | %s | %s | %s | %s | %s | %s | %.1f |" % (
+        print("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
             wid, work, fmt(mine), peer_text, ratio_text, floor_text, floor_ratio, target))
 
     print()

@@ -27,7 +27,10 @@ best() {
   for _ in $(seq "$runs"); do
     local start end
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
+    if ! "$@" </dev/null >/dev/null 2>"$work/err"; then
+      echo "tool_bench.sh: failed: $* ($(head -n 1 "$work/err"))" >&2
+      exit 1
+    fi
     end=$(date +%s%N)
     local t=$((end - start))
     if [ -z "$least" ] || [ "$t" -lt "$least" ]; then least=$t; fi

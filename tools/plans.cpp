@@ -1,5 +1,6 @@
 #include "plans.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files.h"
@@ -154,15 +155,16 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
           const double ratio = static_cast<double>(srcCount) / dstCount;
           return AxisLine{dstCell * ratio - srcCell, ratio};
         }
-        const AxisLine line =
-            fromFull ? AxisLine{0, 1} : LibraryAxis(start, end, dstLuma, align, halves);
+        const AxisLine line = LibraryAxis(start, end, dstLuma, align, halves);
         const double srcScale = fromFull ? 1 : 2, dstScale = toFull ? 1 : 2;
         const double s = fromFull ? 0 : srcOffset, d = toFull ? 0 : dstOffset;
         return AxisLine{(line.first + line.step * d - s) / srcScale,
                         line.step * dstScale / srcScale};
       };
-      const int32_t fullW = fromFull ? request.dstWidth : request.srcWidth;
-      const int32_t fullH = fromFull ? request.dstHeight : request.srcHeight;
+      // A full-resolution source is the picture in "VUYA" at its own size,
+      // whose planes are scaled as 4:2:0 ones are, as ffmpeg does.
+      p.atSource_ = fromFull;
+      const int32_t fullW = request.srcWidth, fullH = request.srcHeight;
       const AxisLine wantX = axis(fullW, request.dstWidth, p.luma_.crop.x0, p.luma_.crop.x1, alignH,
                                   true, request.srcSiting.h, request.dstSiting.h, fromFull, toFull);
       const AxisLine wantY =
@@ -176,6 +178,22 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
       p.chroma_.leadY = y.lead;
       p.chroma_.everyX = x.every;
       p.chroma_.everyY = y.every;
+      if (fromFull && !toFullV) {
+        // Columns are halved as rows are, with the smoothing the library
+        // gives rows only: rows first (the columns kept), then the plane
+        // turned over and its rows halved, then turned back.
+        const ChromaAxis c = SolveChromaAxis(wantY, countY, true);
+        p.columns_.crop = CropRect{c.start, 0, c.end, (countX - 1) * 256};
+        p.columns_.flags = (p.chroma_.flags & ~kAlignBits) | TRAVEX_ALIGN_H(c.align);
+        p.columns_.leadX = c.lead;
+        p.columns_.everyX = c.every;
+        p.chroma_.crop.y0 = 0;
+        p.chroma_.crop.y1 = (request.srcHeight - 1) * 256;
+        p.chroma_.flags &= ~TRAVEX_ALIGN_V(3);
+        p.chroma_.leadY = 0;
+        p.chroma_.everyY = 1;
+        p.turns_ = true;
+      }
     }
   }
 
@@ -194,8 +212,11 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
       break;
     case Core::kToPlanar:
       add(from + " -> VUYA (1 call)");
-      add("VUYA -> " + to + " (plane split + 1 call per chroma plane, " +
-          SitingName(request.dstSiting) + ")");
+      add("VUYA -> " + to +
+          (p.atSource_ ? " (plane split, 1 call per plane"
+                       : " (plane split, 1 call per chroma plane") +
+          (p.turns_ ? ", chroma rows then columns" : "") + ", " + SitingName(request.dstSiting) +
+          ")");
       break;
     case Core::kFromPlanar:
       add(from + " -> VUYA (1 call per plane, " + sited + ", interleave)");
@@ -263,6 +284,19 @@ bool ScalePlane(const CropRect& crop, uint32_t flags, int32_t leadX, int32_t lea
   return true;
 }
 
+// The w x h plane at `from` turned over its diagonal into an h x w one.
+void Transpose(const uint8_t* from, int32_t w, int32_t h, uint8_t* to) {
+  constexpr int32_t kBlock = 32;
+  for (int32_t y0 = 0; y0 < h; y0 += kBlock) {
+    for (int32_t x0 = 0; x0 < w; x0 += kBlock) {
+      for (int32_t y = y0; y < std::min(h, y0 + kBlock); ++y) {
+        for (int32_t x = x0; x < std::min(w, x0 + kBlock); ++x)
+          to[static_cast<size_t>(x) * h + y] = from[static_cast<size_t>(y) * w + x];
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
@@ -280,20 +314,41 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
     case Core::kDirect:
       return ConvertFrame(in, out, request_.call);
     case Core::kToPlanar: {
-      Ensure(&s->full, FOURCC_VUYA, dw, dh);
-      if (!ConvertFrame(in, &s->full, request_.call)) return false;
-      Ensure(&s->planes[0], FOURCC_GRAY, dw, dh);
-      Ensure(&s->planes[1], FOURCC_GRAY, dw, dh);
+      // The picture in "VUYA", at the source's size (its planes then scaled
+      // one by one) or at the output's.
+      const int32_t fw = atSource_ ? sw : dw, fh = atSource_ ? sh : dh;
+      const size_t pixels = static_cast<size_t>(fw) * fh;
+      Ensure(&s->full, FOURCC_VUYA, fw, fh);
+      CallOptions unscaled;
+      unscaled.flags = FILTER_POINT;
+      if (!ConvertFrame(in, &s->full, atSource_ ? unscaled : request_.call)) return false;
+      for (int k = 0; k < 3; ++k) Ensure(&s->planes[k], FOURCC_GRAY, fw, fh);
       const uint8_t* vuya = s->full.bytes.data();
-      uint8_t *y = PlaneOf(*out, 0), *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
-      for (size_t i = 0; i < dstPixels; ++i) {
+      uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
+      uint8_t* y = atSource_ ? s->planes[2].bytes.data() : PlaneOf(*out, 0);
+      for (size_t i = 0; i < pixels; ++i) {
         v[i] = vuya[4 * i];
         u[i] = vuya[4 * i + 1];
         y[i] = vuya[4 * i + 2];
       }
-      const int32_t rows = ChromaRows(out->format, dh);
-      return chroma(u, dw, dh, PlaneOf(*out, 1), Half(dw), rows) &&
-             chroma(v, dw, dh, PlaneOf(*out, 2), Half(dw), rows);
+      if (atSource_ && !luma(y, fw, fh, PlaneOf(*out, 0))) return false;
+      const int32_t rows = ChromaRows(out->format, dh), cw = Half(dw);
+      if (!turns_)
+        return chroma(u, fw, fh, PlaneOf(*out, 1), cw, rows) &&
+               chroma(v, fw, fh, PlaneOf(*out, 2), cw, rows);
+      Ensure(&s->planes[2], FOURCC_GRAY, cw, fh);
+      Ensure(&s->turned[0], FOURCC_GRAY, fh, cw);
+      Ensure(&s->turned[1], FOURCC_GRAY, rows, cw);
+      for (int k = 0; k < 2; ++k) {
+        if (!chroma(k == 0 ? u : v, fw, fh, s->planes[2].bytes.data(), cw, fh)) return false;
+        Transpose(s->planes[2].bytes.data(), cw, fh, s->turned[0].bytes.data());
+        if (!ScalePlane(columns_.crop, columns_.flags, columns_.leadX, 0, columns_.everyX, 1,
+                        s->turned[0].bytes.data(), fh, cw, s->turned[1].bytes.data(), rows, cw,
+                        &s->lead))
+          return false;
+        Transpose(s->turned[1].bytes.data(), rows, cw, PlaneOf(*out, k + 1));
+      }
+      return true;
     }
     case Core::kFromPlanar: {
       for (int k = 0; k < 2; ++k) Ensure(&s->planes[k], FOURCC_GRAY, dw, dh);

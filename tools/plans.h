@@ -25,7 +25,7 @@ struct PlanRequest {
 
 // Frames a plan works in, kept from one frame to the next.
 struct PlanScratch {
-  Frame in, made, full, planes[3], lead;
+  Frame in, made, full, planes[3], lead, turned[2];
 };
 
 class Plan {
@@ -57,7 +57,8 @@ class Plan {
   FourCC coreSrc_ = 0, coreDst_ = 0;
   bool unpacks_ = false, packs_ = false;
   Core core_ = Core::kDirect;
-  PlaneCall luma_, chroma_;
+  PlaneCall luma_, chroma_, columns_;  // columns_: of a plane turned over
+  bool turns_ = false, atSource_ = false;
   std::string description_;
 };
 

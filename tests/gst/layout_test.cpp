@@ -18,10 +18,12 @@
 namespace travex_gst_test {
 namespace {
 
+#ifdef TRAVEX_TOOL
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+#endif
 
 // The tool's output for a raw frame (packed planes, as GStreamer's without
 // row padding).

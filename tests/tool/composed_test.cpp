@@ -66,9 +66,8 @@ const std::vector<std::string> kExact = {"-sws_flags",
                                          "bilinear+accurate_rnd+full_chroma_int+full_chroma_inp"};
 
 // Each case: the tool's input and arguments, ffmpeg's filters for the same
-// conversion, the raw output both write and the bounds per plane. The
-// differences left are the filters: the tool halves chroma rows by [1 3 3 1]
-// but columns by a pair average, and it reduces luma with its own filters.
+// conversion, the raw output both write and the bounds per plane. Where
+// the picture is reduced, the library's filters differ from ffmpeg's.
 TEST_F(ComposedWithFfmpeg, ComposedConversionsAgreeWithFfmpegPlaneByPlane) {
   RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x48", "-frames:v", "1", dir_ / "card.png"});
   RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=64x48", "-frames:v", "1", "-vf",
@@ -94,8 +93,16 @@ TEST_F(ComposedWithFfmpeg, ComposedConversionsAgreeWithFfmpegPlaneByPlane) {
        "format=yuv444p,format=yuv420p",
        "yuv420p",
        "64x48",
-       34,
-       16},
+       50,
+       2},
+      {"png -> yuv420p 2x",
+       {dir_ / "card.png", "--to", "yuv420p", "-s", "128x96"},
+       dir_ / "card.png",
+       "format=yuv444p,scale=128:96:flags=bilinear,format=yuv420p",
+       "yuv420p",
+       "128x96",
+       50,
+       1},
       {"y4m -> rgb24",
        {dir_ / "card.y4m", "--to", "rgb24"},
        dir_ / "card.y4m",

@@ -80,8 +80,8 @@ TEST(ToolPlans, VerboseNamesThePlanAndStreamsKeepTheirContainer) {
   Ran r = Tool({"convert", dir / "in.ppm", dir / "out.y4m", "--verbose"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err,
-            "travex: BGR3 -> VUYA (1 call), VUYA -> I420 (plane split + 1 call per chroma plane, "
-            "center)\n");
+            "travex: BGR3 -> VUYA (1 call), VUYA -> I420 (plane split, 1 call per plane, chroma "
+            "rows then columns, center)\n");
   // White stays white in grey: the full range, not the library's luma.
   WriteBytes(dir / "white.ppm", Pnm(4, 2, Bytes(24, 255), 3));
   ASSERT_EQ(Tool({"convert", dir / "white.ppm", dir / "white.pgm", "--to", "gray"}).status, 0);
