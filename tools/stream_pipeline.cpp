@@ -45,8 +45,8 @@ class Pipeline {
     return true;
   }
 
-  // The slot of frame `index` once converted, or null when the input ended
-  // before it.
+  // The slot of frame `index` once converted; where the input ended or
+  // failed, the slot that marks it (endMark, or its error).
   Slot* Take(int64_t index) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
