@@ -75,10 +75,9 @@ TEST(ToolHostileThreads, AFrameFailingInAWorkerIsTheErrorOfOneThread) {
 }
 
 // Threads that cannot be started leave the work to those that can. Under
-// every address-space limit from one that starts no thread to one that
-// starts a few (256 KiB apart, so that some let exactly one more thread
-// start), the tool writes the whole stream or fails, never less with
-// success.
+// address-space limits from 8 to 64 MiB, 256 KiB apart (so that some let
+// exactly one thread more start than the one before), the tool writes the
+// whole stream or fails, never less with success.
 TEST(ToolHostileThreads, ThreadsTheSystemRefusesAreDoneWithout) {
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
   TempDir dir;
