@@ -138,11 +138,12 @@ void RemovePendingOutputsOnSignals() {
 }
 
 InputFile::InputFile(const std::string& path)
-    : name_(path == "-" ? "standard input" : path), file_(stdin), owned_(false) {
+    : name_(path == "-" ? "standard input" : path), file_(stdin), owned_(false), fd_(-1) {
   if (path == "-") return;
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) ThrowSystemError(name_, "cannot open");
   owned_ = true;
+  fd_ = fileno(file_);
   struct stat st;
   if (fstat(fileno(file_), &st) == 0 && S_ISDIR(st.st_mode)) {
     std::fclose(file_);
@@ -152,7 +153,7 @@ InputFile::InputFile(const std::string& path)
 }
 
 InputFile::InputFile(FILE* file, std::string name)
-    : name_(std::move(name)), file_(file), owned_(false) {}
+    : name_(std::move(name)), file_(file), owned_(false), fd_(-1) {}
 
 InputFile::~InputFile() {
   if (owned_) std::fclose(file_);
@@ -226,7 +227,7 @@ bool InputFile::Is(const std::string& path) const {
 
 bool InputFile::ReadsAt() const {
   struct stat st;
-  return owned_ && fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+  return fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void InputFile::Skip(int64_t n) {
@@ -254,7 +255,7 @@ size_t InputFile::ReadAt(int64_t offset, void* data, size_t n) const {
   uint8_t* out = static_cast<uint8_t*>(data);
   size_t got = 0;
   while (got < n) {
-    const ssize_t r = pread(fileno(file_), out + got, n - got, static_cast<off_t>(offset + got));
+    const ssize_t r = pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) ThrowSystemError(name_, "cannot read");
     if (r == 0) break;

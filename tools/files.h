@@ -65,6 +65,7 @@ class InputFile {
   std::string name_;
   FILE* file_;
   bool owned_;
+  int fd_;  // of a file opened by its path (else -1), for reads by offset
   std::vector<uint8_t> peeked_;
   int64_t consumed_ = 0;
 };
