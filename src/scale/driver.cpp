@@ -12,9 +12,12 @@ size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1)
 
 }  // namespace
 
-JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
-  if (!JobWritesRows(job)) return JobLayout{};
-  JobLayout l;
+void LayoutJob(const KernelOps& ops, const ScaleJob& job, JobLayout* layout) {
+  if (!JobWritesRows(job)) {
+    *layout = JobLayout{};
+    return;
+  }
+  JobLayout& l = *layout;
   const WorkingRow working = JobWorkingRow(ops, job);
   l.width = working.width;
   l.passes = working.passes;
@@ -40,7 +43,6 @@ JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
   l.smoothRow = at;
   if (ops.smooth) at += AlignUp(static_cast<size_t>(job.srcWidth) * ops.srcBytes);
   l.total = at;
-  return l;
 }
 
 namespace {
@@ -237,11 +239,15 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
 }  // namespace
 
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job) {
-  return LayoutJob(ops, job).total;
+  JobLayout layout;
+  LayoutJob(ops, job, &layout);
+  return layout.total;
 }
 
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
-  RunScaleJob(ops, job, LayoutJob(ops, job), scratch);
+  JobLayout layout;
+  LayoutJob(ops, job, &layout);
+  RunScaleJob(ops, job, layout, scratch);
 }
 
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, uint8_t* scratch) {
