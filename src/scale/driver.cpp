@@ -162,12 +162,12 @@ void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
 // runs of its two source rows in one call.
 void OnePassPairs(const ScaleJob& job, const PassPlan& plan) {
   const HalvePairFromFn onePassPair = plan.onePassPair;
-  const uint8_t* const run = job.src + plan.runOffset;
+  const uint8_t* const run = job.src + plan.runOffset + job.srcPitch * plan.pairFirst;
   const ptrdiff_t pitch = job.srcPitch;
+  const ptrdiff_t step = pitch * plan.pairStride;
   const int32_t width = plan.width;
-  const SampleEntry* const table = plan.vTable;
   for (int32_t y = 0; y < job.dstHeight; ++y) {
-    const uint8_t* row = run + pitch * table[y].offset;
+    const uint8_t* row = RowAt(run, step, y);
     onePassPair(RowAt(job.dst, job.dstPitch, y), row, row + pitch, width);
   }
 }
@@ -181,14 +181,14 @@ void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& 
   const HalveFromFn halve = plan.slotHalving;
   uint8_t* const top = cache.Slot(0);
   uint8_t* const bottom = cache.Slot(1);
-  const uint8_t* const run = job.src + plan.runOffset;
+  const uint8_t* const run = job.src + plan.runOffset + job.srcPitch * plan.pairFirst;
   const ptrdiff_t pitch = job.srcPitch;
+  const ptrdiff_t step = pitch * plan.pairStride;
   const int32_t width = plan.width;
-  const SampleEntry* const table = plan.vTable;
   const AverageRowsFn average = ops.average;
   const StreamAverageFn streamed = plan.streamAverage;
   for (int32_t y = 0; y < job.dstHeight; ++y) {
-    const uint8_t* row = run + pitch * table[y].offset;
+    const uint8_t* row = RowAt(run, step, y);
     halve(top, row, width);
     halve(bottom, row + pitch, width);
     uint8_t* const out = RowAt(job.dst, job.dstPitch, y);
@@ -215,7 +215,7 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const uint8_t* top;
     const uint8_t* bottom;
-    cache.TakePair(plan.vTable[y].offset, &top, &bottom);
+    cache.TakePair(plan.pairFirst + y * plan.pairStride, &top, &bottom);
     output.Average(y, top, bottom);
   }
 }
