@@ -177,10 +177,10 @@ void OnePassPairs(const ScaleJob& job, const PassPlan& plan) {
 // row, what the cache and the output do, with everything the rows need
 // held across the calls.
 void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
-                     const RowCache& cache) {
+                     const Scratch& s) {
   const HalveFromFn halve = plan.slotHalving;
-  uint8_t* const top = cache.Slot(0);
-  uint8_t* const bottom = cache.Slot(1);
+  uint8_t* const top = s.slot[0];
+  uint8_t* const bottom = s.slot[1];
   const uint8_t* const run = job.src + plan.runOffset + job.srcPitch * plan.pairFirst;
   const ptrdiff_t pitch = job.srcPitch;
   const ptrdiff_t step = pitch * plan.pairStride;
@@ -201,17 +201,19 @@ void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& 
 }
 
 // Rows of a reduction by two down the frame: each destination row is the
-// average of its two source rows, which no other row uses.
-void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
-                const RowOutput& output) {
+// average of its two source rows, which no other row uses. (The cache and
+// the output are made only for the rows that go through them.)
+void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, const Scratch& s) {
   if (plan.onePassPair != nullptr) {
     OnePassPairs(job, plan);
     return;
   }
   if (plan.slotHalving != nullptr) {
-    SlotHalvedPairs(ops, job, plan, cache);
+    SlotHalvedPairs(ops, job, plan, s);
     return;
   }
+  RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
+  const RowOutput output(ops, job, plan, s.outRow);
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const uint8_t* top;
     const uint8_t* bottom;
@@ -224,14 +226,16 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
 void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (job.dstWidth < 1 || job.dstHeight < 1) return;
   const PassPlan plan = PlanPass(ops, job, s.tables, s.working);
-  RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
-  const RowOutput output(ops, job, plan, s.outRow);
-  if (plan.pointV) {
-    PointRows(job, plan, cache, output);
-  } else if (plan.pairLoop) {
-    PairedRows(ops, job, plan, cache, output);
+  if (plan.pairLoop) {  // (never point-sampled down)
+    PairedRows(ops, job, plan, s);
   } else {
-    BlendedRows(job, plan, cache, output);
+    RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
+    const RowOutput output(ops, job, plan, s.outRow);
+    if (plan.pointV) {
+      PointRows(job, plan, cache, output);
+    } else {
+      BlendedRows(job, plan, cache, output);
+    }
   }
   if (plan.streamWrites) job.streamFence();
 }
@@ -251,7 +255,7 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
 }
 
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, uint8_t* scratch) {
-  if (!JobWritesRows(job)) return;
+  if (l.total == 0) return;  // the job writes no rows
   Scratch s;
   s.working = WorkingRow{l.width, l.passes};
   s.tables.vTable = reinterpret_cast<SampleEntry*>(scratch + l.vTable);
