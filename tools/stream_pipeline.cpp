@@ -27,28 +27,26 @@ class Pipeline {
     for (size_t i = 0; i < slots_.size(); ++i) free_.push_back(&slots_[i]);
   }
 
-  // Starts the reader and up to `threads` converters; false when not even
-  // the reader and one converter could start.
+  // Starts one converter, the reader, then up to threads - 1 more
+  // converters; false, with nothing read, when not even the reader and one
+  // converter could start. (The reader starts only once a converter runs:
+  // frames it read before the run fell back to the calling thread would be
+  // lost.)
   bool Start(int threads) {
-    try {
-      threads_.emplace_back([this] { Read(); });
-    } catch (const std::system_error&) {
+    threads_.reserve(static_cast<size_t>(threads) + 1);
+    if (!StartThread([this] { Convert(); })) return false;
+    if (!StartThread([this] { Read(); })) {
+      Stop();
       return false;
     }
-    for (int i = 0; i < threads; ++i) {
-      try {
-        threads_.emplace_back([this] { Convert(); });
-      } catch (const std::system_error&) {
-        break;
-      }
+    for (int i = 1; i < threads; ++i) {
+      if (!StartThread([this] { Convert(); })) break;
     }
-    if (threads_.size() > 1) return true;
-    Stop();
-    return false;
+    return true;
   }
 
-  // The slot of frame `index` once converted, or null when the input ended
-  // before it.
+  // The slot of frame `index` once converted; where the input ended or
+  // failed, the slot that marks it (endMark, or its error).
   Slot* Take(int64_t index) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -86,6 +84,17 @@ class Pipeline {
   }
 
  private:
+  // False when the system refuses the thread.
+  template <class F>
+  bool StartThread(F body) {
+    try {
+      threads_.emplace_back(body);
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+
   void Read() {
     for (int64_t index = 0;; ++index) {
       Slot* slot;

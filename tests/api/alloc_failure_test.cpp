@@ -102,8 +102,9 @@ TEST(AllocationFailure, EveryFailedRequestRefusesTheCallWithNothingWritten) {
 }
 
 // The largest frames every route serves, 65536 x 65536 on both sides: the
-// one scratch request stays under 4 MiB (2.25 MiB today). Its failure refuses the call before any
-// frame is touched (the frames here are a single guarded byte).
+// one scratch request is at most 4 MiB (exactly 4 MiB today, BGRA into YUYV
+// with a caller's sink). Its failure refuses the call before any frame is
+// touched (the frames here are a single guarded byte).
 TEST(AllocationFailure, ScratchForTheLargestFramesIsBounded) {
   travex_test::GuardedBlock frame(1);
   const FourCC codes[] = {FOURCC_BGRA, FOURCC_VUYA, FOURCC_BGR3, FOURCC_G565,

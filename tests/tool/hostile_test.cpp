@@ -74,16 +74,33 @@ TEST(ToolHostileThreads, AFrameFailingInAWorkerIsTheErrorOfOneThread) {
   }
 }
 
-// Threads that cannot be started leave the work to those that can.
+// Threads that cannot be started leave the work to those that can. Under
+// address-space limits from 8 to 64 MiB, 256 KiB apart (so that some let
+// exactly one thread more start than the one before), the tool writes the
+// whole stream or fails, never less with success.
 TEST(ToolHostileThreads, ThreadsTheSystemRefusesAreDoneWithout) {
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
   TempDir dir;
   WriteBytes(dir / "in.y4m", Y4m(16, 8, 40));
   ASSERT_EQ(Tool({"convert", dir / "in.y4m", dir / "one.y4m", "-s", "8x6", "-j", "1"}).status, 0);
-  const Ran r = LimitedTool(
-      256L << 20, {"convert", dir / "in.y4m", dir / "many.y4m", "-s", "8x6", "-j", "256", "-q"});
+  const Bytes one = ReadBytes(dir / "one.y4m");
+  const std::vector<std::string> args{"convert", dir / "in.y4m", dir / "many.y4m", "-s", "8x6",
+                                      "-j", "256", "-q"};
+  const Ran r = LimitedTool(256L << 20, args);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadBytes(dir / "many.y4m"), ReadBytes(dir / "one.y4m"));
+  EXPECT_EQ(ReadBytes(dir / "many.y4m"), one);
+  for (long limit = 8L << 20; limit <= 64L << 20; limit += 256L << 10) {
+    unlink((dir / "many.y4m").c_str());
+    const Ran limited = LimitedTool(limit, args);
+    if (limited.status == 0) {
+      EXPECT_EQ(ReadBytes(dir / "many.y4m"), one) << "under " << (limit >> 10) << " KiB";
+    } else {
+      // However it fails (the tool's error, the loader's, an allocation
+      // that ends the process), nothing is left behind.
+      EXPECT_EQ(dir.Entries().size(), 2u)
+          << "under " << (limit >> 10) << " KiB: " << limited.status << " " << limited.err;
+    }
+  }
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
