@@ -4,6 +4,7 @@
 #include "api/call.h"
 
 #include <algorithm>
+#include <new>
 
 #include "api/formats.h"
 #include "api/routes.h"
@@ -122,7 +123,7 @@ bool PlanCall(const Engine& engine, const Call& call, CallPlan* plan) {
     return true;
   }
   plan->jobCount = 1;
-  plan->jobs[0] = FrameJob(engine, call, &plan->record);
+  new (&plan->jobs[0]) ScaleJob(FrameJob(engine, call, &plan->record));
   PlanSinks(engine, *route, modeSink, call.mode.sink == ModeSink::kCaller, dstFormat, plan);
   return true;
 }

@@ -62,12 +62,14 @@ struct Call {
 // chains' rows. The jobs point into the plan, which therefore stays where
 // PlanCall filled it.
 struct CallPlan {
-  CallPlan() = default;
+  CallPlan() {}  // the jobs are left for PlanCall to make, as many as it uses
   CallPlan(const CallPlan&) = delete;
   CallPlan& operator=(const CallPlan&) = delete;
 
   const KernelOps* ops = nullptr;
-  ScaleJob jobs[kMaxCallJobs];
+  union {
+    ScaleJob jobs[kMaxCallJobs];  // jobs[0 .. jobCount-1], made by PlanCall
+  };
   int32_t jobCount = 0;
   RowSink record{nullptr, 0};
   RowSink streamRecord{nullptr, 0};

@@ -12,9 +12,12 @@ size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1)
 
 }  // namespace
 
-JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
-  if (!JobWritesRows(job)) return JobLayout{};
-  JobLayout l;
+void LayoutJob(const KernelOps& ops, const ScaleJob& job, JobLayout* layout) {
+  if (!JobWritesRows(job)) {
+    *layout = JobLayout{};
+    return;
+  }
+  JobLayout& l = *layout;
   const WorkingRow working = JobWorkingRow(ops, job);
   l.width = working.width;
   l.passes = working.passes;
@@ -40,7 +43,6 @@ JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job) {
   l.smoothRow = at;
   if (ops.smooth) at += AlignUp(static_cast<size_t>(job.srcWidth) * ops.srcBytes);
   l.total = at;
-  return l;
 }
 
 namespace {
@@ -160,12 +162,12 @@ void BlendedRows(const ScaleJob& job, const PassPlan& plan, RowCache& cache,
 // runs of its two source rows in one call.
 void OnePassPairs(const ScaleJob& job, const PassPlan& plan) {
   const HalvePairFromFn onePassPair = plan.onePassPair;
-  const uint8_t* const run = job.src + plan.runOffset;
+  const uint8_t* const run = job.src + plan.runOffset + job.srcPitch * plan.pairFirst;
   const ptrdiff_t pitch = job.srcPitch;
+  const ptrdiff_t step = pitch * plan.pairStride;
   const int32_t width = plan.width;
-  const SampleEntry* const table = plan.vTable;
   for (int32_t y = 0; y < job.dstHeight; ++y) {
-    const uint8_t* row = run + pitch * table[y].offset;
+    const uint8_t* row = RowAt(run, step, y);
     onePassPair(RowAt(job.dst, job.dstPitch, y), row, row + pitch, width);
   }
 }
@@ -175,18 +177,18 @@ void OnePassPairs(const ScaleJob& job, const PassPlan& plan) {
 // row, what the cache and the output do, with everything the rows need
 // held across the calls.
 void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
-                     const RowCache& cache) {
+                     const Scratch& s) {
   const HalveFromFn halve = plan.slotHalving;
-  uint8_t* const top = cache.Slot(0);
-  uint8_t* const bottom = cache.Slot(1);
-  const uint8_t* const run = job.src + plan.runOffset;
+  uint8_t* const top = s.slot[0];
+  uint8_t* const bottom = s.slot[1];
+  const uint8_t* const run = job.src + plan.runOffset + job.srcPitch * plan.pairFirst;
   const ptrdiff_t pitch = job.srcPitch;
+  const ptrdiff_t step = pitch * plan.pairStride;
   const int32_t width = plan.width;
-  const SampleEntry* const table = plan.vTable;
   const AverageRowsFn average = ops.average;
   const StreamAverageFn streamed = plan.streamAverage;
   for (int32_t y = 0; y < job.dstHeight; ++y) {
-    const uint8_t* row = run + pitch * table[y].offset;
+    const uint8_t* row = RowAt(run, step, y);
     halve(top, row, width);
     halve(bottom, row + pitch, width);
     uint8_t* const out = RowAt(job.dst, job.dstPitch, y);
@@ -199,21 +201,23 @@ void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& 
 }
 
 // Rows of a reduction by two down the frame: each destination row is the
-// average of its two source rows, which no other row uses.
-void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, RowCache& cache,
-                const RowOutput& output) {
+// average of its two source rows, which no other row uses. (The cache and
+// the output are made only for the rows that go through them.)
+void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, const Scratch& s) {
   if (plan.onePassPair != nullptr) {
     OnePassPairs(job, plan);
     return;
   }
   if (plan.slotHalving != nullptr) {
-    SlotHalvedPairs(ops, job, plan, cache);
+    SlotHalvedPairs(ops, job, plan, s);
     return;
   }
+  RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
+  const RowOutput output(ops, job, plan, s.outRow);
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const uint8_t* top;
     const uint8_t* bottom;
-    cache.TakePair(plan.vTable[y].offset, &top, &bottom);
+    cache.TakePair(plan.pairFirst + y * plan.pairStride, &top, &bottom);
     output.Average(y, top, bottom);
   }
 }
@@ -222,14 +226,16 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
 void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
   if (job.dstWidth < 1 || job.dstHeight < 1) return;
   const PassPlan plan = PlanPass(ops, job, s.tables, s.working);
-  RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
-  const RowOutput output(ops, job, plan, s.outRow);
-  if (plan.pointV) {
-    PointRows(job, plan, cache, output);
-  } else if (plan.pairLoop) {
-    PairedRows(ops, job, plan, cache, output);
+  if (plan.pairLoop) {  // (never point-sampled down)
+    PairedRows(ops, job, plan, s);
   } else {
-    BlendedRows(job, plan, cache, output);
+    RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
+    const RowOutput output(ops, job, plan, s.outRow);
+    if (plan.pointV) {
+      PointRows(job, plan, cache, output);
+    } else {
+      BlendedRows(job, plan, cache, output);
+    }
   }
   if (plan.streamWrites) job.streamFence();
 }
@@ -237,15 +243,19 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
 }  // namespace
 
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job) {
-  return LayoutJob(ops, job).total;
+  JobLayout layout;
+  LayoutJob(ops, job, &layout);
+  return layout.total;
 }
 
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch) {
-  RunScaleJob(ops, job, LayoutJob(ops, job), scratch);
+  JobLayout layout;
+  LayoutJob(ops, job, &layout);
+  RunScaleJob(ops, job, layout, scratch);
 }
 
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, uint8_t* scratch) {
-  if (!JobWritesRows(job)) return;
+  if (l.total == 0) return;  // the job writes no rows
   Scratch s;
   s.working = WorkingRow{l.width, l.passes};
   s.tables.vTable = reinterpret_cast<SampleEntry*>(scratch + l.vTable);

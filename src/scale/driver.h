@@ -24,11 +24,13 @@ constexpr size_t kScratchAlign = 64;
 // working row its horizontal span gives (width and halving passes).
 // Fields of an interlaced job are smaller than the frame, have the same
 // span, and use the same layout. All zero for a job that writes no rows.
+// LayoutJob writes it into the caller's record (one per job of a call)
+// rather than returning a copy.
 struct JobLayout {
   int32_t width, passes;
   size_t vTable, hTable, cTable, chunks, slot0, slot1, outRow, smoothRow, total;
 };
-JobLayout LayoutJob(const KernelOps& ops, const ScaleJob& job);
+void LayoutJob(const KernelOps& ops, const ScaleJob& job, JobLayout* layout);
 
 // Runs a sound job with scratch of at least JobScratchBytes bytes, aligned to
 // kScratchAlign.
@@ -54,7 +56,7 @@ int32_t RunScaleJobs(const KernelOps& ops, const ScaleJob* jobs, int32_t count,
   size_t kernelBytes = 0;
   for (int32_t i = 0; i < count; ++i) {
     if (!JobIsSound(ops, jobs[i])) return 0;
-    layouts[i] = LayoutJob(ops, jobs[i]);
+    LayoutJob(ops, jobs[i], &layouts[i]);
     if (layouts[i].total > kernelBytes) kernelBytes = layouts[i].total;
   }
   ScratchBuffer scratch(allocator);

@@ -47,14 +47,17 @@ void FoldWholeWeights(SampleEntry* table, int32_t count) {
 }
 
 // True when every entry of a linear vertical table blends its two rows by
-// one half and no two neighbouring entries share a row (forwards or
-// mirrored).
-bool DisjointHalves(const SampleEntry* table, int32_t count) {
-  if (table[0].weight != 32768) return false;
+// one half and the entries move on by the same rows, at least two (forwards
+// or mirrored), so that no two neighbours share a row: the progression
+// *first + i * *stride.
+bool DisjointHalves(const SampleEntry* table, int32_t count, int32_t* first, int32_t* stride) {
+  const int32_t apart = count > 1 ? table[1].offset - table[0].offset : 2;
+  if (table[0].weight != 32768 || static_cast<uint32_t>(apart + 1) <= 2u) return false;
   for (int32_t i = 1; i < count; ++i) {
-    const int32_t apart = table[i].offset - table[i - 1].offset;
-    if (table[i].weight != 32768 || static_cast<uint32_t>(apart + 1) <= 2u) return false;
+    if (table[i].weight != 32768 || table[i].offset - table[i - 1].offset != apart) return false;
   }
+  *first = table[0].offset;
+  *stride = apart;
   return true;
 }
 
@@ -71,29 +74,29 @@ void ChooseSampling(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 }
 
 // What the tables' progressions showed before they were built: a vertical
-// table of disjoint halves, a horizontal table that is a run of whole
-// samples from runFirst.
+// table of disjoint halves, rows halvesFirst + i * halvesStride, and a
+// horizontal table that is a run of whole samples from runFirst.
 struct KnownTables {
   bool halves = false;
+  int32_t halvesFirst = 0;
+  int32_t halvesStride = 0;
   bool run = false;
   int32_t runFirst = 0;
 };
 
 // A vertical table that its progression shows to average pairs of rows,
-// each used once, is written as such, without the build and the check of
-// the pair loop. (The general path builds every table.)
-bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v) {
+// each used once, is known without the build and the check of the pair
+// loop, and left unwritten: the pair loop reads its rows from the
+// progression. (The general path builds every table.)
+bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, KnownTables* known) {
   const CropRect& c = job.crop;
   const uint32_t mode = TableMode(job.options.alignV, point);
   const int32_t rows = job.dstHeight;
-  int32_t first = 0, stride = 0;
   if (job.generalPath || point ||
-      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &first, &stride)) {
+      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &known->halvesFirst,
+                           &known->halvesStride)) {
     BuildSampleTable(v, rows, c.y0, c.y1, mode, 1, 0, job.srcHeight - 1);
     return false;
-  }
-  for (int32_t i = 0; i < rows; ++i) {
-    v[i] = SampleEntry{static_cast<uint16_t>(first + i * stride), 32768};
   }
   return true;
 }
@@ -130,18 +133,25 @@ void BuildChromaTable(const ScaleJob& job, PassPlan* p, SampleEntry* table) {
 KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                         PassPlan* p) {
   KnownTables known;
-  known.halves = BuildVerticalTable(job, p->pointV, room.vTable);
+  known.halves = BuildVerticalTable(job, p->pointV, room.vTable, &known);
   known.run = BuildHorizontalTable(ops, job, *p, room.hTable, &known.runFirst);
-  p->vTable = room.vTable;
+  p->vTable = known.halves ? nullptr : room.vTable;
   p->hTable = room.hTable;
   if (ops.chroma422) BuildChromaTable(job, p, room.cTable);
   return known;
 }
 
 // A reduction by two down the frame uses each source row once, averaged
-// with its neighbour: the rows are built and averaged pair by pair.
-bool AveragesOwnPairs(const PassPlan& p, const KnownTables& known, int32_t rows) {
-  return !p.pointV && (known.halves || DisjointHalves(p.vTable, rows));
+// with its neighbour: the rows are built and averaged pair by pair, the
+// pairs a progression of rows.
+bool AveragesOwnPairs(const KnownTables& known, int32_t rows, PassPlan* p) {
+  if (p->pointV) return false;
+  if (known.halves) {
+    p->pairFirst = known.halvesFirst;
+    p->pairStride = known.halvesStride;
+    return true;
+  }
+  return DisjointHalves(p->vTable, rows, &p->pairFirst, &p->pairStride);
 }
 
 // A linear table that only takes whole samples (an identity span, say,
@@ -292,7 +302,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   }
   p.singleRowFetch = true;
   p.averageHalves = true;
-  p.pairLoop = AveragesOwnPairs(p, known, job.dstHeight);
+  p.pairLoop = AveragesOwnPairs(known, job.dstHeight, &p);
   ChooseRowSource(ops, job, room, known, &p);
   ChooseOutput(ops, job, &p);
   ChoosePairRows(ops, job, &p);

@@ -59,7 +59,11 @@ struct PassPlan {
   // The pair loop: every vertical weight is 32768 and each source row is
   // used by one destination row only, so each destination row builds its
   // two rows and averages them, with nothing cached between rows.
+  // Destination row y averages source rows pairFirst + y * pairStride and
+  // the one after (pairStride at least 2, or at most -2, mirrored).
   bool pairLoop = false;
+  int32_t pairFirst = 0;
+  int32_t pairStride = 0;
   // Pairs written straight into the destination, each row one halving of
   // the run: the row that makes a destination row from its two source rows
   // in one call (halving both and averaging them: short rows, rows of any
@@ -82,7 +86,8 @@ struct PassPlan {
   ptrdiff_t runOffset = 0;        // bytes from the start of a source row to the run
 
   // The tables, built into the room handed to PlanPass: vertical
-  // (dstHeight entries), horizontal (width entries; left unwritten where the
+  // (dstHeight entries; null where the pair loop's progression is known
+  // without it, as the pair loop reads none), horizontal (width entries; left unwritten where the
   // rows copy a run of the source, which never read it) and, for 4:2:2
   // kernels, chroma (chromaCount entries: one per pair, and one more for a
   // half pair).

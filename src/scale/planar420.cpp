@@ -1,5 +1,7 @@
 #include "scale/planar420.h"
 
+#include <new>
+
 namespace travex {
 namespace {
 
@@ -20,10 +22,9 @@ void PlanarJobs(const ScaleJob& luma, int32_t srcFrameHeight, int32_t dstFrameHe
   uint8_t* dstPlanes[2];
   LocateChroma(luma.src, luma.srcPitch, srcFrameHeight, srcPlanes);
   LocateChroma(luma.dst, luma.dstPitch, dstFrameHeight, dstPlanes);
-  jobs[0] = luma;
+  new (&jobs[0]) ScaleJob(luma);
   for (int plane = 0; plane < 2; ++plane) {
-    ScaleJob& job = jobs[1 + plane];
-    job = luma;
+    ScaleJob& job = *new (&jobs[1 + plane]) ScaleJob(luma);
     job.src = srcPlanes[plane];
     job.dst = dstPlanes[swapChroma ? 1 - plane : plane];
     job.srcPitch = luma.srcPitch >> 1;

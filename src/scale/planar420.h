@@ -18,7 +18,8 @@ namespace travex {
 // has (srcFrameHeight, dstFrameHeight), while the luma job's heights give
 // the area scaled (copy mode scales the common top-left area of two frames
 // of different heights). Chroma planes have half the pitch, size and
-// rectangle of the luma plane, rounded down.
+// rectangle of the luma plane, rounded down. The jobs are made in jobs'
+// storage, which need not hold jobs before.
 void PlanarJobs(const ScaleJob& luma, int32_t srcFrameHeight, int32_t dstFrameHeight,
                 bool swapChroma, ScaleJob jobs[3]);
 

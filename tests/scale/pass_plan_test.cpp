@@ -251,9 +251,16 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
     ASSERT_EQ(a.pointV, b.pointV);
     ASSERT_EQ(a.smooth, b.smooth);
     ASSERT_EQ(a.chromaCount, b.chromaCount);
+    // The same rows down; the pair loop names them by its progression.
     for (size_t i = 0; i < shipped.v.size(); ++i) {
-      ASSERT_EQ(shipped.v[i].offset, general.v[i].offset);
-      ASSERT_EQ(shipped.v[i].weight, general.v[i].weight);
+      const SampleEntry g = general.v[i];
+      if (a.pairLoop) {
+        ASSERT_EQ(g.offset, a.pairFirst + static_cast<int32_t>(i) * a.pairStride);
+        ASSERT_EQ(g.weight, 32768u);
+        continue;
+      }
+      ASSERT_EQ(shipped.v[i].offset, g.offset);
+      ASSERT_EQ(shipped.v[i].weight, g.weight);
     }
     // The same samples across; a table of whole samples may be folded into
     // the point table that names them, and a run of the source that is
