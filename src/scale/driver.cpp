@@ -8,45 +8,6 @@
 namespace travex {
 namespace {
 
-size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1); }
-
-}  // namespace
-
-void LayoutJob(const KernelOps& ops, const ScaleJob& job, JobLayout* layout) {
-  if (!JobWritesRows(job)) {
-    *layout = JobLayout{};
-    return;
-  }
-  JobLayout& l = *layout;
-  const WorkingRow working = JobWorkingRow(ops, job);
-  l.width = working.width;
-  l.passes = working.passes;
-  const size_t w = static_cast<size_t>(working.width);
-  const size_t slotBytes = AlignUp(w * static_cast<size_t>(ops.midBytes));
-  size_t at = 0;
-  l.vTable = at;
-  at += AlignUp(static_cast<size_t>(job.dstHeight) * sizeof(SampleEntry));
-  l.hTable = at;
-  at += AlignUp(w * sizeof(SampleEntry));
-  l.cTable = at;
-  if (ops.chroma422) at += AlignUp(((w + 1) >> 1) * sizeof(SampleEntry));
-  l.chunks = at;
-  if (ops.planned)
-    at +=
-        AlignUp(ResampleChunkCount(static_cast<int32_t>(w), ops.midBytes) * sizeof(ResampleChunk));
-  l.slot0 = at;
-  at += slotBytes;
-  l.slot1 = at;
-  at += slotBytes;
-  l.outRow = at;
-  at += AlignUp(4 * static_cast<size_t>(job.dstWidth));
-  l.smoothRow = at;
-  if (ops.smooth) at += AlignUp(static_cast<size_t>(job.srcWidth) * ops.srcBytes);
-  l.total = at;
-}
-
-namespace {
-
 struct Scratch {
   WorkingRow working;
   PlanRoom tables;

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "scale/kernel_ops.h"
+#include "scale/resample_plan.h"
+#include "scale/sample_table.h"
 #include "scale/scale_job.h"
 #include "scale/scratch.h"
 
@@ -30,7 +32,44 @@ struct JobLayout {
   int32_t width, passes;
   size_t vTable, hTable, cTable, chunks, slot0, slot1, outRow, smoothRow, total;
 };
-void LayoutJob(const KernelOps& ops, const ScaleJob& job, JobLayout* layout);
+
+namespace detail {
+inline size_t AlignUp(size_t n) { return (n + kScratchAlign - 1) & ~(kScratchAlign - 1); }
+}  // namespace detail
+
+// (Inline: the entry lays out every job of every call.)
+inline void LayoutJob(const KernelOps& ops, const ScaleJob& job, JobLayout* layout) {
+  if (!JobWritesRows(job)) {
+    *layout = JobLayout{};
+    return;
+  }
+  JobLayout& l = *layout;
+  const WorkingRow working = JobWorkingRow(ops, job);
+  l.width = working.width;
+  l.passes = working.passes;
+  const size_t w = static_cast<size_t>(working.width);
+  const size_t slotBytes = detail::AlignUp(w * static_cast<size_t>(ops.midBytes));
+  size_t at = 0;
+  l.vTable = at;
+  at += detail::AlignUp(static_cast<size_t>(job.dstHeight) * sizeof(SampleEntry));
+  l.hTable = at;
+  at += detail::AlignUp(w * sizeof(SampleEntry));
+  l.cTable = at;
+  if (ops.chroma422) at += detail::AlignUp(((w + 1) >> 1) * sizeof(SampleEntry));
+  l.chunks = at;
+  if (ops.planned)
+    at += detail::AlignUp(ResampleChunkCount(static_cast<int32_t>(w), ops.midBytes) *
+                          sizeof(ResampleChunk));
+  l.slot0 = at;
+  at += slotBytes;
+  l.slot1 = at;
+  at += slotBytes;
+  l.outRow = at;
+  at += detail::AlignUp(4 * static_cast<size_t>(job.dstWidth));
+  l.smoothRow = at;
+  if (ops.smooth) at += detail::AlignUp(static_cast<size_t>(job.srcWidth) * ops.srcBytes);
+  l.total = at;
+}
 
 // Runs a sound job with scratch of at least JobScratchBytes bytes, aligned to
 // kScratchAlign.

@@ -34,6 +34,7 @@ constexpr ScratchAllocator kDefaultScratchAllocator = {AllocateAligned, ReleaseA
 
 class ScratchBuffer {
  public:
+  // allocator is referred to, not copied: it outlives the buffer.
   explicit ScratchBuffer(const ScratchAllocator& allocator = kDefaultScratchAllocator)
       : allocator_(allocator) {}
   ScratchBuffer(const ScratchBuffer&) = delete;
@@ -65,7 +66,7 @@ class ScratchBuffer {
   }
 
   alignas(kLocalAlign) uint8_t local_[kLocalBytes];
-  ScratchAllocator allocator_;
+  const ScratchAllocator& allocator_;  // outlives the buffer
   uint8_t* data_ = nullptr;
   size_t align_ = 0;
 };
