@@ -220,6 +220,7 @@ inline bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 inline int32_t RunPlannedCall(const Engine& engine, CallPlan& plan) {
   return RunScaleJobs(*plan.ops, plan.jobs, plan.jobCount, engine.allocator, plan.chainBytes,
                       [&plan](uint8_t* rows) {
+                        if (plan.chainBytes == 0) return;  // no chain rows
                         uint8_t* const second =
                             plan.secondRowAt ? rows + plan.secondRowAt : nullptr;
                         plan.chain.scratchRow[0] = plan.streamChain.scratchRow[0] = rows;
