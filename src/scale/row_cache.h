@@ -64,8 +64,6 @@ class RowCache {
     *bottom = row_[1];
   }
 
-  uint8_t* Slot(int32_t k) const { return slot_[k]; }
-
   bool Holds(int32_t r) const { return tag_[0] == r || tag_[1] == r; }
 
   // The cached rows of source rows need[0 .. count-1] (count 1 or 2, in
