@@ -266,20 +266,19 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 // halving of the run straight out of the source: one row does the pair
 // where the level has it (short rows, or rows of any length in one pass
 // over both, stored as the destination takes them), else the halving
-// fills the slots.
-void ChoosePairRows(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+// fills the slots. (One halving pass makes the working width twice
+// dstWidth.)
+void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->passes != 1 || p->smooth ||
       p->sink != nullptr) {
     return;
   }
-  if (p->width >= 2 && job.dstWidth == (p->width >> 1)) {
-    if (p->streamWrites) {
-      p->onePassPair = ops.streamHalvePairRows;
-    } else if (ops.halvePairFrom != nullptr && p->width <= kHalvePairMaxLength) {
-      p->onePassPair = ops.halvePairFrom;
-    } else {
-      p->onePassPair = ops.halvePairRows;
-    }
+  if (p->streamWrites) {
+    p->onePassPair = ops.streamHalvePairRows;
+  } else if (ops.halvePairFrom != nullptr && p->width <= kHalvePairMaxLength) {
+    p->onePassPair = ops.halvePairFrom;
+  } else {
+    p->onePassPair = ops.halvePairRows;
   }
   if (p->onePassPair == nullptr) p->slotHalving = p->halveRun;
 }
@@ -305,7 +304,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   p.pairLoop = AveragesOwnPairs(known, job.dstHeight, &p);
   ChooseRowSource(ops, job, room, known, &p);
   ChooseOutput(ops, job, &p);
-  ChoosePairRows(ops, job, &p);
+  ChoosePairRows(ops, &p);
   return p;
 }
 
