@@ -164,7 +164,7 @@ inline bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
   // destination format (whole pairs of an odd-width 4:2:2 row).
   const int32_t width = plan->jobs[0].dstWidth;
   if (c1 != nullptr) plan->chainBytes = 4 * static_cast<size_t>(width);
-  if (ChainStages(c1, c2, modeSink) == 3) {
+  if (plan->record.fn == ChainSink3) {
     plan->secondRowAt = ChainRowBytes(width);
     plan->chainBytes = plan->secondRowAt + static_cast<size_t>(dstFormat.bytesPerPixel) *
                                                static_cast<size_t>((width + 1) & ~1);

@@ -39,7 +39,6 @@ void ChainSink3(uintptr_t context, void* dstRow, const void* srcRow, int32_t pix
 // Builds the record a kernel is handed: the mode-word sink alone, one
 // converter, or a chain of up to two converters followed by the mode-word
 // sink. c1 and c2 may be null (fewer converters); chain receives the stages.
-// ChainStages says how many stages the record runs.
 // (Inline: the entry builds one or two on every call.)
 inline RowSink MakeRowSink(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink, SinkChain* chain) {
   const bool hasSink = modeSink.fn != nullptr;
@@ -60,12 +59,6 @@ inline RowSink MakeRowSink(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink, 
   chain->fn[2] = modeSink.fn;
   chain->context[2] = modeSink.context;
   return RowSink{ChainSink3, reinterpret_cast<uintptr_t>(chain)};
-}
-
-// Stages of the record MakeRowSink builds of the same arguments: a chain of
-// two runs through one scratch row, a chain of three through two.
-inline int32_t ChainStages(RowSinkFn c1, RowSinkFn c2, const RowSink& modeSink) {
-  return (c1 ? 1 : 0) + (c2 ? 1 : 0) + (modeSink.fn ? 1 : 0);
 }
 
 }  // namespace travex
