@@ -165,7 +165,7 @@ inline bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
   const int32_t width = plan->jobs[0].dstWidth;
   if (c1 != nullptr) plan->chainBytes = 4 * static_cast<size_t>(width);
   if (plan->record.fn == ChainSink3) {
-    plan->secondRowAt = ChainRowBytes(width);
+    plan->secondRowAt = detail::AlignUp(4 * static_cast<size_t>(width));
     plan->chainBytes = plan->secondRowAt + static_cast<size_t>(dstFormat.bytesPerPixel) *
                                                static_cast<size_t>((width + 1) & ~1);
   }

@@ -3,7 +3,6 @@
 #ifndef TRAVEX_API_CHAIN_H
 #define TRAVEX_API_CHAIN_H
 
-#include <cstddef>
 #include <cstdint>
 
 #include "travex.h"
@@ -20,12 +19,6 @@ struct SinkChain {
   // produced.
   uint8_t* scratchRow[2];
 };
-
-// Bytes of one scratch row of a chain called with rows of width pixels: 4
-// a pixel, rounded up to keep the row after it aligned.
-inline size_t ChainRowBytes(int32_t width) {
-  return (4 * static_cast<size_t>(width) + 63) & ~size_t{63};
-}
 
 // context is the address of a SinkChain. First stage into the first scratch
 // row, second stage from it into the destination row.
