@@ -11,20 +11,9 @@
 namespace tool_test {
 namespace {
 
-int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
-
-Bytes RgbStream(int w, int h, int n) {
-  Bytes all;
-  for (int i = 0; i < n; ++i) {
-    const Bytes f = Picture(w, h, 3, 5 * i);
-    all.insert(all.end(), f.begin(), f.end());
-  }
-  return all;
-}
-
 TEST(ToolPlans, ComposedPlansGiveTheSameBytesOnAnyNumberOfThreads) {
   TempDir dir;
-  WriteBytes(dir / "in.rgb24", RgbStream(37, 23, 9));
+  WriteBytes(dir / "in.rgb24", PictureStream(37, 23, 3, 9, 5));
   const std::vector<std::vector<std::string>> cases = {{"--to", "yuv420p", "-s", "50x30"},
                                                        {"--to", "nv21", "-s", "19x11"},
                                                        {"--to", "gray", "-s", "74x46"},
@@ -96,12 +85,12 @@ TEST(ToolPlans, VerboseNamesThePlanAndStreamsKeepTheirContainer) {
   const Bytes piped = ReadBytes(dir / "piped");
   const std::string head = "YUV4MPEG2 W10 H5 ";
   EXPECT_EQ(std::string(piped.begin(), piped.begin() + head.size()), head);
-  WriteBytes(dir / "five.rgb24", RgbStream(4, 2, 5));
+  WriteBytes(dir / "five.rgb24", PictureStream(4, 2, 3, 5, 5));
   ASSERT_EQ(Tool({"convert", dir / "five.rgb24", dir / "two.rgb", "--from", "rgb24", "--in-size",
                   "4x2", "--start", "2", "--frames", "2"})
                 .status,
             0);
-  const Bytes five = RgbStream(4, 2, 5);
+  const Bytes five = PictureStream(4, 2, 3, 5, 5);
   EXPECT_EQ(ReadBytes(dir / "two.rgb"), Bytes(five.begin() + 48, five.begin() + 96));
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,17 @@ Bytes Picture(int width, int height, int channels, int seed) {
   }
   return p;
 }
+
+Bytes PictureStream(int width, int height, int channels, int frames, int seedStep) {
+  Bytes all;
+  for (int i = 0; i < frames; ++i) {
+    const Bytes f = Picture(width, height, channels, seedStep * i);
+    all.insert(all.end(), f.begin(), f.end());
+  }
+  return all;
+}
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
 Bytes Pnm(int width, int height, const Bytes& pixels, int channels) {
   const std::string header = std::string(channels == 1 ? "P5" : "P6") + "\n" +

@@ -51,6 +51,12 @@ bool Exists(const std::string& path);
 Bytes Picture(int width, int height, int channels, int seed = 0);
 // PPM (channels 3, stored R, G, B) or PGM (channels 1).
 Bytes Pnm(int width, int height, const Bytes& pixels, int channels);
+// A raw stream of frames pictures, frame i made with seed seedStep * i, so
+// that each differs.
+Bytes PictureStream(int width, int height, int channels, int frames, int seedStep);
+
+// The lines of s (its newline characters).
+int Lines(const std::string& s);
 
 // Mean absolute difference of two equally long byte strings.
 double MeanDifference(const Bytes& a, const Bytes& b);

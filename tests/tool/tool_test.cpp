@@ -14,18 +14,6 @@
 namespace tool_test {
 namespace {
 
-int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
-
-// A BGRA raw stream of n frames, each different.
-Bytes BgraStream(int w, int h, int n) {
-  Bytes all;
-  for (int i = 0; i < n; ++i) {
-    const Bytes f = Picture(w, h, 4, 7 * i);
-    all.insert(all.end(), f.begin(), f.end());
-  }
-  return all;
-}
-
 TEST(ToolCommandLine, EverySubcommandHasHelpAndTheToolHasAVersion) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"-h"},
@@ -138,7 +126,7 @@ TEST(ToolErrors, EachFailureIsOneLineNamingTheFileAndLeavesNoOutput) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteBytes(dir / "pic.ppm", Pnm(8, 6, Picture(8, 6, 3), 3));
-    WriteBytes(dir / "two.bgra", BgraStream(8, 6, 2));
+    WriteBytes(dir / "two.bgra", PictureStream(8, 6, 4, 2, 7));
     std::filesystem::create_directory(dir / "sub");
     const std::string y4m = "YUV4MPEG2 W8 H6 F25:1 C420jpeg\nFRAME\n0123456789";
     WriteBytes(dir / "short.y4m", Bytes(y4m.begin(), y4m.end()));
@@ -186,7 +174,7 @@ TEST(ToolErrors, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 TEST(ToolStreams, EveryFrameIsConvertedInOrderOnAnyNumberOfThreads) {
   TempDir dir;
   const int frames = 9;
-  WriteBytes(dir / "in.bgra", BgraStream(24, 16, frames));
+  WriteBytes(dir / "in.bgra", PictureStream(24, 16, 4, frames, 7));
   // An odd output width: every 4:2:2 row ends in a whole pair.
   const std::vector<std::string> common{"--from",  "bgra",   "--in-size", "24x16",    "--to",
                                         "yuyv422", "--size", "13x9",      "--filter", "smooth"};
@@ -238,7 +226,7 @@ TEST(ToolStreams, EveryFrameIsConvertedInOrderOnAnyNumberOfThreads) {
 
 TEST(ToolErrors, AStreamThatStopsInsideAFrameIsAnError) {
   TempDir dir;
-  Bytes s = BgraStream(8, 6, 3);
+  Bytes s = PictureStream(8, 6, 4, 3, 7);
   s.resize(s.size() - 10);
   WriteBytes(dir / "cut.bgra", s);
   // Through a pipe, whose length is not known in advance.
