@@ -59,7 +59,6 @@ struct State {
 
   // For the caps in force.
   travex_gst::FrameCall call;
-  travex_gst::CallSetup setup;
   travex_gst::Black black;
   bool bordered = true;  // addBorders when the picture was placed
   GstVideoInterlaceMode interlace = GST_VIDEO_INTERLACE_MODE_PROGRESSIVE;
@@ -77,6 +76,12 @@ G_DEFINE_TYPE(GstTravexConvertScale, gst_travex_convert_scale, GST_TYPE_VIDEO_FI
 namespace {
 
 State& StateOf(gpointer object) { return *GST_TRAVEX_CONVERT_SCALE(object)->state; }
+
+// The filter and alignments of the properties as the library's flags word;
+// the caller holds the object lock.
+uint32_t FlagsOf(const State& s) {
+  return static_cast<uint32_t>(s.method) | TRAVEX_ALIGN_H(s.alignH) | TRAVEX_ALIGN_V(s.alignV);
+}
 
 void SetProperty(GObject* object, guint id, const GValue* value, GParamSpec* pspec) {
   State& s = StateOf(object);
@@ -224,12 +229,10 @@ gboolean SetInfo(GstVideoFilter* filter, GstCaps*, GstVideoInfo* in, GstCaps*, G
   travex_gst::CallSetup setup;
   setup.src = travex_gst::CodeOf(from);
   setup.dst = travex_gst::CodeOf(to);
-  setup.flags =
-      static_cast<uint32_t>(s.method) | TRAVEX_ALIGN_H(s.alignH) | TRAVEX_ALIGN_V(s.alignV);
+  setup.flags = FlagsOf(s);
   setup.picture = travex_gst::PictureRect(in, out, setup.dst, s.addBorders);
   s.bordered = s.addBorders;
   GST_OBJECT_UNLOCK(filter);
-  s.setup = setup;
   s.call.Configure(setup);
   s.black = travex_gst::BlackFor(setup.dst);
   s.interlace = GST_VIDEO_INFO_INTERLACE_MODE(in);
@@ -245,16 +248,14 @@ GstFlowReturn TransformFrame(GstVideoFilter* filter, GstVideoFrame* in, GstVideo
   State& s = StateOf(filter);
   // The properties may change between frames; the rest is the caps'.
   GST_OBJECT_LOCK(filter);
-  const uint32_t flags =
-      static_cast<uint32_t>(s.method) | TRAVEX_ALIGN_H(s.alignH) | TRAVEX_ALIGN_V(s.alignV);
+  const uint32_t flags = FlagsOf(s);
   const bool addBorders = s.addBorders;
   GST_OBJECT_UNLOCK(filter);
-  if (flags != s.setup.flags || addBorders != s.bordered) {
-    s.setup.flags = flags;
-    s.setup.picture =
-        travex_gst::PictureRect(&filter->in_info, &filter->out_info, s.setup.dst, addBorders);
+  const travex_gst::CallSetup& setup = s.call.Setup();
+  if (flags != setup.flags || addBorders != s.bordered) {
+    s.call.Retune(flags, travex_gst::PictureRect(&filter->in_info, &filter->out_info, setup.dst,
+                                                 addBorders));
     s.bordered = addBorders;
-    s.call.Configure(s.setup);
   }
 
   travex_gst::Rect crop{0, 0, 0, 0};
@@ -280,7 +281,7 @@ GstFlowReturn TransformFrame(GstVideoFilter* filter, GstVideoFrame* in, GstVideo
          GST_VIDEO_FRAME_HEIGHT(out)));
     return GST_FLOW_ERROR;
   }
-  travex_gst::PaintBorders(out, s.setup.dst, s.setup.picture, s.black);
+  travex_gst::PaintBorders(out, setup.dst, setup.picture, s.black);
   return GST_FLOW_OK;
 }
 

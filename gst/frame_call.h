@@ -29,6 +29,12 @@ class FrameCall {
  public:
   // For new caps: forgets the scratch of the old ones.
   void Configure(const CallSetup& setup);
+  // For new properties on the same caps: the scratch, sized by the caps, stays.
+  void Retune(uint32_t flags, const Rect& picture) {
+    setup_.flags = flags;
+    setup_.picture = picture;
+  }
+  const CallSetup& Setup() const { return setup_; }
 
   // Scales and converts in into the picture rectangle of out. crop, when
   // given, is the source area in whole pixels.
