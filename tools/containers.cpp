@@ -64,6 +64,19 @@ void CheckFramePixels(const InputFile& in, const std::string& what, int64_t widt
                   " pixels), more than --max-pixels " + std::to_string(maxPixels) + " allows");
 }
 
+void DeferFrameBytes(InputFile* in, size_t n, int64_t number, Frame* frame) {
+  in->SizeFor(&frame->bytes, n);
+  frame->unread = {in->Position(), number};
+  in->Skip(static_cast<int64_t>(n));
+}
+
+size_t LoadDeferred(const InputFile& in, Frame* frame) {
+  if (frame->unread.offset < 0) return frame->bytes.size();
+  const size_t got = in.ReadAt(frame->unread.offset, frame->bytes.data(), frame->bytes.size());
+  if (got == frame->bytes.size()) frame->unread.offset = -1;
+  return got;
+}
+
 std::string Printable(const std::string& text) {
   static const char kHex[] = "0123456789abcdef";
   std::string s;

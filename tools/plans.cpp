@@ -336,15 +336,15 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       if (!turns_)
         return chroma(u, fw, fh, PlaneOf(*out, 1), cw, rows) &&
                chroma(v, fw, fh, PlaneOf(*out, 2), cw, rows);
-      Ensure(&s->planes[2], FOURCC_GRAY, cw, fh);
+      Ensure(&s->rows, FOURCC_GRAY, cw, fh);
       Ensure(&s->turned[0], FOURCC_GRAY, fh, cw);
       Ensure(&s->turned[1], FOURCC_GRAY, rows, cw);
       for (int k = 0; k < 2; ++k) {
-        if (!chroma(k == 0 ? u : v, fw, fh, s->planes[2].bytes.data(), cw, fh)) return false;
-        Transpose(s->planes[2].bytes.data(), cw, fh, s->turned[0].bytes.data());
+        if (!chroma(k == 0 ? u : v, fw, fh, s->rows.bytes.data(), cw, fh)) return false;
+        Transpose(s->rows.bytes.data(), cw, fh, s->turned[0].bytes.data());
         if (!ScalePlane(columns_.crop, columns_.flags, columns_.leadX, 0, columns_.everyX, 1,
                         s->turned[0].bytes.data(), fh, cw, s->turned[1].bytes.data(), rows, cw,
-                        &s->lead))
+                        &s->turnedLead))
           return false;
         Transpose(s->turned[1].bytes.data(), rows, cw, PlaneOf(*out, k + 1));
       }

@@ -23,9 +23,13 @@ struct PlanRequest {
   bool librarySiting = false;   // planar chroma as the library's planar call maps it
 };
 
-// Frames a plan works in, kept from one frame to the next.
+// Frames a plan works in, kept from one frame to the next: each keeps one
+// size for the whole stream, so that no frame allocates them again.
 struct PlanScratch {
   Frame in, made, full, planes[3], lead, turned[2];
+  // Of chroma halved by rows then columns: the rows halved, and the lead
+  // samples of the columns' call.
+  Frame rows, turnedLead;
 };
 
 class Plan {

@@ -38,9 +38,7 @@ class RawReader : public FrameReader {
       if (left == 0 && count_ > 0) return false;
       if (left < static_cast<int64_t>(frameBytes_))
         Truncated(count_ + 1, static_cast<size_t>(left));
-      in_->SizeFor(&frame->bytes, frameBytes_);
-      frame->unread = {in_->Position(), count_ + 1};
-      in_->Skip(static_cast<int64_t>(frameBytes_));
+      DeferFrameBytes(in_, frameBytes_, count_ + 1, frame);
     } else {
       frame->unread = {};
       frame->bytes.clear();
@@ -57,10 +55,8 @@ class RawReader : public FrameReader {
     return deferred_;
   }
   void Load(Frame* frame) const override {
-    if (frame->unread.offset < 0) return;
-    const size_t got = in_->ReadAt(frame->unread.offset, frame->bytes.data(), frame->bytes.size());
+    const size_t got = LoadDeferred(*in_, frame);
     if (got != frame->bytes.size()) Truncated(frame->unread.number, got);
-    frame->unread.offset = -1;
   }
   int64_t FramesLeft() const override { return left_; }
   Container container() const override { return Container::kRaw; }

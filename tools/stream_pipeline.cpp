@@ -14,7 +14,6 @@ namespace {
 struct Slot {
   Frame in, out;
   int64_t index = 0;
-  bool ready = false;    // converted (or failed)
   bool endMark = false;  // the input ended here, nothing read into it
   std::exception_ptr error;
 };
@@ -67,7 +66,6 @@ class Pipeline {
           break;
         }
       }
-      slot->ready = false;
       slot->error = nullptr;
       free_.push_back(slot);
     }
@@ -131,7 +129,6 @@ class Pipeline {
         } else {
           // The end, or a failure to read: no frame to convert.
           slot->endMark = !slot->error;
-          slot->ready = true;
           converted_.push_back(slot);
         }
       }
@@ -176,7 +173,6 @@ class Pipeline {
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        slot->ready = true;
         converted_.push_back(slot);
       }
       converted_cv_.notify_one();

@@ -179,9 +179,7 @@ class Y4mReader : public FrameReader {
     ++count_;
     if (deferred_) {
       // The file holds them, as checked above.
-      in_->SizeFor(&frame->bytes, frameBytes_);
-      frame->unread = {in_->Position(), count_};
-      in_->Skip(static_cast<int64_t>(frameBytes_));
+      DeferFrameBytes(in_, frameBytes_, count_, frame);
       return true;
     }
     frame->unread = {};
@@ -194,11 +192,7 @@ class Y4mReader : public FrameReader {
     return deferred_;
   }
   void Load(Frame* frame) const override {
-    if (frame->unread.offset < 0) return;
-    if (in_->ReadAt(frame->unread.offset, frame->bytes.data(), frame->bytes.size()) !=
-        frame->bytes.size())
-      Truncated(frame->unread.number);
-    frame->unread.offset = -1;
+    if (LoadDeferred(*in_, frame) != frame->bytes.size()) Truncated(frame->unread.number);
   }
   int64_t FramesLeft() const override {
     const int64_t left = in_->RemainingBytes();
