@@ -47,6 +47,8 @@ constexpr int32_t kHalvePairMaxLength = 64;
 
 // The same for rows of any length (2 or more), in one pass over both rows;
 // the streamed form stores the whole cache lines of out past the caches.
+// Its form for two rows built to the working width halves both (as
+// HalveRowFn would) and averages them into output pixels (AverageRowsFn).
 using HalvePairRowsFn = HalvePairFromFn;
 
 // Vertical stage, two rows: count output pixels from the cached rows top and
@@ -91,6 +93,7 @@ struct KernelOps {
   HalvePairFromFn halvePairFrom;        // null: the pair is halved and averaged in turn
   HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
   HalvePairRowsFn streamHalvePairRows;  // go through the slots
+  HalvePairRowsFn halveBuiltPair;       // null: built rows are halved in the slots
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

@@ -92,6 +92,11 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
                      Address(rows.filters.halvePairRows[s])});
     slots.push_back({std::string("streamHalvePairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.streamHalvePairRows[s])});
+    for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {
+      slots.push_back(
+          {std::string("halveBuiltPair[") + LayoutName(s) + "][" + std::to_string(o) + "]",
+           Address(rows.filters.halveBuiltPair[s][o])});
+    }
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
     for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {

@@ -42,6 +42,8 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.halvePairFrom[kRow_BGRA] = HalvePairRows4Neon;
   // No streamed form: this level has no streamed rows.
   f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;
+  f.halveBuiltPair[kRow_BGR3][3] = HalvePairBuilt3Neon;
+  f.halveBuiltPair[kRow_BGR3][4] = HalvePairBuilt3To4Neon;
   f.halve[kRow_YUYV] = HalveRowYUYVNeon;
   f.halve[kRow_UYVY] = HalveRowUYVYNeon;
   VerticalRows& v = rows->vertical;
