@@ -278,12 +278,14 @@ template <int K>
 inline void HalvePair3Step(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t j) {
   const uint8x16x3_t t = Halve3Outputs(top, j), b = Halve3Outputs(bottom, j);
   uint8_t* o = out + K * static_cast<size_t>(j);
+  uint8x16x4_t r;
+  for (int c = 0; c < 3; ++c) r.val[c] = vrhaddq_u8(t.val[c], b.val[c]);
   if (K == 3) {
-    vst3q_u8(o, uint8x16x3_t{{vrhaddq_u8(t.val[0], b.val[0]), vrhaddq_u8(t.val[1], b.val[1]),
-                              vrhaddq_u8(t.val[2], b.val[2])}});
+    const uint8x16x3_t r3 = {{r.val[0], r.val[1], r.val[2]}};
+    vst3q_u8(o, r3);
   } else {
-    vst4q_u8(o, uint8x16x4_t{{vrhaddq_u8(t.val[0], b.val[0]), vrhaddq_u8(t.val[1], b.val[1]),
-                              vrhaddq_u8(t.val[2], b.val[2]), vdupq_n_u8(255)}});
+    r.val[3] = vdupq_n_u8(255);
+    vst4q_u8(o, r);
   }
 }
 

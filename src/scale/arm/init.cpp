@@ -1,6 +1,7 @@
 // The install function of the NEON level: it assigns the vector rows over
-// the slots of the plain ones, one line a slot, and returns at once unless
-// the level asked for is NEON's.
+// the slots of the plain ones, one line a slot (or one for the slots a row
+// fills alike), and returns at once unless the level asked for is NEON's.
+// The level has no streamed rows, so no streamed pair row either.
 #include "scale/arm/rows_neon.h"
 #include "scale/row_records.h"
 
@@ -39,9 +40,7 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.halve[kRow_BGR3] = HalveRow3Neon;
   f.halve[kRow_BGRA] = HalveRow4Neon;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4Neon;
-  f.halvePairFrom[kRow_BGRA] = HalvePairRows4Neon;
-  // No streamed form: this level has no streamed rows.
-  f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;
+  f.halvePairFrom[kRow_BGRA] = f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;
   f.halveBuiltPair[kRow_BGR3][3] = HalvePairBuilt3Neon;
   f.halveBuiltPair[kRow_BGR3][4] = HalvePairBuilt3To4Neon;
   f.halve[kRow_YUYV] = HalveRowYUYVNeon;
