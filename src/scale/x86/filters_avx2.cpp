@@ -575,6 +575,43 @@ TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, con
 
 namespace {
 
+// The short pairs of a frame, whole rows of 16 samples (kWhole) or 8 .. 15:
+// the picks and the weights, the same for every row, stay in registers.
+template <bool kWhole>
+TRAVEX_TARGET_AVX2 inline void HalveShortPairs4(uintptr_t out, ptrdiff_t outPitch, uintptr_t top,
+                                                ptrdiff_t pitch, ptrdiff_t step, int32_t length,
+                                                int32_t rows) {
+  const int32_t n = kWhole ? 16 : length;
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(top);
+    const __m256i v = _mm256_avg_epu8(HalveShort4Lanes(t, n), HalveShort4Lanes(t + pitch, n));
+    StoreShort4(reinterpret_cast<uint8_t*>(out), InOrder4(v), (n >> 1) - 1);
+    top += static_cast<uintptr_t>(step);
+    out += static_cast<uintptr_t>(outPitch);
+  }
+}
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void HalvePairFrame4Avx2(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top,
+                                            ptrdiff_t pitch, ptrdiff_t step, int32_t length,
+                                            int32_t rows) {
+  const uintptr_t o = reinterpret_cast<uintptr_t>(out), t = reinterpret_cast<uintptr_t>(top);
+  if (length == 16) {
+    HalveShortPairs4<true>(o, outPitch, t, pitch, step, length, rows);
+  } else if (length >= 8 && length < 16) {
+    HalveShortPairs4<false>(o, outPitch, t, pitch, step, length, rows);
+  } else {
+    for (int32_t y = 0; y < rows; ++y) {
+      const uint8_t* row = reinterpret_cast<const uint8_t*>(t + static_cast<uintptr_t>(step * y));
+      HalvePairOtherFrom4Avx2(reinterpret_cast<uint8_t*>(o + static_cast<uintptr_t>(outPitch * y)),
+                              row, row + pitch, length);
+    }
+  }
+}
+
+namespace {
+
 // Outputs first .. first + count - 1 of a pair of 4-byte rows of length
 // samples halved and averaged, from a short pair cut out of the rows.
 // Halving is local: output k reads samples 2k - 3 .. 2k + 3, except the
