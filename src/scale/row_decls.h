@@ -23,7 +23,7 @@
 #define TRAVEX_DECL_HALVE_FROM_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
 #define TRAVEX_DECL_HALVE_PAIR_FN(name) \
   void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length)
-#define TRAVEX_DECL_HALVE_PAIR_FRAME_FN(name)                                                      \
+#define TRAVEX_DECL_PAIR_FRAME_FN(name)                                                            \
   void name(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top, ptrdiff_t pitch, ptrdiff_t step, \
             int32_t length, int32_t rows)
 #define TRAVEX_DECL_BLEND_FN(name) \

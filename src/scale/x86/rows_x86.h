@@ -143,40 +143,40 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   ROW(STREAM_BLEND, StreamBlendSse2)
 
 // The rows of the AVX2 level, the same way.
-#define TRAVEX_AVX2_ROWS(ROW, SIZED)         \
-  ROW(RESAMPLE, ResampleLinear3Avx2)         \
-  ROW(PLANNED, ResamplePlannedAvx2)          \
-  ROW(RESAMPLE, ResampleLinear4Avx2)         \
-  ROW(RESAMPLE, ResampleLinear4To3Avx2)      \
-  ROW(RESAMPLE, ResampleLinearPal4Avx2)      \
-  ROW(RESAMPLE, ResampleLinearPal3Avx2)      \
-  ROW(SMOOTH, SmoothRow1Avx2)                \
-  ROW(SMOOTH, SmoothRow3Avx2)                \
-  ROW(SMOOTH, SmoothRow4Avx2)                \
-  ROW(HALVE, HalveRow1Avx2)                  \
-  ROW(HALVE, HalveRow4Avx2)                  \
-  ROW(HALVE, HalveRow3Avx2)                  \
-  ROW(HALVE_FROM, HalveRowFrom4Avx2)         \
-  ROW(HALVE_PAIR, HalvePairFrom4Avx2)        \
-  ROW(HALVE_PAIR_FRAME, HalvePairFrame4Avx2) \
-  ROW(HALVE_PAIR, HalvePairRows4Avx2)        \
-  ROW(HALVE_PAIR, StreamHalvePairRows4Avx2)  \
-  SIZED(BLEND, BlendSameLayoutAvx2, 1)       \
-  SIZED(BLEND, BlendSameLayoutAvx2, 2)       \
-  SIZED(BLEND, BlendSameLayoutAvx2, 3)       \
-  SIZED(BLEND, BlendSameLayoutAvx2, 4)       \
-  SIZED(AVERAGE, AverageSameLayoutAvx2, 1)   \
-  SIZED(AVERAGE, AverageSameLayoutAvx2, 2)   \
-  SIZED(AVERAGE, AverageSameLayoutAvx2, 3)   \
-  SIZED(AVERAGE, AverageSameLayoutAvx2, 4)   \
-  ROW(BLEND, BlendRows3To4Avx2)              \
-  ROW(AVERAGE, AverageRows3To4Avx2)          \
-  SIZED(WIDEN, WidenSameLayoutAvx2, 1)       \
-  SIZED(WIDEN, WidenSameLayoutAvx2, 2)       \
-  SIZED(WIDEN, WidenSameLayoutAvx2, 3)       \
-  SIZED(WIDEN, WidenSameLayoutAvx2, 4)       \
-  ROW(STREAM, StreamRowAvx2)                 \
-  ROW(STREAM_AVERAGE, StreamAverageAvx2)     \
+#define TRAVEX_AVX2_ROWS(ROW, SIZED)        \
+  ROW(RESAMPLE, ResampleLinear3Avx2)        \
+  ROW(PLANNED, ResamplePlannedAvx2)         \
+  ROW(RESAMPLE, ResampleLinear4Avx2)        \
+  ROW(RESAMPLE, ResampleLinear4To3Avx2)     \
+  ROW(RESAMPLE, ResampleLinearPal4Avx2)     \
+  ROW(RESAMPLE, ResampleLinearPal3Avx2)     \
+  ROW(SMOOTH, SmoothRow1Avx2)               \
+  ROW(SMOOTH, SmoothRow3Avx2)               \
+  ROW(SMOOTH, SmoothRow4Avx2)               \
+  ROW(HALVE, HalveRow1Avx2)                 \
+  ROW(HALVE, HalveRow4Avx2)                 \
+  ROW(HALVE, HalveRow3Avx2)                 \
+  ROW(HALVE_FROM, HalveRowFrom4Avx2)        \
+  ROW(HALVE_PAIR, HalvePairFrom4Avx2)       \
+  ROW(PAIR_FRAME, HalvePairFrame4Avx2)      \
+  ROW(HALVE_PAIR, HalvePairRows4Avx2)       \
+  ROW(HALVE_PAIR, StreamHalvePairRows4Avx2) \
+  SIZED(BLEND, BlendSameLayoutAvx2, 1)      \
+  SIZED(BLEND, BlendSameLayoutAvx2, 2)      \
+  SIZED(BLEND, BlendSameLayoutAvx2, 3)      \
+  SIZED(BLEND, BlendSameLayoutAvx2, 4)      \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 1)  \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 2)  \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 3)  \
+  SIZED(AVERAGE, AverageSameLayoutAvx2, 4)  \
+  ROW(BLEND, BlendRows3To4Avx2)             \
+  ROW(AVERAGE, AverageRows3To4Avx2)         \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 1)      \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 2)      \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 3)      \
+  SIZED(WIDEN, WidenSameLayoutAvx2, 4)      \
+  ROW(STREAM, StreamRowAvx2)                \
+  ROW(STREAM_AVERAGE, StreamAverageAvx2)    \
   ROW(STREAM_BLEND, StreamBlendAvx2)
 
 template <int K>
