@@ -208,6 +208,7 @@ struct CallRoute {
   const call_detail::CallRoute checked = call_detail::CheckCall(call);
   if (checked.route == nullptr) return false;
   const Route* route = checked.route;
+  if (route->fused != nullptr && !engine.generalPath) route = route->fused;
   const FormatInfo& srcFormat = *checked.src;
   const FormatInfo& dstFormat = *checked.dst;
   const RowSink modeSink = call_detail::ModeSinkRecord(engine.converters, call, dstFormat);
