@@ -70,6 +70,8 @@ struct PassPlan {
   // length in one pass over both, or that streamed), or else (null) the
   // halving that fills the two slots, which are averaged from there.
   HalvePairFromFn onePassPair = nullptr;
+  // Short pairs of the whole frame in one call (onePassPair is then null).
+  HalvePairFrameFn pairFrame = nullptr;
   HalveFromFn slotHalving = nullptr;
   // Pairs whose one halving pass follows their build (resampled or copied
   // into the slots): the row that halves both and averages them into the
