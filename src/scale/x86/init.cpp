@@ -93,6 +93,7 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   f.halvePairFrom[kRow_BGRA] = HalvePairFrom4Avx2;
   f.halvePairRows[kRow_BGRA] = HalvePairRows4Avx2;
   f.streamHalvePairRows[kRow_BGRA] = StreamHalvePairRows4Avx2;
+  f.quarterPairRows[kRow_BGRA] = QuarterPairRows4Avx2;
 
   VerticalRows& v = rows->vertical;
   v.blend[1][1] = BlendSameLayoutAvx2<1>;
