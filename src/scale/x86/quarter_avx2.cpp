@@ -7,42 +7,16 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "scale/kernel_ops.h"
+#include "scale/quarter_pieces.h"
 #include "scale/x86/halve4_avx2.h"
 #include "scale/x86/rows_x86.h"
 
 namespace travex {
 namespace {
-
-// Pieces and short rows are halved twice through buffers of this many
-// samples (a tail piece is shorter than 53 samples, see QuarterSteps).
-constexpr int32_t kQuarterPiece = 64;
-
-// Outputs first .. first + count - 1 of the pair halved twice and averaged,
-// from the samples of each row from 4 (first - 3) on (from 0 when first is
-// 0): halving is local, so such a piece, halved twice, gives from its
-// output 3 on the row's outputs from first on, and from its output 0 on
-// the row's first outputs while it holds 4 count + 8 samples.
-TRAVEX_TARGET_AVX2 void QuarterPiece4(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
-                                      int32_t length, int32_t first, int32_t count) {
-  alignas(32) uint8_t a[kQuarterPiece * 4];
-  alignas(32) uint8_t b[kQuarterPiece * 4];
-  const int32_t from = first == 0 ? 0 : 4 * (first - 3);
-  const int32_t n = first == 0 ? std::min(length, 4 * count + 8) : length - from;
-  const int32_t skip = first == 0 ? 0 : 3;
-  const size_t at = 4 * static_cast<size_t>(from);
-  HalveRowFrom4Avx2(a, top + at, n);
-  HalveRowFrom4Avx2(b, bottom + at, n);
-  HalveRow4Avx2(a, n >> 1);
-  HalveRow4Avx2(b, n >> 1);
-  const size_t s = 4 * static_cast<size_t>(skip);
-  AverageBytesSse2(out + 4 * static_cast<size_t>(first), a + s, b + s,
-                   4 * static_cast<size_t>(count));
-}
 
 // Element 7 of before, then elements 0 .. 6 of v.
 TRAVEX_TARGET_AVX2 inline __m256i AfterLast(__m256i before, __m256i v) {
@@ -140,14 +114,8 @@ TRAVEX_TARGET_AVX2 int32_t QuarterSteps(uint8_t* out, const uint8_t* top, const 
 
 TRAVEX_TARGET_AVX2 void QuarterPairRows4Avx2(uint8_t* out, const uint8_t* top,
                                              const uint8_t* bottom, int32_t length) {
-  const int32_t quarter = (length >> 1) >> 1;
-  if (length < kQuarterPiece) {
-    if (quarter > 0) QuarterPiece4(out, top, bottom, length, 0, quarter);
-    return;
-  }
-  QuarterPiece4(out, top, bottom, length, 0, 3);
-  const int32_t j = QuarterSteps(out, top, bottom, length);
-  QuarterPiece4(out, top, bottom, length, j, quarter - j);
+  QuarterPairVia<HalveRowFrom4Avx2, HalveRow4Avx2, AverageSameLayoutSse2<4>, QuarterSteps>(
+      out, top, bottom, length);
 }
 
 }  // namespace travex
