@@ -264,10 +264,10 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 
 // Pairs written straight into the destination with each row one or two
 // halvings of the run straight out of the source: one row does the pair
-// where the level has it (short rows, or rows of any length in one pass
-// over both, stored as the destination takes them), else, for one
-// halving, the halving fills the slots. (Each halving pass doubles the
-// working width of dstWidth.)
+// where the level has it (short rows, every pair of the frame in one call
+// where it can, or rows of any length in one pass over both, stored as the
+// destination takes them), else, for one halving, the halving fills the
+// slots. (Each halving pass doubles the working width of dstWidth.)
 void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->smooth || p->sink != nullptr) {
     return;
@@ -281,6 +281,9 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (p->passes != 1) return;
   if (p->streamWrites) {
     p->onePassPair = ops.streamHalvePairRows;
+  } else if (ops.halvePairFrame != nullptr && p->width <= kHalvePairMaxLength) {
+    p->pairFrame = ops.halvePairFrame;
+    return;
   } else if (ops.halvePairFrom != nullptr && p->width <= kHalvePairMaxLength) {
     p->onePassPair = ops.halvePairFrom;
   } else {
