@@ -500,11 +500,12 @@ void RunConvert(const ConvertArgs& args) {
   const Plan blendPlan = blending ? Plan::Choose(request, outName) : plan;
 
   // Frames resampled as a whole mix their fields; resampled by the library's
-  // planar call (field by field, or as asked) they take its chroma siting.
+  // planar call (as asked) they take its chroma area, nearest to centred.
+  // Field by field, each field's chroma keeps the stream's siting.
   const bool resampled = !args.copy && (outWidth != first.width || outHeight != first.height ||
                                         (call.mode & MODE_CROP));
   if (resampled && !(call.flags & FLAG_INTERLACED)) info.interlace = "p";
-  if (resampled && (request.librarySiting || (call.flags & FLAG_INTERLACED))) {
+  if (resampled && request.librarySiting) {
     info.chroma = "420jpeg";
     info.siting = kSitingCenter;
   }
