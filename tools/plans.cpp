@@ -70,6 +70,20 @@ ChromaAxis SolveHalvedAxis(const AxisLine& want, int32_t count, int32_t width, u
   return widened;
 }
 
+// Whether a packed 4:2:2 source is read as yuv422p planes: into anything
+// but packed 4:2:2 and grey.
+bool SplitsPairs(const PlanRequest& r) {
+  return !r.librarySiting && IsPacked422(r.src) && !IsPacked422(r.dst) && !IsGreyFamily(r.dst);
+}
+
+// Whether a packed 4:2:2 output is made from yuv422p planes: from 4:2:2
+// planes, and from colour wherever its chroma is not centred.
+bool JoinsPairs(const PlanRequest& r) {
+  if (r.librarySiting || !IsPacked422(r.dst) || IsPacked422(r.src) || IsGreyFamily(r.src))
+    return false;
+  return r.src == kI422 || !(r.dstSiting.h == kSitingCenter.h);
+}
+
 }  // namespace
 
 bool PlanExists(FourCC src, FourCC dst) {
@@ -90,9 +104,13 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   p.request_ = request;
   const FourCC src = request.src, dst = request.dst;
   const bool alpha = HasAlpha(dst);
-  // 4:2:2 planes are scaled plane by plane like 4:2:0 ones.
-  p.coreSrc_ = src == kI422 ? kI422 : LibrarySource(src, alpha);
-  p.coreDst_ = dst == kI422 ? kI422 : LibraryDestination(dst, p.coreSrc_);
+  // 4:2:2 planes are scaled plane by plane like 4:2:0 ones. Packed 4:2:2 is
+  // split into them (and made from them) wherever its chroma moves to other
+  // places, so that it lands where the siting puts it: the library's 4:2:2
+  // rows repeat a pair's chroma for both of its pixels, and make it as the
+  // mean of the two, which is centred.
+  p.coreSrc_ = src == kI422 || SplitsPairs(request) ? kI422 : LibrarySource(src, alpha);
+  p.coreDst_ = dst == kI422 || JoinsPairs(request) ? kI422 : LibraryDestination(dst, p.coreSrc_);
   if (src == kYa8 && dst == kYa8) {
     p.coreSrc_ = p.coreDst_ = kYa8;
     p.core_ = Core::kGreyAlpha;
