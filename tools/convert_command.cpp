@@ -484,8 +484,6 @@ void RunConvert(const ConvertArgs& args) {
   request.dstSiting = container == Container::kY4m && reader->container() == Container::kY4m
                           ? request.srcSiting
                           : SideSiting(args, false, info.siting);
-  // A YUV4MPEG2 stream's C422 says its chroma is co-sited.
-  if (container == Container::kY4m && to == kI422) request.dstSiting = kSitingLeft;
   info.siting = request.dstSiting;
   const Plan plan = Plan::Choose(request, outName);
   if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());

@@ -1,7 +1,6 @@
 // YUV4MPEG2 streams: a header line, then frames each behind a FRAME line.
 // 4:2:0 streams are read as "I420" with the siting their tag names (C420,
-// C420jpeg: centre; C420mpeg2: left; C420paldv: top left), C422 as yuv422p
-// (its chroma co-sited with the even luma samples, as left),
+// C420jpeg: centre; C420mpeg2: left; C420paldv: top left), C422 as yuv422p,
 // C444 as yuv444p, C444alpha as yuva444p, Cmono as "GRAY" and Cmono16 as
 // gray16le.
 #include <algorithm>
@@ -30,8 +29,7 @@ bool ReadLine(InputFile* in, std::string* line) {
   throw ToolError(in->name() + ": YUV4MPEG2 stream ends inside a line");
 }
 
-// The format of a C tag's frames and, for 4:2:0 and 4:2:2, their siting; 0
-// if none.
+// The format of a C tag's frames and, for 4:2:0, their siting; 0 if none.
 FourCC FormatOfTag(const std::string& tag, Siting* siting) {
   if (tag == "420" || tag == "420jpeg") {
     *siting = kSitingCenter;
@@ -39,11 +37,9 @@ FourCC FormatOfTag(const std::string& tag, Siting* siting) {
     *siting = kSitingLeft;
   } else if (tag == "420paldv") {
     *siting = kSitingTopLeft;
-  } else if (tag == "422") {
-    *siting = kSitingLeft;  // co-sited with the even luma samples
-    return kI422;
   } else {
-    return tag == "444"        ? kI444
+    return tag == "422"        ? kI422
+           : tag == "444"      ? kI444
            : tag == "444alpha" ? kYuva444p
            : tag == "mono"     ? FOURCC_GRAY
            : tag == "mono16"   ? kGray16le
