@@ -70,16 +70,20 @@ ChromaAxis SolveHalvedAxis(const AxisLine& want, int32_t count, int32_t width, u
   return widened;
 }
 
+// Packed 4:2:2 left to the library: as asked, or copied (which keeps
+// every sample where it is).
+bool LibraryPairs(const PlanRequest& r) { return r.librarySiting || (r.call.flags & FLAG_COPY); }
+
 // Whether a packed 4:2:2 source is read as yuv422p planes: into anything
 // but packed 4:2:2 and grey.
 bool SplitsPairs(const PlanRequest& r) {
-  return !r.librarySiting && IsPacked422(r.src) && !IsPacked422(r.dst) && !IsGreyFamily(r.dst);
+  return !LibraryPairs(r) && IsPacked422(r.src) && !IsPacked422(r.dst) && !IsGreyFamily(r.dst);
 }
 
 // Whether a packed 4:2:2 output is made from yuv422p planes: from 4:2:2
 // planes, and from colour wherever its chroma is not centred.
 bool JoinsPairs(const PlanRequest& r) {
-  if (r.librarySiting || !IsPacked422(r.dst) || IsPacked422(r.src) || IsGreyFamily(r.src))
+  if (LibraryPairs(r) || !IsPacked422(r.dst) || IsPacked422(r.src) || IsGreyFamily(r.src))
     return false;
   return r.src == kI422 || !(r.dstSiting.h == kSitingCenter.h);
 }
@@ -136,6 +140,15 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   }
   p.unpacks_ = p.coreSrc_ != src;
   p.packs_ = p.coreDst_ != dst;
+  // The library's copy keeps the common area of one call's frames; chroma
+  // planes resampled by the tool would be mapped over the whole picture.
+  const bool resized =
+      request.srcWidth != request.dstWidth || request.srcHeight != request.dstHeight;
+  if ((request.call.flags & FLAG_COPY) && resized &&
+      (p.core_ == Core::kToPlanar || p.core_ == Core::kFromPlanar || p.core_ == Core::kPlanes))
+    throw ToolError(name + ": --copy keeps the common area of two sizes only where the library " +
+                    "converts the pair in one call, and " + Short(src) + " to " + Short(dst) +
+                    " is composed of several; give the same size, or scale without --copy");
 
   // The call that scales the picture, over the source's luma plane or its
   // only plane.
