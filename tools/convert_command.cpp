@@ -141,13 +141,6 @@ uint32_t AlignValue(const std::string& name) {
   return kAlign.at(lower);
 }
 
-bool HoldsAlpha(FourCC f) {
-  return f == FOURCC_BGRA || f == FOURCC_VUYA || f == FOURCC_LUT8 || f == kRgba || f == kArgb ||
-         f == kAbgr || f == kYuva444p;
-}
-
-bool IsGrey(FourCC f) { return f == FOURCC_GRAY || f == kGray16le || f == kGray16be; }
-
 // The output format: --to, or the input's where the container holds it,
 // else the nearest one the container holds.
 FourCC OutputFormat(const ConvertArgs& args, Container container, FourCC src, bool blending) {
@@ -163,10 +156,10 @@ FourCC OutputFormat(const ConvertArgs& args, Container container, FourCC src, bo
   } else if (holds(src) && PlanExists(src, src)) {
     to = src;
   } else if (container == Container::kY4m) {
-    to = IsGrey(src) || src == kYa8 ? FOURCC_GRAY : FOURCC_I420;
+    to = IsGreyFamily(src) ? FOURCC_GRAY : FOURCC_I420;
   } else if (IsGrey(src) && holds(FOURCC_GRAY)) {
     to = FOURCC_GRAY;
-  } else if (container == Container::kPng && HoldsAlpha(src)) {
+  } else if (container == Container::kPng && (HasAlpha(src) || src == FOURCC_LUT8)) {
     to = FOURCC_BGRA;
   } else if (!held.empty()) {
     to = FOURCC_BGR3;
@@ -485,19 +478,19 @@ void RunConvert(const ConvertArgs& args) {
                           ? request.srcSiting
                           : SideSiting(args, false, info.siting);
   info.siting = request.dstSiting;
-  const Plan plan = Plan::Choose(request, outName);
-  if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());
-
-  Frame canvas = MakeFrame(to, outWidth, outHeight);
   if (blending) {
     if (to != FOURCC_BGRA && to != FOURCC_VUYA)
       throw ToolError(outName + ": blending needs a BGRA or VUYA output, not " + Named(to));
-    PaintBackground(args.background, args.maxPixels, &canvas);
     std::string how = args.blend;
     std::transform(how.begin(), how.end(), how.begin(), ::tolower);
     request.call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
   }
-  const Plan blendPlan = blending ? Plan::Choose(request, outName) : plan;
+  // Chosen once for the stream.
+  const Plan plan = Plan::Choose(request, outName);
+  if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());
+
+  Frame canvas = MakeFrame(to, outWidth, outHeight);
+  if (blending) PaintBackground(args.background, args.maxPixels, &canvas);
 
   // Frames resampled as a whole mix their fields; resampled by the library's
   // planar call (as asked) they take its chroma area, nearest to centred.
@@ -540,8 +533,7 @@ void RunConvert(const ConvertArgs& args) {
     } else if (fromCanvas) {
       std::copy(canvas.bytes.begin(), canvas.bytes.end(), dst->bytes.begin());
     }
-    if (!blendPlan.Run(src, dst, &scratch))
-      throw ToolError(in.name() + ": " + Refusal(src, *dst, call));
+    if (!plan.Run(src, dst, &scratch)) throw ToolError(in.name() + ": " + Refusal(src, *dst, call));
     dst->tags = src.tags;
   };
   auto done = [&](const Frame& f) {

@@ -14,15 +14,6 @@ namespace {
 constexpr uint32_t kFilterBits = 0xF, kAlignBits = 0xF000;
 constexpr uint32_t kBlendBits = 0xFF00;
 
-bool HasAlpha(FourCC f) {
-  return f == FOURCC_BGRA || f == FOURCC_VUYA || f == kRgba || f == kArgb || f == kAbgr ||
-         f == kYa8 || f == kYuva444p;
-}
-
-bool IsGreyFamily(FourCC f) {
-  return f == FOURCC_GRAY || f == kGray16le || f == kGray16be || f == kYa8;
-}
-
 std::string Short(FourCC f) {
   if (IsLibraryFormat(f)) return CodeName(f);
   const FormatName* n = FindFormat(f);
@@ -313,6 +304,15 @@ void Plan::SolveChroma(const ChromaSides& sides, int parity) {
   }
 }
 
+const std::vector<uint8_t>* Plan::YuvPalette(const Frame& src, PlanScratch* scratch) {
+  if (!src.palette) return nullptr;
+  if (scratch->paletteOf != src.palette) {
+    scratch->yuvPalette = PaletteAsYuv(*src.palette);
+    scratch->paletteOf = src.palette;
+  }
+  return &scratch->yuvPalette;
+}
+
 bool Plan::Run(const Frame& src, Frame* dst, PlanScratch* scratch) const {
   const Frame* in = &src;
   if (unpacks_) {
@@ -426,7 +426,7 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
   };
   switch (core_) {
     case Core::kDirect:
-      return ConvertFrame(in, out, request_.call);
+      return ConvertFrame(in, out, request_.call, YuvPalette(in, s));
     case Core::kToPlanar: {
       // The picture in "VUYA", at the source's size (its planes then scaled
       // one by one) or at the output's.
@@ -435,7 +435,8 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       Ensure(&s->full, FOURCC_VUYA, fw, fh);
       CallOptions unscaled;
       unscaled.flags = FILTER_POINT;
-      if (!ConvertFrame(in, &s->full, atSource_ ? unscaled : request_.call)) return false;
+      if (!ConvertFrame(in, &s->full, atSource_ ? unscaled : request_.call, YuvPalette(in, s)))
+        return false;
       for (int k = 0; k < 3; ++k) Ensure(&s->planes[k], FOURCC_GRAY, fw, fh);
       const uint8_t* vuya = s->full.bytes.data();
       uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();

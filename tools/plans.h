@@ -31,6 +31,10 @@ struct PlanScratch {
   // samples of the columns' call.
   Frame rows, turnedLead;
   Frame widened;  // a plane twice as wide, for a PlaneCall that widens
+  // A "LUT8" source's palette as V, U, Y, A, and the palette it was made of:
+  // made once for a stream's frames, which share their palette.
+  std::vector<uint8_t> yuvPalette;
+  std::shared_ptr<const std::vector<uint8_t>> paletteOf;
 };
 
 // One plane's single-plane call: its crop and flags, the samples it makes
@@ -67,6 +71,9 @@ class Plan {
 
   void SolveChroma(const ChromaSides& sides, int parity);
   bool RunCore(const Frame& src, Frame* dst, PlanScratch* scratch) const;
+  // The palette of a "LUT8" frame in YUV, made when the frame's palette is
+  // not the one made last.
+  static const std::vector<uint8_t>* YuvPalette(const Frame& src, PlanScratch* scratch);
 
   PlanRequest request_;
   FourCC coreSrc_ = 0, coreDst_ = 0;

@@ -120,8 +120,7 @@ FourCC LibrarySource(FourCC code, bool alpha) {
 }
 
 FourCC LibraryDestination(FourCC code, FourCC librarySource) {
-  const bool grey = code == FOURCC_GRAY || code == kGray16le || code == kGray16be || code == kYa8;
-  if (grey) return librarySource == FOURCC_GRAY ? FOURCC_GRAY : FOURCC_VUYA;
+  if (IsGreyFamily(code)) return librarySource == FOURCC_GRAY ? FOURCC_GRAY : FOURCC_VUYA;
   if (code == kNv12 || code == kNv21) return FOURCC_I420;
   if (code == kI422) return FOURCC_YUYV;
   if (code == kI444 || code == kYuva444p) return FOURCC_VUYA;
