@@ -58,10 +58,13 @@ or palette to 4:2:0 (one call to VUYA, the planes split, one call per
 chroma plane), 4:2:0 to packed (one call per plane, interleaved into VUYA,
 one call to the format), any colour to grey (the luma of VUYA, or of the
 4:2:0 luma plane, through a table from studio to full range: white stays
-255), and 4:2:0 scaled to 4:2:0 (one call per plane). The chroma planes are
-scaled so that each sample lands where its siting puts it: a YUV4MPEG2
+255), 4:2:0 scaled to 4:2:0 (one call per plane), and packed 4:2:2 (YUYV,
+UYVY) to colour (split into its planes, then as 4:2:0). The chroma planes
+are scaled so that each sample lands where its siting puts it: a YUV4MPEG2
 stream's tag, or --chroma-loc for raw frames (centre by default, as ffmpeg
-assumes); --chroma-loc library keeps the library's own planar call.
+assumes); an interlaced stream's field by field, each field's chroma where
+it lies in the frame. --chroma-loc library keeps the library's own planar
+call, and its 4:2:2 rows, which repeat each pair's chroma.
 
 Raw frames are stored as video tools store them: rows without gaps, a 4:2:2
 row of odd width ends in a whole pair, and a 4:2:0 frame holds its luma
@@ -312,8 +315,8 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
       ->needs(background)
       ->group("Blending");
   c->add_option("--chroma-loc", a->chromaLoc,
-                "Siting of raw 4:2:0 chroma: center (default, as ffmpeg), left, topleft, or "
-                "library (the library's planar mapping)")
+                "Siting of raw 4:2:0 and 4:2:2 chroma: center (default, as ffmpeg), left, "
+                "topleft, or library (the library's planar mapping and 4:2:2 rows)")
       ->check(CLI::IsMember({"center", "left", "topleft", "library"}, CLI::ignore_case))
       ->group("Scaling");
   c->add_flag("--progressive", a->progressive,
