@@ -58,6 +58,12 @@ struct FilterRows {
   // through the slots is the reference.
   HalvePairRowsFn halvePairRows[kRowLayoutCount];
   HalvePairRowsFn streamHalvePairRows[kRowLayoutCount];
+  // Pairs of a reduction by four across and two rows down: both rows
+  // halved twice and averaged in one pass, a shortcut of the levels where
+  // it pays (AVX2 and NEON), empty elsewhere, whose composition through the
+  // slots (the first halving, the second in place, the average) is the
+  // reference.
+  QuarterPairRowsFn quarterPairRows[kRowLayoutCount];
   // Two rows built to the working width (resampled, not yet halved), by
   // [cached layout][output pixel bytes]: the last halving of both and their
   // average into output pixels in one pass. A shortcut of the levels where
