@@ -291,9 +291,7 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
 
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
-  PassPlan p;
-  p.width = working.width;
-  p.passes = working.passes;
+  PassPlan p(working);
   ChooseSampling(ops, job, &p);
   const KnownTables known = BuildTables(ops, job, room, &p);
   // The shortcuts. Each gives the bytes of the general algorithm; the
