@@ -74,12 +74,10 @@ void ChooseSampling(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 }
 
 // What the tables' progressions showed before they were built: a vertical
-// table of disjoint halves, rows halvesFirst + i * halvesStride, and a
-// horizontal table that is a run of whole samples from runFirst.
+// table of disjoint halves, rows pairFirst + i * pairStride of the plan,
+// and a horizontal table that is a run of whole samples from runFirst.
 struct KnownTables {
   bool halves = false;
-  int32_t halvesFirst = 0;
-  int32_t halvesStride = 0;
   bool run = false;
   int32_t runFirst = 0;
 };
@@ -87,14 +85,15 @@ struct KnownTables {
 // A vertical table that its progression shows to average pairs of rows,
 // each used once, is known without the build and the check of the pair
 // loop, and left unwritten: the pair loop reads its rows from the
-// progression. (The general path builds every table.)
-bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, KnownTables* known) {
+// progression, which goes straight into the plan. (The general path builds
+// every table.)
+bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, PassPlan* p) {
   const CropRect& c = job.crop;
   const uint32_t mode = TableMode(job.options.alignV, point);
   const int32_t rows = job.dstHeight;
   if (job.generalPath || point ||
-      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &known->halvesFirst,
-                           &known->halvesStride)) {
+      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &p->pairFirst,
+                           &p->pairStride)) {
     BuildSampleTable(v, rows, c.y0, c.y1, mode, 1, 0, job.srcHeight - 1);
     return false;
   }
@@ -133,7 +132,7 @@ void BuildChromaTable(const ScaleJob& job, PassPlan* p, SampleEntry* table) {
 KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                         PassPlan* p) {
   KnownTables known;
-  known.halves = BuildVerticalTable(job, p->pointV, room.vTable, &known);
+  known.halves = BuildVerticalTable(job, p->pointV, room.vTable, p);
   known.run = BuildHorizontalTable(ops, job, *p, room.hTable, &known.runFirst);
   p->vTable = known.halves ? nullptr : room.vTable;
   p->hTable = room.hTable;
@@ -146,11 +145,7 @@ KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoo
 // pairs a progression of rows.
 bool AveragesOwnPairs(const KnownTables& known, int32_t rows, PassPlan* p) {
   if (p->pointV) return false;
-  if (known.halves) {
-    p->pairFirst = known.halvesFirst;
-    p->pairStride = known.halvesStride;
-    return true;
-  }
+  if (known.halves) return true;  // the progression is in the plan
   return DisjointHalves(p->vTable, rows, &p->pairFirst, &p->pairStride);
 }
 
