@@ -103,17 +103,19 @@ bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, PassPla
 // A horizontal table that its progression shows to be a run of whole
 // samples is the point table of the run, as the shortcuts would leave it:
 // it is known without the build and their checks, and written only where
-// rows read it (WriteRunTable). (The general path builds every table.)
-bool BuildHorizontalTable(const KernelOps& ops, const ScaleJob& job, const PassPlan& p,
-                          SampleEntry* h, int32_t* runFirst) {
+// rows read it (WriteRunTable): the run's first sample, or -1 where the
+// table is built. (The general path builds every table.)
+int32_t BuildHorizontalTable(const KernelOps& ops, const ScaleJob& job, const PassPlan& p,
+                             SampleEntry* h) {
   const CropRect& c = job.crop;
   const uint32_t mode = TableMode(job.options.alignH, p.pointH);
+  int32_t first = 0;
   if (!job.generalPath && !ops.chroma422 &&
-      SampleTableIsRun(p.width, c.x0, c.x1, mode, 0, job.srcWidth - 1, runFirst)) {
-    return true;
+      SampleTableIsRun(p.width, c.x0, c.x1, mode, 0, job.srcWidth - 1, &first)) {
+    return first;  // (never below 0, the lowest sample)
   }
   BuildSampleTable(h, p.width, c.x0, c.x1, mode, 1, 0, job.srcWidth - 1);
-  return false;
+  return -1;
 }
 
 // Chroma sample k sits at luma position 2k; an odd working width gets one
@@ -133,7 +135,9 @@ KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoo
                         PassPlan* p) {
   KnownTables known;
   known.halves = BuildVerticalTable(job, p->pointV, room.vTable, p);
-  known.run = BuildHorizontalTable(ops, job, *p, room.hTable, &known.runFirst);
+  const int32_t runFirst = BuildHorizontalTable(ops, job, *p, room.hTable);
+  known.run = runFirst >= 0;
+  known.runFirst = known.run ? runFirst : 0;
   p->vTable = known.halves ? nullptr : room.vTable;
   p->hTable = room.hTable;
   if (ops.chroma422) BuildChromaTable(job, p, room.cTable);
