@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "library_use.h"
 #include "travex.hpp"
 
 namespace travex_gst {
@@ -47,13 +48,7 @@ const std::vector<Entry>& Entries() {
   return kEntries;
 }
 
-// One call per pair of codes on 4 x 4 frames, with room for every layout and
-// a palette for "LUT8": what the library does, not what a table here says.
-bool LibraryServes(TravexFourCC src, TravexFourCC dst) {
-  uint8_t in[256] = {}, out[256] = {}, palette[1024] = {};
-  return Travex(0, src, in, 16, 4, 4, dst, out, 16, 4, 4, palette, TRAVEX_FILTER_POINT, nullptr,
-                nullptr) == 1;
-}
+using travex_host::LibraryServes;
 
 struct Served {
   std::vector<GstVideoFormat> sources, destinations;

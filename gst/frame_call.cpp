@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "format_map.h"
+#include "library_use.h"
 
 namespace travex_gst {
 namespace {
+
+using travex_host::ExtendAxis;
+using travex_host::SpreadPlane;
 
 // GStreamer stores a 4:2:0 frame of w x h as three planes of their own
 // strides, with ((w + 1) / 2) x ((h + 1) / 2) chroma samples, wherever its
@@ -63,19 +67,6 @@ struct PlanarRows {
   }
 };
 
-// Copies a plane of w x h samples into rows of width x height, repeating its
-// last column and row where those are larger.
-void SpreadPlane(const uint8_t* in, int inStride, int w, int h, uint8_t* out, int pitch, int width,
-                 int height) {
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = in + static_cast<ptrdiff_t>(std::min(y, h - 1)) * inStride;
-    uint8_t* o = out + static_cast<size_t>(y) * pitch;
-    const int n = std::min(width, w);
-    std::memcpy(o, row, static_cast<size_t>(n));
-    std::memset(o + n, row[w - 1], static_cast<size_t>(width - n));
-  }
-}
-
 // The library scales each field of rows / 2 rows and leaves an odd last row
 // to neither: in a pool's buffer it would keep an older frame's bytes. It
 // is given the row of its field above it.
@@ -95,18 +86,6 @@ void RepeatFieldRow(GstVideoFrame* out, int plane, const Rect& picture, int rows
 }
 
 }  // namespace
-
-void ExtendAxis(int32_t start, int32_t* end, int32_t count, uint32_t align) {
-  const int64_t span = static_cast<int64_t>(*end) - start, distance = span < 0 ? -span : span;
-  int64_t longer;
-  if (align == TRAVEX_ALIGN_CORNERS) {
-    if (count < 2) return;
-    longer = (distance * count + (count - 1) / 2) / (count - 1);
-  } else {
-    longer = ((distance + 256) * (count + 1) + count / 2) / count - 256;
-  }
-  *end = static_cast<int32_t>(start + (span < 0 ? -longer : longer));
-}
 
 void FrameCall::Configure(const CallSetup& setup) {
   setup_ = setup;

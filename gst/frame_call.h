@@ -52,12 +52,6 @@ class FrameCall {
   uint8_t yuvPalette_[1024] = {};
 };
 
-// Odd sizes of 4:2:0 and 4:2:2 frames are handed to the library one column
-// (and for 4:2:0 one row) larger; this moves the far end of an axis of the
-// source rectangle so that count + 1 samples step through the source as
-// count samples did, for the alignment of that axis.
-void ExtendAxis(int32_t start, int32_t* end, int32_t count, uint32_t align);
-
 }  // namespace travex_gst
 
 #endif

@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "format_names.h"
+#include "library_use.h"
 
 namespace travex_tool {
 namespace {
+
+using travex_host::ExtendAxis;
+using travex_host::SpreadPlane;
 
 // Planar frames in the library's layout: a luma plane of pitch x height
 // bytes, then two chroma planes of (pitch / 2) x (height / 2) bytes.
@@ -35,25 +39,14 @@ StoredPlane StoredChroma(const Frame& f, int plane) {
   return {f.bytes.data() + luma + static_cast<size_t>(plane) * cw * ch, cw, ch};
 }
 
-// Copies a stored plane into rows of the given size and pitch, repeating its
-// last column and row where the rows are larger.
-void SpreadPlane(const StoredPlane& in, uint8_t* out, int32_t pitch, int32_t width,
-                 int32_t height) {
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* row = in.at + static_cast<size_t>(std::min(y, in.height - 1)) * in.width;
-    uint8_t* o = out + static_cast<size_t>(y) * pitch;
-    const int32_t n = std::min(width, in.width);
-    std::memcpy(o, row, static_cast<size_t>(n));
-    std::memset(o + n, row[in.width - 1], static_cast<size_t>(width - n));
-  }
-}
-
 LibraryPlanes PlanarSource(const Frame& f, int32_t width, int32_t height) {
   LibraryPlanes lib(width, height);
-  SpreadPlane({f.bytes.data(), f.width, f.height}, lib.bytes.data(), lib.pitch, lib.pitch, height);
+  SpreadPlane(f.bytes.data(), f.width, f.width, f.height, lib.bytes.data(), lib.pitch, lib.pitch,
+              height);
   for (int plane = 0; plane < 2; ++plane) {
     if (height / 2 > 0) {
-      SpreadPlane(StoredChroma(f, plane), lib.Chroma(plane), lib.pitch / 2, lib.pitch / 2,
+      const StoredPlane c = StoredChroma(f, plane);
+      SpreadPlane(c.at, c.width, c.width, c.height, lib.Chroma(plane), lib.pitch / 2, lib.pitch / 2,
                   height / 2);
     }
   }
@@ -76,21 +69,6 @@ void StorePlanar(const LibraryPlanes& lib, Frame* f) {
                   made + static_cast<size_t>(y) * (lib.pitch / 2), static_cast<size_t>(out.width));
     }
   }
-}
-
-// Moves the far end of an axis of the source rectangle so that count + 1
-// output samples step through the source exactly as count samples did: the
-// extra sample is the padding of an odd size.
-void ExtendAxis(int32_t start, int32_t* end, int32_t count, uint32_t align) {
-  const int64_t span = static_cast<int64_t>(*end) - start, distance = span < 0 ? -span : span;
-  int64_t longer;
-  if (align == ALIGN_CORNERS) {
-    if (count < 2) return;
-    longer = (distance * count + (count - 1) / 2) / (count - 1);
-  } else {
-    longer = ((distance + 256) * (count + 1) + count / 2) / count - 256;
-  }
-  *end = static_cast<int32_t>(start + (span < 0 ? -longer : longer));
 }
 
 // A palette of B, G, R, A entries as V, U, Y, A, for YUV destinations.

@@ -1,26 +1,23 @@
 #include "served_pairs.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "format_names.h"
+#include "library_use.h"
 
 namespace travex_tool {
 namespace {
+
+using travex_host::LibraryServes;
 
 struct Matrix {
   std::vector<std::vector<bool>> served;
 
   Matrix() {
     const auto& formats = FormatNames();
-    // 4 x 4 frames, room for every layout; a palette for "LUT8".
-    std::vector<uint8_t> in(256, 0), out(256, 0), palette(1024, 0);
     for (const FormatName& s : formats) {
       served.emplace_back();
-      for (const FormatName& d : formats) {
-        served.back().push_back(Travex(0, s.code, in.data(), 16, 4, 4, d.code, out.data(), 16, 4, 4,
-                                       palette.data(), FILTER_POINT, nullptr, nullptr) == 1);
-      }
+      for (const FormatName& d : formats) served.back().push_back(LibraryServes(s.code, d.code));
     }
   }
 };

@@ -273,9 +273,10 @@ TEST_P(Entry, PlanarCopyModeKeepsEveryPlaneWhereItsFrameHasIt) {
   ASSERT_EQ(Run(0, FOURCC_I420, tall.data(), 8, 8, 8, FOURCC_YV12, shortDst.data(), 8, 8, 4,
                 nullptr, FLAG_COPY, nullptr, nullptr),
             1);
-  std::vector<uint8_t> expected(tall.begin(), tall.begin() + 32);         // 4 luma rows
-  expected.insert(expected.end(), tall.begin() + 80, tall.begin() + 88);  // V rows 0-1
-  expected.insert(expected.end(), tall.begin() + 64, tall.begin() + 72);  // U rows 0-1
+  std::vector<uint8_t> expected(48);
+  std::copy(tall.begin(), tall.begin() + 32, expected.begin());            // 4 luma rows
+  std::copy(tall.begin() + 80, tall.begin() + 88, expected.begin() + 32);  // V rows 0-1
+  std::copy(tall.begin() + 64, tall.begin() + 72, expected.begin() + 40);  // U rows 0-1
   EXPECT_EQ(shortDst, expected);
 
   // A taller destination: only the top of each of its planes is written.
