@@ -472,46 +472,64 @@ TRAVEX_TARGET_AVX2 inline void PrefetchAhead(const uint8_t* window) {
 }
 
 // Chunks from .. to - 1, each loading its own vectors.
-template <bool kUnitFactors, bool kEvenWeights>
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
 TRAVEX_TARGET_AVX2 void PlannedRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
-                                     int32_t from, int32_t to, bool prefetch) {
+                                     int32_t from, int32_t to) {
   for (int32_t k = from; k < to; ++k) {
-    if (prefetch) PrefetchAhead(src + plan.bases[4 * static_cast<size_t>(k)]);
+    if (kPrefetch) PrefetchAhead(src + plan.bases[4 * static_cast<size_t>(k)]);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
                         PlannedChunk<kUnitFactors, kEvenWeights>(plan, k, src));
   }
 }
 
-// Chunks from .. to - 1 of the steady run: one chunk's vectors throughout,
-// the windows moving on by the stride.
-template <bool kUnitFactors, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
-                                    int32_t from, int32_t to, bool prefetch) {
-  const ChunkVectors v = LoadChunk<kUnitFactors, kEvenWeights>(plan, from);
-  const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
-  const ptrdiff_t stride = plan.steadyStride;
-  ptrdiff_t at = 0;
-  for (int32_t k = from; k < to; ++k, at += stride) {
-    const uint8_t* const w[4] = {src + base[0] + at, src + base[1] + at, src + base[2] + at,
-                                 src + base[3] + at};
-    if (prefetch) PrefetchAhead(w[0]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
+// The steady run's chunks, count of them from out on: one chunk's vectors
+// throughout, its first window at w0 moving on by the stride and the other
+// three at the same distances from it.
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
+TRAVEX_TARGET_AVX2 void SteadyChunks(const ChunkVectors& v, const uint8_t* w0, ptrdiff_t apart1,
+                                     ptrdiff_t apart2, ptrdiff_t apart3, ptrdiff_t stride,
+                                     uint8_t* out, int32_t count) {
+  for (int32_t k = 0; k < count; ++k, w0 += stride, out += kChunkBytes) {
+    const uint8_t* const w[4] = {w0, w0 + apart1, w0 + apart2, w0 + apart3};
+    if (kPrefetch) PrefetchAhead(w0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         PlannedChunk<kUnitFactors, kEvenWeights>(v, w));
+  }
+}
+
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
+TRAVEX_TARGET_AVX2 void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+                                    int32_t from, int32_t to) {
+  const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
+  SteadyChunks<kUnitFactors, kEvenWeights, kPrefetch>(
+      LoadChunk<kUnitFactors, kEvenWeights>(plan, from), src + base[0], base[1] - base[0],
+      base[2] - base[0], base[3] - base[0], plan.steadyStride,
+      out + kChunkBytes * static_cast<size_t>(from), to - from);
+}
+
+// The whole chunks of a row: the steady run, if any, between the chunks
+// before and after it.
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
+TRAVEX_TARGET_AVX2 void WholeChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+                                    int32_t whole) {
+  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
+  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
+  if (first < end) {
+    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, 0, first);
+    SteadyRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, first, end);
+    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, end, whole);
+  } else {
+    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, 0, whole);
   }
 }
 
 template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes / kChunkBytes;
-  const bool prefetch = PlannedPrefetches(plan, whole);
-  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
-  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
-  if (first < end) {
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, first, prefetch);
-    SteadyRange<kUnitFactors, kEvenWeights>(plan, src, out, first, end, prefetch);
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, end, whole, prefetch);
+  if (PlannedPrefetches(plan, whole)) {
+    WholeChunks<kUnitFactors, kEvenWeights, true>(plan, src, out, whole);
   } else {
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, whole, prefetch);
+    WholeChunks<kUnitFactors, kEvenWeights, false>(plan, src, out, whole);
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {
