@@ -121,6 +121,8 @@ constexpr RowShape kRowShapes[] = {
     {travex::kConvert_VUYA_UYVY, "VUYA_UYVY", 4, 2},
     {travex::kConvert_YUYV_BGRA, "YUYV_BGRA", 2, 4},
     {travex::kConvert_UYVY_BGRA, "UYVY_BGRA", 2, 4},
+    {travex::kConvert_BGRA_YUYV, "BGRA_YUYV", 4, 2},
+    {travex::kConvert_BGRA_UYVY, "BGRA_UYVY", 4, 2},
     {travex::kBlend_Over, "Blend_Over", 4, 4},
     {travex::kBlend_Under, "Blend_Under", 4, 4},
 };

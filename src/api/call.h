@@ -196,6 +196,7 @@ inline bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
                                             CallPlan* plan) {
   const Route* route = call_detail::CheckCall(call);
   if (route == nullptr) return false;
+  if (route->fused != nullptr && !engine.generalPath) route = route->fused;
   const FormatInfo& srcFormat = *FindFormat(call.src.code);
   const FormatInfo& dstFormat = *FindFormat(call.dst.code);
   const RowSink modeSink = call_detail::ModeSinkRecord(engine.converters, call, dstFormat);

@@ -7,9 +7,21 @@ constexpr FourCC BGRA = FOURCC_BGRA, VUYA = FOURCC_VUYA, BGR3 = FOURCC_BGR3, G56
                  G555 = FOURCC_G555, YUYV = FOURCC_YUYV, UYVY = FOURCC_UYVY, GRAY = FOURCC_GRAY,
                  LUT8 = FOURCC_LUT8, I420 = FOURCC_I420, YV12 = FOURCC_YV12;
 
+// Routes from 4-byte rows to 4:2:2 in one step, the fused twins of the
+// routes below that convert to "VUYA" and pack.
+const Route kFusedToYUYV[] = {
+    {BGRA, YUYV, kKernel_BGRA_BGRA, kConvert_BGRA_YUYV, kConvert_None},
+    {BGRA, UYVY, kKernel_BGRA_BGRA, kConvert_BGRA_UYVY, kConvert_None},
+    {BGR3, YUYV, kKernel_BGR3_BGRA, kConvert_BGRA_YUYV, kConvert_None},
+    {BGR3, UYVY, kKernel_BGR3_BGRA, kConvert_BGRA_UYVY, kConvert_None},
+    {GRAY, YUYV, kKernel_GRAY_BGRA, kConvert_BGRA_YUYV, kConvert_None},
+    {GRAY, UYVY, kKernel_GRAY_BGRA, kConvert_BGRA_UYVY, kConvert_None},
+};
+
 }  // namespace
 
-// Source, destination, kernel, then the converters in the order they run.
+// Source, destination, kernel, then the converters in the order they run
+// and the route that does both at once.
 // Palette sources store their entries as the destination's colour space
 // (B, G, R, A for RGB destinations; V, U, Y, A for YUV ones), so they need
 // no colour conversion.
@@ -19,8 +31,8 @@ const Route kRoutes[] = {
     {BGRA, BGR3, kKernel_BGRA_BGR3, kConvert_None, kConvert_None},
     {BGRA, G565, kKernel_BGRA_BGRA, kConvert_BGRA_G565, kConvert_None},
     {BGRA, G555, kKernel_BGRA_BGRA, kConvert_BGRA_G555, kConvert_None},
-    {BGRA, YUYV, kKernel_BGRA_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_YUYV},
-    {BGRA, UYVY, kKernel_BGRA_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_UYVY},
+    {BGRA, YUYV, kKernel_BGRA_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_YUYV, &kFusedToYUYV[0]},
+    {BGRA, UYVY, kKernel_BGRA_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_UYVY, &kFusedToYUYV[1]},
 
     {VUYA, BGRA, kKernel_BGRA_BGRA, kConvert_VUYA_BGRA, kConvert_None},
     {VUYA, VUYA, kKernel_BGRA_BGRA, kConvert_None, kConvert_None},
@@ -35,16 +47,16 @@ const Route kRoutes[] = {
     {BGR3, BGR3, kKernel_BGR3_BGR3, kConvert_None, kConvert_None},
     {BGR3, G565, kKernel_BGR3_BGRA, kConvert_BGRA_G565, kConvert_None},
     {BGR3, G555, kKernel_BGR3_BGRA, kConvert_BGRA_G555, kConvert_None},
-    {BGR3, YUYV, kKernel_BGR3_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_YUYV},
-    {BGR3, UYVY, kKernel_BGR3_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_UYVY},
+    {BGR3, YUYV, kKernel_BGR3_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_YUYV, &kFusedToYUYV[2]},
+    {BGR3, UYVY, kKernel_BGR3_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_UYVY, &kFusedToYUYV[3]},
 
     {GRAY, BGRA, kKernel_GRAY_BGRA, kConvert_None, kConvert_None},
     {GRAY, VUYA, kKernel_GRAY_BGRA, kConvert_BGRA_VUYA, kConvert_None},
     {GRAY, BGR3, kKernel_GRAY_BGR3, kConvert_None, kConvert_None},
     {GRAY, G565, kKernel_GRAY_BGRA, kConvert_BGRA_G565, kConvert_None},
     {GRAY, G555, kKernel_GRAY_BGRA, kConvert_BGRA_G555, kConvert_None},
-    {GRAY, YUYV, kKernel_GRAY_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_YUYV},
-    {GRAY, UYVY, kKernel_GRAY_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_UYVY},
+    {GRAY, YUYV, kKernel_GRAY_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_YUYV, &kFusedToYUYV[4]},
+    {GRAY, UYVY, kKernel_GRAY_BGRA, kConvert_BGRA_VUYA, kConvert_VUYA_UYVY, &kFusedToYUYV[5]},
     {GRAY, GRAY, kKernel_GRAY_GRAY, kConvert_None, kConvert_None},
 
     {LUT8, BGRA, kKernel_LUT8_BGRA, kConvert_None, kConvert_None},

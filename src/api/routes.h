@@ -18,6 +18,10 @@ struct Route {
   KernelId kernel;  // for planar frames, the kernel of each plane
   ConverterId c1;   // first converter, or kConvert_None
   ConverterId c2;   // second converter, or kConvert_None
+  // The same pair with one converter that gives the bytes of c1 followed by
+  // c2 in one pass, or null: a shortcut, which the general path leaves
+  // unused.
+  const Route* fused = nullptr;
 };
 
 extern const Route kRoutes[];

@@ -91,6 +91,25 @@ inline void PackHalfPair(uint8_t* d, const uint8_t* s) {
   d[Order::kU] = s[kVUYA_U];
 }
 
+// From "BGRA" in one step: the bytes of the "VUYA" row packed, each pixel's
+// Y, U and V as the colour row makes them and the pair's chroma their mean.
+template <class Order>
+inline void PackColourPair(uint8_t* d, const uint8_t* s) {
+  const Yuv c0 = RgbToYuv(s[0], s[1], s[2]);
+  const Yuv c1 = RgbToYuv(s[4], s[5], s[6]);
+  d[Order::kY0] = c0.y;
+  d[Order::kU] = static_cast<uint8_t>((c0.u + c1.u) >> 1);
+  d[Order::kY1] = c1.y;
+  d[Order::kV] = static_cast<uint8_t>((c0.v + c1.v) >> 1);
+}
+
+template <class Order>
+inline void PackColourHalfPair(uint8_t* d, const uint8_t* s) {
+  const Yuv c = RgbToYuv(s[0], s[1], s[2]);
+  d[Order::kY0] = c.y;
+  d[Order::kU] = c.u;
+}
+
 // Row loops. Each converts pairs 0 .. n/2 - 1 and then, for an odd n, the
 // half pair.
 template <class Order>
@@ -116,6 +135,13 @@ void PackRow(uint8_t* dst, const uint8_t* src, int32_t n) {
   const int32_t pairs = n / 2;
   for (int32_t k = 0; k < pairs; ++k) PackPair<Order>(dst + 4 * k, src + 8 * k);
   if (n & 1) PackHalfPair<Order>(dst + 4 * pairs, src + 8 * pairs);
+}
+
+template <class Order>
+void PackColourRow(uint8_t* dst, const uint8_t* src, int32_t n) {
+  const int32_t pairs = n / 2;
+  for (int32_t k = 0; k < pairs; ++k) PackColourPair<Order>(dst + 4 * k, src + 8 * k);
+  if (n & 1) PackColourHalfPair<Order>(dst + 4 * pairs, src + 8 * pairs);
 }
 
 template <void (*kRow)(uint8_t*, const uint8_t*, int32_t)>
@@ -148,6 +174,14 @@ void Convert_YUYV_BGRA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixe
 
 void Convert_UYVY_BGRA(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
   RunRow<ColourRow<UYVYOrder>>(dstRow, srcRow, pixelCount);
+}
+
+void Convert_BGRA_YUYV(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
+  RunRow<PackColourRow<YUYVOrder>>(dstRow, srcRow, pixelCount);
+}
+
+void Convert_BGRA_UYVY(uintptr_t, void* dstRow, const void* srcRow, int32_t pixelCount) {
+  RunRow<PackColourRow<UYVYOrder>>(dstRow, srcRow, pixelCount);
 }
 
 }  // namespace travex

@@ -25,6 +25,8 @@ ConverterTable MakeConverterTable(CpuLevel level) {
   t.fn[kConvert_VUYA_UYVY] = Convert_VUYA_UYVY;
   t.fn[kConvert_YUYV_BGRA] = Convert_YUYV_BGRA;
   t.fn[kConvert_UYVY_BGRA] = Convert_UYVY_BGRA;
+  t.fn[kConvert_BGRA_YUYV] = Convert_BGRA_YUYV;
+  t.fn[kConvert_BGRA_UYVY] = Convert_BGRA_UYVY;
   t.fn[kBlend_Over] = Blend_Over;
   t.fn[kBlend_Under] = Blend_Under;
   t.fence = NoFence;

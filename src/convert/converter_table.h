@@ -24,6 +24,8 @@ enum ConverterId : int {
   kConvert_VUYA_UYVY,
   kConvert_YUYV_BGRA,
   kConvert_UYVY_BGRA,
+  kConvert_BGRA_YUYV,
+  kConvert_BGRA_UYVY,
   kBlend_Over,
   kBlend_Under,
   kConverterCount

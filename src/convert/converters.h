@@ -29,6 +29,10 @@ void Convert_VUYA_YUYV(uintptr_t context, void* dstRow, const void* srcRow, int3
 void Convert_VUYA_UYVY(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
 void Convert_YUYV_BGRA(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
 void Convert_UYVY_BGRA(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
+// "BGRA" to 4:2:2 in one step, the bytes of Convert_BGRA_VUYA followed by
+// Convert_VUYA_YUYV (or _UYVY).
+void Convert_BGRA_YUYV(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
+void Convert_BGRA_UYVY(uintptr_t context, void* dstRow, const void* srcRow, int32_t pixelCount);
 
 // Alpha compositing of 4-byte rows: the finished row (srcRow) over or under
 // the destination row, the result stored in the destination row.

@@ -92,4 +92,31 @@ TEST(Colour422, KnownColours) {
   }
 }
 
+// The one-step rows from "BGRA" against the colour row followed by the
+// pack, over every colour (each pixel paired with a neighbour of another
+// colour) and at odd lengths, where the row ends in a half pair.
+TEST(PackColour422, GivesTheBytesOfTheColourRowAndThePack) {
+  struct Case {
+    const char* name;
+    RowSinkFn fused, pack;
+  };
+  const Case cases[] = {{"YUYV", travex::Convert_BGRA_YUYV, travex::Convert_VUYA_YUYV},
+                        {"UYVY", travex::Convert_BGRA_UYVY, travex::Convert_VUYA_UYVY}};
+  constexpr uint32_t kColours = 1u << 24;
+  Bytes bgra(4 * static_cast<size_t>(kColours));
+  for (uint32_t k = 0; k < kColours; ++k) {
+    const uint32_t c = (k * 2654435761u) & (kColours - 1);  // every colour once, mixed
+    for (int b = 0; b < 3; ++b) bgra[4 * k + b] = static_cast<uint8_t>(c >> (8 * b));
+    bgra[4 * k + 3] = static_cast<uint8_t>(k);
+  }
+  for (const Case& c : cases) {
+    for (const int32_t n : {1, 2, 3, 5, 17, 1921, static_cast<int32_t>(kColours)}) {
+      const Bytes vuya = RunRow(travex::Convert_BGRA_VUYA, bgra, n, 4 * static_cast<size_t>(n));
+      const size_t bytes = 2 * static_cast<size_t>(n);
+      ASSERT_EQ(RunRow(c.fused, bgra, n, bytes), RunRow(c.pack, vuya, n, bytes))
+          << c.name << ", n " << n;
+    }
+  }
+}
+
 }  // namespace

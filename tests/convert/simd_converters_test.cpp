@@ -37,11 +37,12 @@ struct RowShape {
 };
 
 constexpr RowShape kShapes[travex::kConverterCount] = {
-    {"BGRA_VUYA", 4, 4, 3}, {"VUYA_BGRA", 4, 4, 3},  {"VUYA_BGR3", 4, 3, 3},
-    {"BGRA_G565", 4, 2, 3}, {"BGRA_G555", 4, 2, 3},  {"VUYA_G565", 4, 2, 3},
-    {"VUYA_G555", 4, 2, 3}, {"YUYV_VUYA", 2, 4, 2},  {"UYVY_VUYA", 2, 4, 3},
-    {"VUYA_YUYV", 4, 2, 3}, {"VUYA_UYVY", 4, 2, 3},  {"YUYV_BGRA", 2, 4, 2},
-    {"UYVY_BGRA", 2, 4, 3}, {"Blend_Over", 4, 4, 3}, {"Blend_Under", 4, 4, 3},
+    {"BGRA_VUYA", 4, 4, 3},  {"VUYA_BGRA", 4, 4, 3},   {"VUYA_BGR3", 4, 3, 3},
+    {"BGRA_G565", 4, 2, 3},  {"BGRA_G555", 4, 2, 3},   {"VUYA_G565", 4, 2, 3},
+    {"VUYA_G555", 4, 2, 3},  {"YUYV_VUYA", 2, 4, 2},   {"UYVY_VUYA", 2, 4, 3},
+    {"VUYA_YUYV", 4, 2, 3},  {"VUYA_UYVY", 4, 2, 3},   {"YUYV_BGRA", 2, 4, 2},
+    {"UYVY_BGRA", 2, 4, 3},  {"BGRA_YUYV", 4, 2, 3},   {"BGRA_UYVY", 4, 2, 3},
+    {"Blend_Over", 4, 4, 3}, {"Blend_Under", 4, 4, 3},
 };
 
 bool IsBlend(ConverterId id) { return id == travex::kBlend_Over || id == travex::kBlend_Under; }

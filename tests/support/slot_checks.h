@@ -40,9 +40,9 @@ struct ConverterShape {
   bool readsDst;  // the compositing rows
 };
 inline constexpr ConverterShape kConverterShapes[travex::kConverterCount] = {
-    {4, 4, false}, {4, 4, false}, {4, 3, false}, {4, 2, false}, {4, 2, false},
-    {4, 2, false}, {4, 2, false}, {2, 4, false}, {2, 4, false}, {4, 2, false},
-    {4, 2, false}, {2, 4, false}, {2, 4, false}, {4, 4, true},  {4, 4, true}};
+    {4, 4, false}, {4, 4, false}, {4, 3, false}, {4, 2, false}, {4, 2, false}, {4, 2, false},
+    {4, 2, false}, {2, 4, false}, {2, 4, false}, {4, 2, false}, {4, 2, false}, {2, 4, false},
+    {2, 4, false}, {4, 2, false}, {4, 2, false}, {4, 4, true},  {4, 4, true}};
 
 class SlotChecker {
  public:

@@ -242,6 +242,23 @@ template <class Order>
   vst4_u8(dst, d);
 }
 
+// From "BGRA" in one step: 16 pixels into 8 pairs, the bytes of the colour
+// row and the pack above.
+template <class Order>
+[[gnu::always_inline]] inline void PackColourGroup(uint8_t* dst, const uint8_t* src) {
+  const uint8x16x4_t s = vld4q_u8(src);  // B, G, R, A
+  const Yuv8 first = RgbToYuv8(vget_low_u8(s.val[0]), vget_low_u8(s.val[1]), vget_low_u8(s.val[2]));
+  const Yuv8 second =
+      RgbToYuv8(vget_high_u8(s.val[0]), vget_high_u8(s.val[1]), vget_high_u8(s.val[2]));
+  const uint16x8_t y = vreinterpretq_u16_u8(vcombine_u8(first.y, second.y));
+  uint8x8x4_t d;
+  d.val[Order::kV] = vshrn_n_u16(vpaddlq_u8(vcombine_u8(first.v, second.v)), 1);
+  d.val[Order::kU] = vshrn_n_u16(vpaddlq_u8(vcombine_u8(first.u, second.u)), 1);
+  d.val[Order::kY0] = vmovn_u16(y);
+  d.val[Order::kY1] = vshrn_n_u16(y, 8);
+  vst4_u8(dst, d);
+}
+
 // The bytes of the two halves of a register interleaved: 0, 8, 1, 9, ...
 inline uint8x16_t InterleaveHalves(uint8x16_t v) {
   static constexpr uint8_t kIndex[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
@@ -374,6 +391,12 @@ TRAVEX_DEFINE_CONVERTER_ROW(Convert_YUYV_BGRA,
 TRAVEX_DEFINE_CONVERTER_ROW(Convert_UYVY_BGRA,
                             VectorRow<GroupedPixels422<8>, GroupsOf16<ColourGroup<UYVY>, 2, 4>,
                                       travex::Convert_UYVY_BGRA, 2, 4>)
+TRAVEX_DEFINE_CONVERTER_ROW(Convert_BGRA_YUYV,
+                            VectorRow<GroupedPixels<8>, GroupsOf16<PackColourGroup<YUYV>, 4, 2>,
+                                      travex::Convert_BGRA_YUYV, 4, 2>)
+TRAVEX_DEFINE_CONVERTER_ROW(Convert_BGRA_UYVY,
+                            VectorRow<GroupedPixels<8>, GroupsOf16<PackColourGroup<UYVY>, 4, 2>,
+                                      travex::Convert_BGRA_UYVY, 4, 2>)
 TRAVEX_DEFINE_CONVERTER_ROW(Blend_Over,
                             VectorRow<GroupedPixels<8>, BlendRow<true>, travex::Blend_Over, 4, 4>)
 TRAVEX_DEFINE_CONVERTER_ROW(Blend_Under,

@@ -21,6 +21,8 @@
   X(Convert_VUYA_UYVY)                \
   X(Convert_YUYV_BGRA)                \
   X(Convert_UYVY_BGRA)                \
+  X(Convert_BGRA_YUYV)                \
+  X(Convert_BGRA_UYVY)                \
   X(Blend_Over)                       \
   X(Blend_Under)
 

@@ -22,6 +22,8 @@ void InitConvertersNeon(ConverterTable* table, CpuLevel level) {
   fn[kConvert_VUYA_UYVY] = neon::Convert_VUYA_UYVY;
   fn[kConvert_YUYV_BGRA] = neon::Convert_YUYV_BGRA;
   fn[kConvert_UYVY_BGRA] = neon::Convert_UYVY_BGRA;
+  fn[kConvert_BGRA_YUYV] = neon::Convert_BGRA_YUYV;
+  fn[kConvert_BGRA_UYVY] = neon::Convert_BGRA_UYVY;
   fn[kBlend_Over] = neon::Blend_Over;
   fn[kBlend_Under] = neon::Blend_Under;
 }

@@ -35,6 +35,10 @@
   X(Stream_YUYV_BGRA)                \
   X(Convert_UYVY_BGRA)               \
   X(Stream_UYVY_BGRA)                \
+  X(Convert_BGRA_YUYV)               \
+  X(Stream_BGRA_YUYV)                \
+  X(Convert_BGRA_UYVY)               \
+  X(Stream_BGRA_UYVY)                \
   X(Blend_Over)                      \
   X(Blend_Under)
 

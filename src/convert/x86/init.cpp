@@ -36,6 +36,10 @@ void InitConvertersSse2(ConverterTable* table, CpuLevel level) {
   stream[kConvert_YUYV_BGRA] = sse2::Stream_YUYV_BGRA;
   fn[kConvert_UYVY_BGRA] = sse2::Convert_UYVY_BGRA;
   stream[kConvert_UYVY_BGRA] = sse2::Stream_UYVY_BGRA;
+  fn[kConvert_BGRA_YUYV] = sse2::Convert_BGRA_YUYV;
+  stream[kConvert_BGRA_YUYV] = sse2::Stream_BGRA_YUYV;
+  fn[kConvert_BGRA_UYVY] = sse2::Convert_BGRA_UYVY;
+  stream[kConvert_BGRA_UYVY] = sse2::Stream_BGRA_UYVY;
   fn[kBlend_Over] = sse2::Blend_Over;
   fn[kBlend_Under] = sse2::Blend_Under;
   table->fence = sse2::FenceStreamedStores;
@@ -70,6 +74,10 @@ void InitConvertersAvx2(ConverterTable* table, CpuLevel level) {
   stream[kConvert_YUYV_BGRA] = avx2::Stream_YUYV_BGRA;
   fn[kConvert_UYVY_BGRA] = avx2::Convert_UYVY_BGRA;
   stream[kConvert_UYVY_BGRA] = avx2::Stream_UYVY_BGRA;
+  fn[kConvert_BGRA_YUYV] = avx2::Convert_BGRA_YUYV;
+  stream[kConvert_BGRA_YUYV] = avx2::Stream_BGRA_YUYV;
+  fn[kConvert_BGRA_UYVY] = avx2::Convert_BGRA_UYVY;
+  stream[kConvert_BGRA_UYVY] = avx2::Stream_BGRA_UYVY;
   fn[kBlend_Over] = avx2::Blend_Over;
   fn[kBlend_Under] = avx2::Blend_Under;
 }
