@@ -6,14 +6,16 @@ of each workload, travex's and each peer's, counted by callgrind.
 
   bench/compare.py [--build build/default] [--cpu 3] [--repetitions 21]
                    [--rounds 3] [--instructions | --no-time] [--sweep]
-                   [--json out.json]
+                   [--warm] [--json out.json]
 
 The programs run pinned to one processor, workload by workload (travex,
 the peers, the floor, back to back), in rounds that each take a share of
 the repetitions; the medians are taken over all the repetitions. The floor
 is the faster of its two kinds of store (floor.h). Instruction counts do
 not move with the machine's load, so they are the figures to trust on a
-busy machine. --no-time prints the instruction table alone. --sweep
+busy machine. --warm adds travex and the floor timed with the frames left
+in the caches (the same call over and over). --no-time prints the
+instruction table alone. --sweep
 prints instead the strong-reduction sweep (BGRA 1920x1080 to 1280 .. 80
 wide, every filter). --json saves the tables for bench/chart.py.
 """
@@ -123,17 +125,29 @@ def timing(a, ids):
     times = {}
     for reps in per_round:
         for wid in ids:
-            pattern = "^%s(/|$)" % wid
+            pattern = "^%s%s(/|$)" % (wid, "(_warm)?" if a.warm else "")
             for program in programs:
                 for name, t in run(program, a.cpu, reps, a.min_time, pattern).items():
                     times.setdefault(name, []).extend(t)
     return {k: median(v) for k, v in times.items()}
 
 
+def warm_cells(times, wid, row):
+    """The warm columns of a workload: travex and the floor with the frames
+    left in the caches (travex_bench and floor_bench's <id>_warm)."""
+    mine, floor = times.get(wid + "_warm"), floor_of(times, wid + "_warm")
+    if not mine or not floor:
+        return " - | - | - |"
+    row.update(warm_ns=mine, warm_floor_ns=floor, warm_floor_ratio=mine / floor)
+    return " %s | %s | %.2f |" % (fmt(mine), fmt(floor), mine / floor)
+
+
 def time_table(a, times):
     rows = []
-    print("| id | work | travex | fastest peer | travex / peer | floor | travex / floor | target |")
-    print("|---|---|---|---|---|---|---|---|")
+    warm = " travex warm | floor warm | travex / floor warm |" if a.warm else ""
+    print("| id | work | travex | fastest peer | travex / peer | floor | travex / floor | target |"
+          + warm)
+    print("|---|---|---|---|---|---|---|---|" + "---|" * warm.count("|"))
     for wid, work, counted, shown, target in WORKLOADS:
         if wid not in times:
             continue
@@ -158,9 +172,10 @@ def time_table(a, times):
         if floor:
             row.update(floor_ns=floor, floor_ratio=mine / floor)
             floor_text, floor_ratio = fmt(floor), "%.2f" % (mine / floor)
+        cells = warm_cells(times, wid, row) if a.warm else ""
         rows.append(row)
         print("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
-            wid, work, fmt(mine), peer_text, ratio_text, floor_text, floor_ratio, target))
+            wid, work, fmt(mine), peer_text, ratio_text, floor_text, floor_ratio, target) + cells)
 
     print()
     print("| reduction by two | travex us / source Mpx | source GB/s | libyuv us / source Mpx "
@@ -293,6 +308,8 @@ def main():
     p.add_argument("--jobs", type=int, default=4, help="callgrind runs at once")
     p.add_argument("--sweep", action="store_true",
                    help="only the strong-reduction sweep: time and instructions per frame")
+    p.add_argument("--warm", action="store_true",
+                   help="also time travex and the floor with the frames left in the caches")
     p.add_argument("--json")
     a = p.parse_args()
     wanted = re.compile(a.filter)

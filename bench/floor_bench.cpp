@@ -1,6 +1,7 @@
 // The floor contender (floor.h) on every shared workload and the reductions
 // by two: <workload>/floor_cached and <workload>/floor_streamed, timed as
-// travex_bench times the calls (cold caches, T1 hot).
+// travex_bench times the calls (cold caches, T1 hot; <workload>_warm with
+// the frames left in the caches).
 #include <string>
 #include <utility>
 
@@ -28,7 +29,10 @@ const int kRegistered = [] {
           ->Unit(hot ? benchmark::kNanosecond : benchmark::kMicrosecond);
     }
   };
-  for (const bench::Workload& w : bench::kWorkloads) add(w.name, bench::FloorOf(w), w.hot);
+  for (const bench::Workload& w : bench::kWorkloads) {
+    add(w.name, bench::FloorOf(w), w.hot);
+    if (!w.hot) add(std::string(w.name) + "_warm", bench::FloorOf(w), true);
+  }
   for (const bench::SeriesSize& s : bench::kSeries) {
     add(s.name, bench::FloorOfSeries(s.width, s.height), false);
   }

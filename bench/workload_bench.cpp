@@ -1,5 +1,6 @@
 // The shared workloads (workloads.h) through the public entry, as a caller
-// makes them: W1..W10, T1, the strong-reduction sweep and the reductions by
+// makes them: W1..W10 (with caches evicted before each call, and as
+// <id>_warm without), T1, the strong-reduction sweep and the reductions by
 // two of the size series.
 #include <cstdint>
 #include <string>
@@ -37,6 +38,8 @@ const int kRegistered = [] {
   };
   for (const bench::Workload& w : bench::kWorkloads) {
     add(w.name, w.in, w.out, w.mode, w.flags, !w.hot);
+    // The same call over and over with its frames left in the caches.
+    if (!w.hot) add(std::string(w.name) + "_warm", w.in, w.out, w.mode, w.flags, false);
   }
   for (const int32_t width : bench::kSweepWidths) {
     for (const bench::SweepFilter& f : bench::kSweepFilters) {

@@ -128,9 +128,12 @@ namespace {
 // the bottom one by 65536 - w (the same bytes: a + ((d * w + 32768) >> 16)
 // equals b + ((-d * (65536 - w) + 32768) >> 16) for every d), so that the
 // weight u is below 32768 and reads as a positive 16-bit number. Then
-// (d * u + 32768) >> 16 is the high half of d * u plus the top bit of its
-// low half, or for an even u, in one rounding multiply, the high half of
-// 2 * d * (u / 2) rounded: _mm256_mulhrs_epi16(d, u / 2).
+// (d * u + 32768) >> 16, which is floor(x + 1/2) for x = d * u / 65536, is
+// for an even u one rounding multiply, the high half of 2 * d * (u / 2)
+// rounded: _mm256_mulhrs_epi16(d, u / 2). For an odd u it is floor(2x) -
+// floor(x) (Hermite's identity), where floor(2x) is the high half h of
+// 2d * u and floor(x) is h >> 1: so the rows take the doubled difference 2d
+// from their multiply-add.
 struct VerticalBlend {
   const uint8_t* from;  // the row blended from, and the row blended to
   const uint8_t* to;
@@ -144,26 +147,35 @@ inline VerticalBlend MakeVerticalBlend(const uint8_t* top, const uint8_t* bottom
   return {flip ? bottom : top, flip ? top : bottom, u, weight == 32768, (u & 1) == 0};
 }
 
-// (d * u + 32768) >> 16 of 16-bit lanes d; factor is u / 2 for an even u.
+// (d * u + 32768) >> 16 of 16-bit lanes: for an even u from d and the
+// factor u / 2, for an odd u from 2d and the factor u.
 template <bool kEven>
 TRAVEX_TARGET_AVX2 inline __m256i ScaleByWeight(__m256i d, __m256i factor) {
   if constexpr (kEven) {
     return _mm256_mulhrs_epi16(d, factor);
   } else {
-    return _mm256_add_epi16(_mm256_mulhi_epi16(d, factor),
-                            _mm256_srli_epi16(_mm256_mullo_epi16(d, factor), 15));
+    const __m256i twice = _mm256_mulhi_epi16(d, factor);
+    return _mm256_sub_epi16(twice, _mm256_srai_epi16(twice, 1));
   }
 }
 
+// The byte factors (-1, 1) of the differences b - a, or (-2, 2) of the
+// doubled ones an odd weight takes.
+template <bool kEven>
+TRAVEX_TARGET_AVX2 inline __m256i DifferenceFactors() {
+  return _mm256_set1_epi16(kEven ? 0x01FF : 0x02FE);
+}
+
 // Thirty-two blended bytes of rows t (blended from) and b. The differences
-// b - t come from a multiply-add of the interleaved bytes by (-1, 1). With
+// b - t (or twice them) come from a multiply-add of the interleaved bytes by
+// (-1, 1) (or (-2, 2)). With
 // u below 32768 the scaled difference lies in -127 .. 127, so it packs into
 // signed bytes and adds to t byte by byte, the sum being the blend, which
 // is a byte. The unpacks work within 128-bit lanes and the pack undoes them
 // in the same lanes, so bytes stay in place.
 template <bool kEven>
 TRAVEX_TARGET_AVX2 inline __m256i Blend32(__m256i t, __m256i b, __m256i factor) {
-  const __m256i signs = _mm256_set1_epi16(0x01FF);
+  const __m256i signs = DifferenceFactors<kEven>();
   const __m256i dl = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, b), signs);
   const __m256i dh = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, b), signs);
   const __m256i step =
@@ -386,7 +398,8 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
 // The shuffles, weights and factors of chunk k as the vectors of its two
 // halves: half 0 makes runs 0 and 2, half 1 runs 1 and 3, one per lane.
 // Even weights are kept halved, ready for the rounding multiply. Unit
-// factors are the constant (-1, 1), so their plane is not read.
+// factors are the constant (-1, 1), or (-2, 2) for odd weights, so their
+// plane is not read.
 struct ChunkVectors {
   __m256i take[2], weight[2], factor[2];
 };
@@ -401,32 +414,34 @@ TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const ResamplePlan& plan, int32
     v.take[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.weight) + half);
     v.weight[half] = kEvenWeights ? _mm256_srli_epi16(w, 1) : w;
-    v.factor[half] = kUnitFactors ? _mm256_set1_epi16(0x01FF) : _mm256_loadu_si256(factors + half);
+    v.factor[half] =
+        kUnitFactors ? DifferenceFactors<kEvenWeights>() : _mm256_loadu_si256(factors + half);
   }
   return v;
 }
 
 // One half of a chunk from its two windows: the L and H bytes shuffled out
 // as the low and high bytes of 16-bit lanes, their scaled difference taken
-// by a multiply-add of bytes, and blended with a weight per lane. The high
-// half of d * w plus the top bit of its low half is (d * w + 32768) >> 16
-// for the plan's weights, all below 32768, or for even weights the one
-// rounding multiply of ScaleByWeight.
-template <bool kEvenWeights>
+// by a multiply-add of bytes, and blended with a weight per lane by
+// ScaleByWeight (the plan's weights are all below 32768). Odd weights take
+// the doubled difference: from the unit factors doubled, or the plan's
+// factors' differences added to themselves.
+template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ChunkVectors& v, int half, const uint8_t* low,
                                               const uint8_t* high) {
   const __m256i x = _mm256_shuffle_epi8(LoadLanes(low, high), v.take[half]);
-  const __m256i d = _mm256_maddubs_epi16(x, v.factor[half]);
+  __m256i d = _mm256_maddubs_epi16(x, v.factor[half]);
+  if (!kUnitFactors && !kEvenWeights) d = _mm256_add_epi16(d, d);
   const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
   return _mm256_add_epi16(l, ScaleByWeight<kEvenWeights>(d, v.weight[half]));
 }
 
 // The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3]
 // (the pack puts runs 0, 2 | 1, 3 in order).
-template <bool kEvenWeights>
+template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ChunkVectors& v, const uint8_t* const* w) {
-  return _mm256_packus_epi16(PlannedHalf<kEvenWeights>(v, 0, w[0], w[2]),
-                             PlannedHalf<kEvenWeights>(v, 1, w[1], w[3]));
+  return _mm256_packus_epi16(PlannedHalf<kUnitFactors, kEvenWeights>(v, 0, w[0], w[2]),
+                             PlannedHalf<kUnitFactors, kEvenWeights>(v, 1, w[1], w[3]));
 }
 
 template <bool kUnitFactors, bool kEvenWeights>
@@ -434,7 +449,8 @@ TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t
                                                const uint8_t* src) {
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
   const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
-  return PlannedChunk<kEvenWeights>(LoadChunk<kUnitFactors, kEvenWeights>(plan, k), w);
+  return PlannedChunk<kUnitFactors, kEvenWeights>(LoadChunk<kUnitFactors, kEvenWeights>(plan, k),
+                                                  w);
 }
 
 // How far ahead of its window each chunk asks for source bytes. A frame's
@@ -456,46 +472,64 @@ TRAVEX_TARGET_AVX2 inline void PrefetchAhead(const uint8_t* window) {
 }
 
 // Chunks from .. to - 1, each loading its own vectors.
-template <bool kUnitFactors, bool kEvenWeights>
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
 TRAVEX_TARGET_AVX2 void PlannedRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
-                                     int32_t from, int32_t to, bool prefetch) {
+                                     int32_t from, int32_t to) {
   for (int32_t k = from; k < to; ++k) {
-    if (prefetch) PrefetchAhead(src + plan.bases[4 * static_cast<size_t>(k)]);
+    if (kPrefetch) PrefetchAhead(src + plan.bases[4 * static_cast<size_t>(k)]);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
                         PlannedChunk<kUnitFactors, kEvenWeights>(plan, k, src));
   }
 }
 
-// Chunks from .. to - 1 of the steady run: one chunk's vectors throughout,
-// the windows moving on by the stride.
-template <bool kUnitFactors, bool kEvenWeights>
+// The steady run's chunks, count of them from out on: one chunk's vectors
+// throughout, its first window at w0 moving on by the stride and the other
+// three at the same distances from it.
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
+TRAVEX_TARGET_AVX2 void SteadyChunks(const ChunkVectors& v, const uint8_t* w0, ptrdiff_t apart1,
+                                     ptrdiff_t apart2, ptrdiff_t apart3, ptrdiff_t stride,
+                                     uint8_t* out, int32_t count) {
+  for (int32_t k = 0; k < count; ++k, w0 += stride, out += kChunkBytes) {
+    const uint8_t* const w[4] = {w0, w0 + apart1, w0 + apart2, w0 + apart3};
+    if (kPrefetch) PrefetchAhead(w0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        PlannedChunk<kUnitFactors, kEvenWeights>(v, w));
+  }
+}
+
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
 TRAVEX_TARGET_AVX2 void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
-                                    int32_t from, int32_t to, bool prefetch) {
-  const ChunkVectors v = LoadChunk<kUnitFactors, kEvenWeights>(plan, from);
+                                    int32_t from, int32_t to) {
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
-  const ptrdiff_t stride = plan.steadyStride;
-  ptrdiff_t at = 0;
-  for (int32_t k = from; k < to; ++k, at += stride) {
-    const uint8_t* const w[4] = {src + base[0] + at, src + base[1] + at, src + base[2] + at,
-                                 src + base[3] + at};
-    if (prefetch) PrefetchAhead(w[0]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
-                        PlannedChunk<kEvenWeights>(v, w));
+  SteadyChunks<kUnitFactors, kEvenWeights, kPrefetch>(
+      LoadChunk<kUnitFactors, kEvenWeights>(plan, from), src + base[0], base[1] - base[0],
+      base[2] - base[0], base[3] - base[0], plan.steadyStride,
+      out + kChunkBytes * static_cast<size_t>(from), to - from);
+}
+
+// The whole chunks of a row: the steady run, if any, between the chunks
+// before and after it.
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
+TRAVEX_TARGET_AVX2 void WholeChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+                                    int32_t whole) {
+  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
+  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
+  if (first < end) {
+    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, 0, first);
+    SteadyRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, first, end);
+    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, end, whole);
+  } else {
+    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, 0, whole);
   }
 }
 
 template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes / kChunkBytes;
-  const bool prefetch = PlannedPrefetches(plan, whole);
-  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
-  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
-  if (first < end) {
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, first, prefetch);
-    SteadyRange<kUnitFactors, kEvenWeights>(plan, src, out, first, end, prefetch);
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, end, whole, prefetch);
+  if (PlannedPrefetches(plan, whole)) {
+    WholeChunks<kUnitFactors, kEvenWeights, true>(plan, src, out, whole);
   } else {
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, whole, prefetch);
+    WholeChunks<kUnitFactors, kEvenWeights, false>(plan, src, out, whole);
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {
