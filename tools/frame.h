@@ -41,12 +41,18 @@ struct CallOptions {
   CropRect crop{};  // used with MODE_CROP, in 1/256 pixel of the source
 };
 
+// A palette of B, G, R, A entries as V, U, Y, A, for YUV destinations (one
+// library call).
+std::vector<uint8_t> PaletteAsYuv(const std::vector<uint8_t>& bgra);
+
 // Scales and converts src into dst, whose format and size are set (and whose
 // pixels are the background when blending). Frames of odd size keep every
 // stored sample: planar chroma of ((w + 1) / 2) x ((h + 1) / 2) samples and
-// the whole last pair of a 4:2:2 row are read and written. Returns false
-// when the library refuses.
-bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options);
+// the whole last pair of a 4:2:2 row are read and written. A "LUT8" source's
+// palette is turned into YUV for a YUV destination, unless `yuvPalette`
+// holds it so already. Returns false when the library refuses.
+bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options,
+                  const std::vector<uint8_t>* yuvPalette = nullptr);
 
 }  // namespace travex_tool
 

@@ -49,6 +49,48 @@ void Interleave(const uint8_t* first, const uint8_t* second, size_t n, uint8_t* 
   }
 }
 
+// Byte places of the first luma, U, second luma and V sample in a 4:2:2 pair.
+struct PairOrder {
+  int y0, u, y1, v;
+};
+PairOrder PairOrderOf(FourCC packed) {
+  return packed == FOURCC_UYVY ? PairOrder{1, 0, 3, 2} : PairOrder{0, 1, 2, 3};
+}
+
+// yuv422p planes (luma, then U and V of ((w + 1) / 2) x h) from packed 4:2:2
+// rows of whole pairs, and back; an odd row's last pair has one luma
+// sample, whose partner is made as a copy of it.
+void SplitPairs(const uint8_t* packed, PairOrder o, size_t w, int32_t h, uint8_t* planes) {
+  const size_t cw = (w + 1) / 2, n = w * static_cast<size_t>(h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = packed + y * 4 * cw;
+    uint8_t* luma = planes + y * w;
+    uint8_t* u = planes + n + y * cw;
+    uint8_t* v = u + cw * h;
+    for (size_t i = 0; i < cw; ++i) {
+      luma[2 * i] = row[4 * i + o.y0];
+      if (2 * i + 1 < w) luma[2 * i + 1] = row[4 * i + o.y1];
+      u[i] = row[4 * i + o.u];
+      v[i] = row[4 * i + o.v];
+    }
+  }
+}
+void JoinPairs(const uint8_t* planes, size_t w, int32_t h, PairOrder o, uint8_t* packed) {
+  const size_t cw = (w + 1) / 2, n = w * static_cast<size_t>(h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* luma = planes + y * w;
+    const uint8_t* u = planes + n + y * cw;
+    const uint8_t* v = u + cw * h;
+    uint8_t* row = packed + y * 4 * cw;
+    for (size_t i = 0; i < cw; ++i) {
+      row[4 * i + o.y0] = luma[2 * i];
+      row[4 * i + o.u] = u[i];
+      row[4 * i + o.y1] = 2 * i + 1 < w ? luma[2 * i + 1] : luma[2 * i];
+      row[4 * i + o.v] = v[i];
+    }
+  }
+}
+
 uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>(v << 3 | v >> 2); }
 uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
 
@@ -78,8 +120,7 @@ FourCC LibrarySource(FourCC code, bool alpha) {
 }
 
 FourCC LibraryDestination(FourCC code, FourCC librarySource) {
-  const bool grey = code == FOURCC_GRAY || code == kGray16le || code == kGray16be || code == kYa8;
-  if (grey) return librarySource == FOURCC_GRAY ? FOURCC_GRAY : FOURCC_VUYA;
+  if (IsGreyFamily(code)) return librarySource == FOURCC_GRAY ? FOURCC_GRAY : FOURCC_VUYA;
   if (code == kNv12 || code == kNv21) return FOURCC_I420;
   if (code == kI422) return FOURCC_YUYV;
   if (code == kI444 || code == kYuva444p) return FOURCC_VUYA;
@@ -101,19 +142,9 @@ void Unpack(const Frame& in, FourCC to, Frame* out) {
     if (in.format == kNv21) std::swap(u, v);
     Deinterleave(s + n, chroma, u, v);
   } else if (in.format == kI422) {
-    const size_t cw = (w + 1) / 2;
-    for (int32_t y = 0; y < in.height; ++y) {
-      const uint8_t* luma = s + y * w;
-      const uint8_t* u = s + n + y * cw;
-      const uint8_t* v = u + cw * in.height;
-      uint8_t* row = d + y * 4 * cw;
-      for (size_t i = 0; i < cw; ++i) {
-        row[4 * i] = luma[2 * i];
-        row[4 * i + 1] = u[i];
-        row[4 * i + 2] = 2 * i + 1 < w ? luma[2 * i + 1] : luma[2 * i];
-        row[4 * i + 3] = v[i];
-      }
-    }
+    JoinPairs(s, w, in.height, PairOrderOf(to), d);
+  } else if (IsPacked422(in.format) && to == kI422) {
+    SplitPairs(s, PairOrderOf(in.format), w, in.height, d);
   } else if (in.format == kI444 || in.format == kYuva444p) {
     const bool alpha = in.format == kYuva444p;
     for (size_t i = 0; i < n; ++i) {
@@ -175,19 +206,9 @@ void Pack(const Frame& in, Frame* out) {
     if (out->format == kNv21) std::swap(u, v);
     Interleave(u, v, chroma, d + n);
   } else if (out->format == kI422) {
-    const size_t cw = (w + 1) / 2;
-    for (int32_t y = 0; y < out->height; ++y) {
-      const uint8_t* row = s + y * 4 * cw;
-      uint8_t* luma = d + y * w;
-      uint8_t* u = d + n + y * cw;
-      uint8_t* v = u + cw * out->height;
-      for (size_t i = 0; i < cw; ++i) {
-        luma[2 * i] = row[4 * i];
-        if (2 * i + 1 < w) luma[2 * i + 1] = row[4 * i + 2];
-        u[i] = row[4 * i + 1];
-        v[i] = row[4 * i + 3];
-      }
-    }
+    SplitPairs(s, PairOrderOf(in.format), w, out->height, d);
+  } else if (IsPacked422(out->format) && in.format == kI422) {
+    JoinPairs(s, w, out->height, PairOrderOf(out->format), d);
   } else if (out->format == kI444 || out->format == kYuva444p) {
     for (size_t i = 0; i < n; ++i) {
       d[i] = s[4 * i + 2];

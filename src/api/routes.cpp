@@ -1,5 +1,9 @@
 #include "api/routes.h"
 
+#include <cstdint>
+
+#include "api/formats.h"
+
 namespace travex {
 namespace {
 
@@ -25,7 +29,7 @@ const Route kFusedToYUYV[] = {
 // Palette sources store their entries as the destination's colour space
 // (B, G, R, A for RGB destinations; V, U, Y, A for YUV ones), so they need
 // no colour conversion.
-const Route kRoutes[] = {
+constexpr Route kRoutes[] = {
     {BGRA, BGRA, kKernel_BGRA_BGRA, kConvert_None, kConvert_None},
     {BGRA, VUYA, kKernel_BGRA_BGRA, kConvert_BGRA_VUYA, kConvert_None},
     {BGRA, BGR3, kKernel_BGRA_BGR3, kConvert_None, kConvert_None},
@@ -90,11 +94,33 @@ const Route kRoutes[] = {
 };
 const size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
-const Route* FindRoute(FourCC src, FourCC dst) {
-  for (size_t i = 0; i < kRouteCount; ++i) {
-    if (kRoutes[i].src == src && kRoutes[i].dst == dst) return &kRoutes[i];
+namespace {
+
+constexpr bool EveryPairOnce() {
+  for (size_t i = 0; i < sizeof(kRoutes) / sizeof(kRoutes[0]); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (kRoutes[i].src == kRoutes[j].src && kRoutes[i].dst == kRoutes[j].dst) return false;
+    }
   }
-  return nullptr;
+  return true;
 }
+static_assert(EveryPairOnce(), "a pair routed twice");
+
+// Filled from kRoutes (a route naming a code outside the format table does
+// not compile).
+constexpr RouteIndex MakeRouteIndex() {
+  RouteIndex index{};
+  for (auto& row : index.route) {
+    for (int8_t& r : row) r = -1;
+  }
+  for (size_t i = 0; i < sizeof(kRoutes) / sizeof(kRoutes[0]); ++i) {
+    index.route[FormatIndex(kRoutes[i].src)][FormatIndex(kRoutes[i].dst)] = static_cast<int8_t>(i);
+  }
+  return index;
+}
+
+}  // namespace
+
+constexpr RouteIndex kRouteIndex = MakeRouteIndex();
 
 }  // namespace travex

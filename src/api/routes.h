@@ -5,7 +5,9 @@
 #define TRAVEX_API_ROUTES_H
 
 #include <cstddef>
+#include <cstdint>
 
+#include "api/formats.h"
 #include "convert/converter_table.h"
 #include "scale/kernel_table.h"
 #include "travex.h"
@@ -27,8 +29,26 @@ struct Route {
 extern const Route kRoutes[];
 extern const size_t kRouteCount;
 
+// The route of each pair of formats, by their rows in the format table: an
+// index into kRoutes, or -1 for a pair that is not served.
+struct RouteIndex {
+  int8_t route[kFormatCount][kFormatCount];
+};
+extern const RouteIndex kRouteIndex;
+
+// The route of a pair given by the rows of its formats in kFormats, or null
+// when the pair is not served. (Inline, with FindRoute: the entry looks up
+// a route on every call, in the same few steps for every pair.)
+inline const Route* RouteOfFormats(int src, int dst) {
+  const int r = kRouteIndex.route[src][dst];
+  return r >= 0 ? &kRoutes[r] : nullptr;
+}
+
 // The route of a pair, or null when the pair is not served.
-const Route* FindRoute(FourCC src, FourCC dst);
+inline const Route* FindRoute(FourCC src, FourCC dst) {
+  const int s = FormatIndex(src), d = FormatIndex(dst);
+  return s >= 0 && d >= 0 ? RouteOfFormats(s, d) : nullptr;
+}
 
 }  // namespace travex
 

@@ -165,6 +165,12 @@ void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& 
 // average of its two source rows, which no other row uses. (The cache and
 // the output are made only for the rows that go through them.)
 void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, const Scratch& s) {
+  if (plan.pairFrame != nullptr) {
+    const ptrdiff_t pitch = job.srcPitch;
+    plan.pairFrame(job.dst, job.dstPitch, job.src + plan.runOffset + pitch * plan.pairFirst, pitch,
+                   pitch * plan.pairStride, plan.width, job.dstHeight);
+    return;
+  }
   if (plan.onePassPair != nullptr) {
     OnePassPairs(job, plan);
     return;

@@ -21,6 +21,7 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.halveFrom = prefilters ? rows.filters.halveFrom[shape.mid] : nullptr;
   // It averages into rows of its own layout.
   ops.halvePairFrom = prefilters && mid == out ? rows.filters.halvePairFrom[shape.mid] : nullptr;
+  ops.halvePairFrame = prefilters && mid == out ? rows.filters.halvePairFrame[shape.mid] : nullptr;
   ops.halvePairRows = prefilters && mid == out ? rows.filters.halvePairRows[shape.mid] : nullptr;
   ops.streamHalvePairRows =
       prefilters && mid == out ? rows.filters.streamHalvePairRows[shape.mid] : nullptr;

@@ -264,8 +264,9 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 
 // Pairs written straight into the destination with each row one
 // halving of the run straight out of the source: one row does the pair
-// where the level has it (short rows, or rows of any length in one pass
-// over both, stored as the destination takes them), else the halving
+// where the level has it (short rows, every pair of the frame in one call
+// where it can, or rows of any length in one pass over both, stored as the
+// destination takes them), else the halving
 // fills the slots. (One halving pass makes the working width twice
 // dstWidth.)
 void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
@@ -275,6 +276,9 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   }
   if (p->streamWrites) {
     p->onePassPair = ops.streamHalvePairRows;
+  } else if (ops.halvePairFrame != nullptr && p->width <= kHalvePairMaxLength) {
+    p->pairFrame = ops.halvePairFrame;
+    return;
   } else if (ops.halvePairFrom != nullptr && p->width <= kHalvePairMaxLength) {
     p->onePassPair = ops.halvePairFrom;
   } else {

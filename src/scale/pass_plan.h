@@ -70,6 +70,8 @@ struct PassPlan {
   // length in one pass over both, or that streamed), or else (null) the
   // halving that fills the two slots, which are averaged from there.
   HalvePairFromFn onePassPair = nullptr;
+  // Short pairs of the whole frame in one call (onePassPair is then null).
+  HalvePairFrameFn pairFrame = nullptr;
   HalveFromFn slotHalving = nullptr;
   bool handOver = false;  // cached rows of the output layout go to a sink that
                           // only reads them as they are, not through the

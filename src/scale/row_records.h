@@ -48,6 +48,10 @@ struct FilterRows {
   // Short rows of a reduction by two down the frame: the two halvings and
   // their average in one row (4-byte rows only).
   HalvePairFromFn halvePairFrom[kRowLayoutCount];
+  // The same for every pair of a frame in one call: a shortcut of the
+  // levels where it pays (AVX2), empty elsewhere, whose reference is the
+  // plain pair row called row by row.
+  HalvePairFrameFn halvePairFrame[kRowLayoutCount];
   // Pairs of any length in one pass over both rows, stored as they are or
   // past the caches: a shortcut of the levels where it pays (AVX2, and
   // NEON without the streamed form), empty elsewhere, whose composition

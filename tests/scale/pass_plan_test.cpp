@@ -11,6 +11,7 @@
 #include "api/options.h"
 #include "scale/units.h"
 #include "support/kernels.h"
+#include "support/levels.h"
 
 namespace travex {
 namespace {
@@ -176,6 +177,42 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairLoop, c.paired) << c.what;
 }
 
+// Short pairs of 4-byte rows go to the level's frame row, all of them in
+// one call, where the level has one: not past the short rows' length, nor
+// through a sink, nor on the general path.
+TEST(PassPlan, ShortPairsOfAFrameGoToTheFrameRowInOneCall) {
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  struct Case {
+    const char* what;
+    Planned p;
+    bool frame;
+  } cases[] = {
+      {"16x16 to 8x8", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)}, true},
+      {"the longest short rows, mirrored down",
+       {kKernel_BGRA_BGRA, 64, 6, 32, 3, FILTER_LINEAR, {0, 5 * 256, 63 * 256, 0}},
+       true},
+      {"rows past the short ones",
+       {kKernel_BGRA_BGRA, 66, 4, 33, 2, FILTER_LINEAR, Whole(66, 4)},
+       false},
+      {"through a sink",
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), &sink},
+       false},
+      {"general path",
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), nullptr, true},
+       false},
+  };
+  for (CpuLevel level : travex_test::MachineLevels()) {
+    const KernelTable table = MakeKernelTable(level);
+    const KernelOps& ops = table.ops[kKernel_BGRA_BGRA];
+    for (Case& c : cases) {
+      const PassPlan plan = c.p.Replan(ops);
+      const HalvePairFrameFn want = c.frame ? ops.halvePairFrame : nullptr;
+      EXPECT_EQ(plan.pairFrame, want) << c.what << " at " << travex_test::LevelName(level);
+      EXPECT_FALSE(plan.pairFrame && plan.onePassPair) << c.what;
+    }
+  }
+}
+
 // Rows go to the streamed sink where the job has one and its destination
 // reaches streamFrom bytes; never on the general path.
 TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
@@ -280,7 +317,7 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       }
     }
     EXPECT_FALSE(b.wholeH || b.source != RowSource::kResampled || b.directWrites ||
-                 b.singleRowFetch || b.pairLoop || b.onePassPair || b.slotHalving ||
+                 b.singleRowFetch || b.pairLoop || b.onePassPair || b.pairFrame || b.slotHalving ||
                  b.streamWrites);
   }
 }

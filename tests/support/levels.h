@@ -88,6 +88,8 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
         {std::string("halveFrom[") + LayoutName(s) + "]", Address(rows.filters.halveFrom[s])});
     slots.push_back({std::string("halvePairFrom[") + LayoutName(s) + "]",
                      Address(rows.filters.halvePairFrom[s])});
+    slots.push_back({std::string("halvePairFrame[") + LayoutName(s) + "]",
+                     Address(rows.filters.halvePairFrame[s])});
     slots.push_back({std::string("halvePairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.halvePairRows[s])});
     slots.push_back({std::string("streamHalvePairRows[") + LayoutName(s) + "]",

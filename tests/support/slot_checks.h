@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +158,39 @@ class SlotChecker {
         want(out.Want(), t, b, n);
         got(out.Got(), t, b, n);
         ASSERT_TRUE(out.Same()) << "length " << n;
+      }
+    }
+  }
+
+  // The pairs of a frame in one call, as the pair row makes each: every
+  // short length, a few rows, pairs forwards and mirrored, rows apart by
+  // more than a pair, a destination between guard bytes whose rows have
+  // gaps (left unwritten) or run bottom-up.
+  void HalvePairFrame(travex::HalvePairFromFn want, travex::HalvePairFrameFn got, int bytes) {
+    ASSERT_NE(want, nullptr) << "a vector row without a plain one";
+    struct Case {
+      int32_t rows;
+      int stride;  // source rows from one pair to the next
+      int outGap;  // pixels between destination rows; mirrored when negative
+    };
+    const Case kCases[] = {{1, 2, 0}, {3, 2, 1}, {5, -2, 0}, {4, 3, -2}, {8, -5, 3}};
+    for (int32_t n = 2; n <= travex::kHalvePairMaxLength; ++n) {
+      for (const Case& c : kCases) {
+        const ptrdiff_t pitch = static_cast<ptrdiff_t>(n + n % 3) * bytes;
+        const int32_t sourceRows = std::abs(c.stride) * (c.rows - 1) + 2;
+        const uint8_t* frame = top_.Fill(rng_, static_cast<size_t>(pitch) * sourceRows, n % 4 == 1);
+        const uint8_t* first = c.stride < 0 ? frame + pitch * (sourceRows - 2) : frame;
+        const ptrdiff_t outRow = static_cast<ptrdiff_t>(n >> 1) * bytes;
+        const ptrdiff_t outPitch = (outRow + std::abs(c.outGap) * bytes) * (c.outGap < 0 ? -1 : 1);
+        const size_t outBytes = static_cast<size_t>(std::abs(outPitch)) * c.rows;
+        Out out(n % 4, outBytes);
+        const ptrdiff_t outFirst = outPitch < 0 ? std::abs(outPitch) * (c.rows - 1) : 0;
+        for (int32_t y = 0; y < c.rows; ++y) {
+          const uint8_t* t = first + pitch * c.stride * y;
+          want(out.Want() + outFirst + outPitch * y, t, t + pitch, n);
+        }
+        got(out.Got() + outFirst, outPitch, first, pitch, pitch * c.stride, n, c.rows);
+        ASSERT_TRUE(out.Same()) << "length " << n << " rows " << c.rows << " stride " << c.stride;
       }
     }
   }
@@ -375,7 +409,10 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
          [&] { check.HalveFrom(fp.halveFrom[l], f.halveFrom[l], bytes); });
     slot(f.halvePairFrom[l] != fb.halvePairFrom[l], "halvePairFrom" + name,
          [&] { check.HalvePairFrom(fp.halvePairFrom[l], f.halvePairFrom[l], bytes); });
-    // Shortcuts: the halvings of both rows and their average.
+    // Shortcuts: the plain pair row, row by row; the halvings of both rows
+    // and their average.
+    slot(f.halvePairFrame[l] != fb.halvePairFrame[l], "halvePairFrame" + name,
+         [&] { check.HalvePairFrame(fp.halvePairFrom[l], f.halvePairFrame[l], bytes); });
     const AverageRowsFn average = plain.vertical.average[bytes][bytes];
     slot(f.halvePairRows[l] != fb.halvePairRows[l], "halvePairRows" + name,
          [&] { check.HalvePairRows(fp.halveFrom[l], average, f.halvePairRows[l], bytes); });

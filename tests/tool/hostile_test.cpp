@@ -435,7 +435,7 @@ TEST(ToolHostileY4m, HeadersSayWhatTheFramesAre) {
   const Case cases[] = {
       {"F30:x A1:1 Iq C420mpeg2", {}, "YUV4MPEG2 W8 H6 F25:1 Ip A1:1 C420mpeg2"},
       {"F30000:1001 A0:1 It C420paldv", {}, "YUV4MPEG2 W8 H6 F30000:1001 It A0:0 C420paldv"},
-      {"It C420mpeg2", {"-s", "8x4"}, "YUV4MPEG2 W8 H4 F25:1 It A0:0 C420jpeg"},
+      {"It C420mpeg2", {"-s", "8x4"}, "YUV4MPEG2 W8 H4 F25:1 It A0:0 C420mpeg2"},
       {"It C420mpeg2", {"-s", "8x4", "--progressive"}, "YUV4MPEG2 W8 H4 F25:1 Ip A0:0 C420mpeg2"},
       {"It", {"-s", "8x4", "--interlaced"}, "YUV4MPEG2 W8 H4 F25:1 It A0:0 C420jpeg"},
       {"F25:1\tC420", {}, "its YUV4MPEG2 header holds \\x09; the format separates fields"},

@@ -114,6 +114,9 @@ TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
       {{dir / "pic.ppm", dir / "old.png", "-n"}, "old.png: exists, and -n keeps existing files"},
       {{dir / "deep.y4m", dir / "out.y4m"}, "deep.y4m: C420p10 frames are not supported"},
       {{dir / "pic.ppm", dir / "out.raw", "--start", "3"}, "holds 1 frames, none from --start 3"},
+      {{dir / "pic.ppm", dir / "out.y4m", "--copy", "-s", "4x4"},
+       "out.y4m: --copy keeps the common area of two sizes only where the library converts the "
+       "pair in one call, and BGR3 to I420 is composed of several"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"convert"};

@@ -71,13 +71,24 @@ TEST(ToolFormats, NamesAreCaseInsensitiveAndTheMatrixIsWhatConvertDoes) {
       row >> mark;
       std::string lower = codes[d];
       std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-      // Served pairs are one call; the others but palette outputs are
-      // composed of several.
+      // Served pairs are one call, but for packed 4:2:2 into colour, whose
+      // pairs are read as planes so that chroma is interpolated where it is
+      // sited (one call with --chroma-loc library); the others but palette
+      // outputs are composed of several.
+      const bool packed422 = code == "YUYV" || code == "UYVY";
+      const bool sited = mark == "x" && packed422 && codes[d] != "YUYV" && codes[d] != "UYVY";
+      const std::string direct = "travex: " + code + " -> " + codes[d] + " (1 call)\n";
       const Ran r = Tool({"convert", dir / "frame", dir / "out.raw", "--from", code, "--in-size",
                           "2x2", "--to", lower, "--palette", dir / "palette", "--verbose"});
       EXPECT_EQ(r.status == 0, codes[d] != "LUT8") << code << " to " << codes[d] << ": " << r.err;
-      EXPECT_EQ(r.err == "travex: " + code + " -> " + codes[d] + " (1 call)\n", mark == "x")
+      EXPECT_EQ(r.err == direct, mark == "x" && !sited)
           << code << " to " << codes[d] << ": " << r.err;
+      if (sited) {
+        const Ran library =
+            Tool({"convert", dir / "frame", dir / "out.raw", "--from", code, "--in-size", "2x2",
+                  "--to", lower, "--chroma-loc", "library", "--verbose"});
+        EXPECT_EQ(library.err, direct) << code << " to " << codes[d];
+      }
     }
   }
   // Video-tool names and aliases, in any case.

@@ -423,7 +423,10 @@ TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i
 // lanes past last are not stored.
 // (Neither this nor the row for other lengths is inlined into the row
 // that chooses between them, which then needs no stack frame.)
-TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t length) {
+// weightsOf(last) gives the row's weights, kShortRowWeights.w[last - 3].
+template <class WeightsOf>
+TRAVEX_TARGET_AVX2 inline __m256i HalveShort4LanesBy(const uint8_t* in, int32_t length,
+                                                     WeightsOf weightsOf) {
   const __m256 a = _mm256_castsi256_ps(LoadU256(in));
   const __m256 b = _mm256_castsi256_ps(length == 16 ? LoadU256(in + 32)
                                        : length > 8 ? LoadRowEnd4(in, length)
@@ -441,13 +444,17 @@ TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t le
   const __m256i m3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 4, 5, 0, 1, 2, 3));
   const __m256i p3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(1, 4, 3, 6, 5, 2, 7, 7));
   const int32_t last = (length >> 1) - 1;
-  const int8_t(*const w)[3][32] = kShortRowWeights.w[last - 3];
+  const int8_t(*const w)[3][32] = weightsOf(last);
   const __m256i one = _mm256_set1_epi8(1);
   const __m256i lo = WeightedPairs256(_mm256_unpacklo_epi8(even, m1), _mm256_unpacklo_epi8(odd, m3),
                                       _mm256_unpacklo_epi8(p3, one), w[0]);
   const __m256i hi = WeightedPairs256(_mm256_unpackhi_epi8(even, m1), _mm256_unpackhi_epi8(odd, m3),
                                       _mm256_unpackhi_epi8(p3, one), w[1]);
   return _mm256_packus_epi16(lo, hi);
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t length) {
+  return HalveShort4LanesBy(in, length, [](int32_t last) { return kShortRowWeights.w[last - 3]; });
 }
 
 // Outputs of HalveShort4Lanes in order.
@@ -570,6 +577,49 @@ TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, con
         (length >> 1) - 1);
   } else {
     HalvePairOtherFrom4Avx2(out, top, bottom, length);
+  }
+}
+
+namespace {
+
+// The short pairs of a frame, whole rows of 16 samples (kWhole) or 8 .. 15:
+// the picks and the weights, the same for every row, stay in registers.
+template <bool kWhole>
+TRAVEX_TARGET_AVX2 inline void HalveShortPairs4(uintptr_t out, ptrdiff_t outPitch, uintptr_t top,
+                                                ptrdiff_t pitch, ptrdiff_t step, int32_t length,
+                                                int32_t rows) {
+  const int32_t n = kWhole ? 16 : length;
+  const int8_t(*w)[3][32] = kShortRowWeights.w[(n >> 1) - 4];
+  for (int32_t y = 0; y < rows; ++y) {
+    // The weights are read as the multiplies' memory operands (the address
+    // made opaque a row), which leaves the registers to the picks.
+    __asm__("" : "+r"(w));
+    const auto weights = [w](int32_t) { return w; };
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(top);
+    const __m256i v = _mm256_avg_epu8(HalveShort4LanesBy(t, n, weights),
+                                      HalveShort4LanesBy(t + pitch, n, weights));
+    StoreShort4(reinterpret_cast<uint8_t*>(out), InOrder4(v), (n >> 1) - 1);
+    top += static_cast<uintptr_t>(step);
+    out += static_cast<uintptr_t>(outPitch);
+  }
+}
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void HalvePairFrame4Avx2(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top,
+                                            ptrdiff_t pitch, ptrdiff_t step, int32_t length,
+                                            int32_t rows) {
+  const uintptr_t o = reinterpret_cast<uintptr_t>(out), t = reinterpret_cast<uintptr_t>(top);
+  if (length == 16) {
+    HalveShortPairs4<true>(o, outPitch, t, pitch, step, length, rows);
+  } else if (length >= 8 && length < 16) {
+    HalveShortPairs4<false>(o, outPitch, t, pitch, step, length, rows);
+  } else {
+    for (int32_t y = 0; y < rows; ++y) {
+      const uint8_t* row = reinterpret_cast<const uint8_t*>(t + static_cast<uintptr_t>(step * y));
+      HalvePairOtherFrom4Avx2(reinterpret_cast<uint8_t*>(o + static_cast<uintptr_t>(outPitch * y)),
+                              row, row + pitch, length);
+    }
   }
 }
 

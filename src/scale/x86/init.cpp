@@ -91,6 +91,7 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   f.halve[kRow_BGR3] = HalveRow3Avx2;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4Avx2;
   f.halvePairFrom[kRow_BGRA] = HalvePairFrom4Avx2;
+  f.halvePairFrame[kRow_BGRA] = HalvePairFrame4Avx2;
   f.halvePairRows[kRow_BGRA] = HalvePairRows4Avx2;
   f.streamHalvePairRows[kRow_BGRA] = StreamHalvePairRows4Avx2;
 
