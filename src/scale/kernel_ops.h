@@ -58,6 +58,12 @@ using HalvePairFrameFn = void (*)(uint8_t* out, ptrdiff_t outPitch, const uint8_
 // the streamed form stores the whole cache lines of out past the caches.
 using HalvePairRowsFn = HalvePairFromFn;
 
+// Two source rows of length pixels (2 or more, in the cached layout) each
+// halved twice (a HalveFromFn, then a HalveRowFn over its length >> 1
+// outputs) and averaged into out: (length >> 1) >> 1 pixels, nothing else of
+// out written, in one pass over both rows.
+using QuarterPairRowsFn = HalvePairFromFn;
+
 // Vertical stage, two rows: count output pixels from the cached rows top and
 // bottom, each channel top + (((bottom - top) * weight + 32768) >> 16).
 using BlendRowsFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
@@ -101,6 +107,7 @@ struct KernelOps {
   HalvePairFrameFn halvePairFrame;      // null: short pairs go row by row
   HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
   HalvePairRowsFn streamHalvePairRows;  // go through the slots
+  QuarterPairRowsFn quarterPairRows;    // null: pairs halved twice go through the slots
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

@@ -25,6 +25,8 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.halvePairRows = prefilters && mid == out ? rows.filters.halvePairRows[shape.mid] : nullptr;
   ops.streamHalvePairRows =
       prefilters && mid == out ? rows.filters.streamHalvePairRows[shape.mid] : nullptr;
+  ops.quarterPairRows =
+      prefilters && mid == out ? rows.filters.quarterPairRows[shape.mid] : nullptr;
   ops.blend = rows.vertical.blend[mid][out];
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];

@@ -262,18 +262,23 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
   p->handOver = ToSink(job) && job.sinkOnlyReads && sameLayout;
 }
 
-// Pairs written straight into the destination with each row one
-// halving of the run straight out of the source: one row does the pair
+// Pairs written straight into the destination with each row one or two
+// halvings of the run straight out of the source: one row does the pair
 // where the level has it (short rows, every pair of the frame in one call
 // where it can, or rows of any length in one pass over both, stored as the
-// destination takes them), else the halving
-// fills the slots. (One halving pass makes the working width twice
-// dstWidth.)
+// destination takes them), else, for one halving, the halving fills the
+// slots. (Each halving pass doubles the working width of dstWidth.)
 void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
-  if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->passes != 1 || p->smooth ||
-      p->sink != nullptr) {
+  if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->smooth || p->sink != nullptr) {
     return;
   }
+  if (p->passes == 2) {
+    // Halved twice: one row does both halvings of the pair where the level
+    // has it (stored as they are), else the rows go through the cache.
+    if (!p->streamWrites) p->onePassPair = ops.quarterPairRows;
+    return;
+  }
+  if (p->passes != 1) return;
   if (p->streamWrites) {
     p->onePassPair = ops.streamHalvePairRows;
   } else if (ops.halvePairFrame != nullptr && p->width <= kHalvePairMaxLength) {

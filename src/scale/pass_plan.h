@@ -65,10 +65,11 @@ struct PassPlan {
   int32_t pairFirst = 0;
   int32_t pairStride = 0;
   // Pairs written straight into the destination, each row one halving of
-  // the run: the row that makes a destination row from its two source rows
-  // in one call (halving both and averaging them: short rows, rows of any
-  // length in one pass over both, or that streamed), or else (null) the
-  // halving that fills the two slots, which are averaged from there.
+  // the run (or two): the row that makes a destination row from its two
+  // source rows in one call (halving both, once or twice, and averaging
+  // them: short rows, rows of any length in one pass over both, or that
+  // streamed), or else (null) the halving that fills the two slots, which
+  // are averaged from there.
   HalvePairFromFn onePassPair = nullptr;
   // Short pairs of the whole frame in one call (onePassPair is then null).
   HalvePairFrameFn pairFrame = nullptr;

@@ -58,6 +58,12 @@ struct FilterRows {
   // through the slots is the reference.
   HalvePairRowsFn halvePairRows[kRowLayoutCount];
   HalvePairRowsFn streamHalvePairRows[kRowLayoutCount];
+  // Pairs of a reduction by four across and two rows down: both rows
+  // halved twice and averaged in one pass, a shortcut of the levels where
+  // it pays (AVX2 and NEON), empty elsewhere, whose composition through the
+  // slots (the first halving, the second in place, the average) is the
+  // reference.
+  QuarterPairRowsFn quarterPairRows[kRowLayoutCount];
 };
 
 // The vertical stage, by [cached pixel bytes][output pixel bytes]: it sees

@@ -81,9 +81,10 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
          a.planned == b.planned && a.smooth == b.smooth && a.halve == b.halve &&
          a.halveFrom == b.halveFrom && a.halvePairFrom == b.halvePairFrom &&
          a.halvePairFrame == b.halvePairFrame && a.halvePairRows == b.halvePairRows &&
-         a.streamHalvePairRows == b.streamHalvePairRows && a.blend == b.blend &&
-         a.average == b.average && a.widen == b.widen && a.stream == b.stream &&
-         a.streamAverage == b.streamAverage && a.streamBlend == b.streamBlend;
+         a.streamHalvePairRows == b.streamHalvePairRows && a.quarterPairRows == b.quarterPairRows &&
+         a.blend == b.blend && a.average == b.average && a.widen == b.widen &&
+         a.stream == b.stream && a.streamAverage == b.streamAverage &&
+         a.streamBlend == b.streamBlend;
 }
 
 void ExpectEngineOf(const travex::Engine& engine, CpuLevel level) {

@@ -177,6 +177,44 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairLoop, c.paired) << c.what;
 }
 
+// Pairs halved twice (a reduction by four across, two rows down) go to the
+// kernel's row for them where it has one, unless rows are smoothed first,
+// a sink takes them or the writes are streamed; never on the general path.
+TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
+  KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
+  const QuarterPairRowsFn quarter = [](uint8_t*, const uint8_t*, const uint8_t*, int32_t) {};
+  ops.quarterPairRows = quarter;
+  ops.stream = [](uint8_t*, const uint8_t*, int32_t) {};
+  ops.streamAverage = [](uint8_t*, const uint8_t*, const uint8_t*, int32_t) {};
+  ops.streamBlend = [](uint8_t*, const uint8_t*, const uint8_t*, uint32_t, int32_t) {};
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  struct Case {
+    const char* what;
+    int32_t sw, sh, dw, dh;
+    uint32_t flags;
+    const RowSink* sink;
+    bool general, streamed, chosen;
+  } cases[] = {
+      {"1920x1080 to 480x270 smooth", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, false,
+       true},
+      {"linear", 1920, 1080, 480, 270, FILTER_LINEAR, nullptr, false, false, true},
+      {"general path", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, true, false, false},
+      {"streamed", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, true, false},
+      {"to a sink", 1920, 1080, 480, 270, FILTER_LINEAR, &sink, false, false, false},
+      {"halved once", 1920, 1080, 960, 540, FILTER_LINEAR, nullptr, false, false, false},
+      {"halved three times", 1920, 1080, 240, 540, FILTER_LINEAR, nullptr, false, false, false},
+      {"smoothed: 6:1", 1920, 1080, 320, 540, FILTER_SMOOTH, nullptr, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Planned p(kKernel_BGRA_BGRA, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), c.sink,
+              c.general);
+    p.job.streamRowBytes = c.dw * 4;
+    p.job.streamFrom = c.streamed ? 0 : INT64_MAX;
+    const PassPlan plan = p.Replan(ops);
+    EXPECT_EQ(plan.onePassPair == quarter, c.chosen) << c.what;
+  }
+}
+
 // Short pairs of 4-byte rows go to the level's frame row, all of them in
 // one call, where the level has one: not past the short rows' length, nor
 // through a sink, nor on the general path.

@@ -94,6 +94,8 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
                      Address(rows.filters.halvePairRows[s])});
     slots.push_back({std::string("streamHalvePairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.streamHalvePairRows[s])});
+    slots.push_back({std::string("quarterPairRows[") + LayoutName(s) + "]",
+                     Address(rows.filters.quarterPairRows[s])});
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
     for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {

@@ -196,9 +196,10 @@ class SlotChecker {
   }
 
   // A pair of rows halved and averaged in one pass, as both halved with
-  // halveFrom and averaged; at every start within a cache line.
-  void HalvePairRows(travex::HalveFromFn halveFrom, travex::AverageRowsFn average,
-                     travex::HalvePairRowsFn got, int bytes) {
+  // halveFrom (and then again with halve, where the row halves twice) and
+  // averaged; at every start within a cache line.
+  void HalvePairRows(travex::HalveFromFn halveFrom, travex::HalveRowFn halve,
+                     travex::AverageRowsFn average, travex::HalvePairRowsFn got, int bytes) {
     ASSERT_NE(halveFrom, nullptr) << "a vector row without a plain one";
     for (int32_t n : SlotLengths()) {
       if (n < 2) continue;
@@ -208,8 +209,14 @@ class SlotChecker {
       Bytes ht(rowBytes), hb(rowBytes);
       halveFrom(ht.data(), t, n);
       halveFrom(hb.data(), b, n);
-      Out out((n * 5) % 64, static_cast<size_t>(n >> 1) * bytes);
-      average(out.Want(), ht.data(), hb.data(), n >> 1);
+      int32_t half = n >> 1;
+      if (halve != nullptr) {
+        halve(ht.data(), half);
+        halve(hb.data(), half);
+        half >>= 1;
+      }
+      Out out((n * 5) % 64, static_cast<size_t>(half) * bytes);
+      average(out.Want(), ht.data(), hb.data(), half);
       got(out.Got(), t, b, n);
       fence_();
       ASSERT_TRUE(out.Same()) << "length " << n;
@@ -414,10 +421,15 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
     slot(f.halvePairFrame[l] != fb.halvePairFrame[l], "halvePairFrame" + name,
          [&] { check.HalvePairFrame(fp.halvePairFrom[l], f.halvePairFrame[l], bytes); });
     const AverageRowsFn average = plain.vertical.average[bytes][bytes];
-    slot(f.halvePairRows[l] != fb.halvePairRows[l], "halvePairRows" + name,
-         [&] { check.HalvePairRows(fp.halveFrom[l], average, f.halvePairRows[l], bytes); });
-    slot(f.streamHalvePairRows[l] != fb.streamHalvePairRows[l], "streamHalvePairRows" + name,
-         [&] { check.HalvePairRows(fp.halveFrom[l], average, f.streamHalvePairRows[l], bytes); });
+    slot(f.halvePairRows[l] != fb.halvePairRows[l], "halvePairRows" + name, [&] {
+      check.HalvePairRows(fp.halveFrom[l], nullptr, average, f.halvePairRows[l], bytes);
+    });
+    slot(f.streamHalvePairRows[l] != fb.streamHalvePairRows[l], "streamHalvePairRows" + name, [&] {
+      check.HalvePairRows(fp.halveFrom[l], nullptr, average, f.streamHalvePairRows[l], bytes);
+    });
+    slot(f.quarterPairRows[l] != fb.quarterPairRows[l], "quarterPairRows" + name, [&] {
+      check.HalvePairRows(fp.halveFrom[l], fp.halve[l], average, f.quarterPairRows[l], bytes);
+    });
   }
   const VerticalRows &v = r.vertical, &vb = below.vertical, &vp = plain.vertical;
   for (int m = 0; m <= kMaxPixelBytes; ++m) {

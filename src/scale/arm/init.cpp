@@ -40,8 +40,8 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.halve[kRow_BGRA] = HalveRow4Neon;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4Neon;
   f.halvePairFrom[kRow_BGRA] = HalvePairRows4Neon;
-  // No streamed form: this level has no streamed rows.
-  f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;
+  f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;  // no streamed form: no streamed rows here
+  f.quarterPairRows[kRow_BGRA] = QuarterPairRows4Neon;
   f.halve[kRow_YUYV] = HalveRowYUYVNeon;
   f.halve[kRow_UYVY] = HalveRowUYVYNeon;
   VerticalRows& v = rows->vertical;

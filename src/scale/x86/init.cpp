@@ -94,6 +94,7 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   f.halvePairFrame[kRow_BGRA] = HalvePairFrame4Avx2;
   f.halvePairRows[kRow_BGRA] = HalvePairRows4Avx2;
   f.streamHalvePairRows[kRow_BGRA] = StreamHalvePairRows4Avx2;
+  f.quarterPairRows[kRow_BGRA] = QuarterPairRows4Avx2;
 
   VerticalRows& v = rows->vertical;
   v.blend[1][1] = BlendSameLayoutAvx2<1>;

@@ -161,6 +161,7 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   ROW(PAIR_FRAME, HalvePairFrame4Avx2)      \
   ROW(HALVE_PAIR, HalvePairRows4Avx2)       \
   ROW(HALVE_PAIR, StreamHalvePairRows4Avx2) \
+  ROW(HALVE_PAIR, QuarterPairRows4Avx2)     \
   SIZED(BLEND, BlendSameLayoutAvx2, 1)      \
   SIZED(BLEND, BlendSameLayoutAvx2, 2)      \
   SIZED(BLEND, BlendSameLayoutAvx2, 3)      \
