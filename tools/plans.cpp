@@ -477,16 +477,17 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       Ensure(&s->planes[2], FOURCC_GRAY, dw, dh);
       std::vector<uint8_t>& yPlane = s->planes[2].bytes;
       if (!luma(PlaneOf(in, 0), sw, sh, yPlane.data())) return false;
-      for (size_t i = 0; i < dstPixels; ++i) vuya[4 * i + 2] = yPlane[i];
       for (int k = 1; k <= 2; ++k) {
         if (!chroma(View(PlaneOf(in, k), Half(sw), ChromaRows(in.format, sh)),
                     View(s->planes[k - 1].bytes.data(), dw, dh)))
           return false;
       }
       const uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
+      const uint8_t* y = yPlane.data();
       for (size_t i = 0; i < dstPixels; ++i) {
         vuya[4 * i] = v[i];
         vuya[4 * i + 1] = u[i];
+        vuya[4 * i + 2] = y[i];
         vuya[4 * i + 3] = 255;
       }
       if (vuyaFrame == out) return true;

@@ -14,12 +14,15 @@ namespace {
 TEST(ToolPlans, ComposedPlansGiveTheSameBytesOnAnyNumberOfThreads) {
   TempDir dir;
   WriteBytes(dir / "in.rgb24", PictureStream(37, 23, 3, 9, 5));
-  const std::vector<std::vector<std::string>> cases = {{"--to", "yuv420p", "-s", "50x30"},
-                                                       {"--to", "nv21", "-s", "19x11"},
-                                                       {"--to", "gray", "-s", "74x46"},
-                                                       {"--to", "yuv422p", "-s", "40x20"},
-                                                       {"--to", "ya8"},
-                                                       {"--to", "yuv444p", "-s", "20x30"}};
+  const std::vector<std::vector<std::string>> cases = {
+      {"--to", "yuv420p", "-s", "50x30"},
+      {"--to", "nv21", "-s", "19x11"},
+      {"--to", "gray", "-s", "74x46"},
+      {"--to", "yuv422p", "-s", "40x20"},
+      {"--to", "ya8"},
+      {"--to", "yuv444p", "-s", "20x30"},
+      {"--to", "yuyv422", "-s", "18x23", "--chroma-loc", "left"},
+      {"--to", "yuv420p", "-s", "18x10", "--chroma-loc", "topleft", "--interlaced"}};
   for (const auto& extra : cases) {
     Bytes first;
     for (const char* threads : {"1", "4"}) {
