@@ -492,7 +492,11 @@ void RunConvert(const ConvertArgs& args) {
   const Plan plan = Plan::Choose(request, outName);
   if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());
 
-  Frame canvas = MakeFrame(to, outWidth, outHeight);
+  // Outputs not wholly written by every frame (blending, copying, an odd
+  // row outside both fields) start from the canvas each time; the others
+  // need none.
+  const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
+  Frame canvas = fromCanvas ? MakeFrame(to, outWidth, outHeight) : Frame{};
   if (blending) PaintBackground(args.background, args.maxPixels, &canvas);
 
   // Frames resampled as a whole mix their fields; resampled by the library's
@@ -526,13 +530,13 @@ void RunConvert(const ConvertArgs& args) {
     return true;
   };
   auto load = [&](Frame* f) { reader->Load(f); };
-  // Outputs not wholly written by every frame (blending, copying, an odd
-  // row outside both fields) start from the canvas each time.
-  const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
-  auto work = [&](const Frame& src, Frame* dst) {
-    static thread_local PlanScratch scratch;
-    if (dst->bytes.size() != canvas.bytes.size()) {
-      *dst = canvas;
+  const size_t outBytes = StoredFrameBytes(to, outWidth, outHeight);
+  // Scratch frames of each converting thread, made before any starts.
+  std::vector<PlanScratch> scratches(static_cast<size_t>(threads));
+  auto work = [&](const Frame& src, Frame* dst, int worker) {
+    PlanScratch& scratch = scratches[static_cast<size_t>(worker)];
+    if (dst->bytes.size() != outBytes) {
+      *dst = fromCanvas ? canvas : MakeFrame(to, outWidth, outHeight);
     } else if (fromCanvas) {
       std::copy(canvas.bytes.begin(), canvas.bytes.end(), dst->bytes.begin());
     }
@@ -540,11 +544,12 @@ void RunConvert(const ConvertArgs& args) {
     dst->tags = src.tags;
   };
   auto done = [&](const Frame& f) {
+    in.CheckMapping();
     writer->Write(f);
     ++written;
     progress.Tick(left < 0 ? -1 : left + 1 - written);
   };
-  RunPipeline(threads, next, load, work, done);
+  RunPipeline(threads, next, load, work, done, [&in] { in.Interrupt(); });
   out.Commit();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_bytes.h"
 #include "travex.h"
 
 namespace travex_tool {
@@ -18,7 +19,7 @@ struct Frame {
   FourCC format = 0;
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint8_t> bytes;
+  FrameBytes bytes;  // a view of the input file where its reader maps it
   std::shared_ptr<const std::vector<uint8_t>> palette;
   std::string tags;  // a YUV4MPEG2 frame's parameters after FRAME, with their space
   // Where the bytes still lie in the input file when its reader left them to

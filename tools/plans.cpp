@@ -475,7 +475,7 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       Frame* vuyaFrame = coreDst_ == FOURCC_VUYA ? out : &s->full;
       uint8_t* vuya = vuyaFrame->bytes.data();
       Ensure(&s->planes[2], FOURCC_GRAY, dw, dh);
-      std::vector<uint8_t>& yPlane = s->planes[2].bytes;
+      auto& yPlane = s->planes[2].bytes;
       if (!luma(PlaneOf(in, 0), sw, sh, yPlane.data())) return false;
       for (int k = 1; k <= 2; ++k) {
         if (!chroma(View(PlaneOf(in, k), Half(sw), ChromaRows(in.format, sh)),
