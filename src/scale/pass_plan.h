@@ -36,6 +36,13 @@ enum class RowSource : uint8_t {
 // (the resampling plan, the edge runs) live in the room, so that the plan
 // stays small enough to start with a few stores.
 struct PassPlan {
+  PassPlan() = default;
+  // A plan of the defaults for a working row. (Made from a value known only
+  // as the plan starts, the defaults are stored field by field, where a
+  // plan made from the defaults alone is cleared as one block of memory,
+  // which costs a pass more than the stores.)
+  explicit PassPlan(WorkingRow working) : width(working.width), passes(working.passes) {}
+
   int32_t width = 0;    // working width: dstWidth doubled once per halving pass
   int32_t passes = 0;   // halving passes, each halving the cached row in place
   bool pointH = false;  // point sampling across (the point filter, a one-to-one
