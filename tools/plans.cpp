@@ -65,17 +65,25 @@ ChromaAxis SolveHalvedAxis(const AxisLine& want, int32_t count, int32_t width, u
 // every sample where it is).
 bool LibraryPairs(const PlanRequest& r) { return r.librarySiting || (r.call.flags & FLAG_COPY); }
 
+// Whether the picture is resampled: another size, or a part of it.
+bool Resamples(const PlanRequest& r) {
+  return r.srcWidth != r.dstWidth || r.srcHeight != r.dstHeight || (r.call.mode & MODE_CROP);
+}
+
 // Whether a packed 4:2:2 source is read as yuv422p planes: into anything
-// but packed 4:2:2 and grey.
+// but grey, and into packed 4:2:2 where it is resampled (the library's
+// 4:2:2 kernels map the chroma pairs over the luma's area halved).
 bool SplitsPairs(const PlanRequest& r) {
-  return !LibraryPairs(r) && IsPacked422(r.src) && !IsPacked422(r.dst) && !IsGreyFamily(r.dst);
+  return !LibraryPairs(r) && IsPacked422(r.src) && !IsGreyFamily(r.dst) &&
+         (!IsPacked422(r.dst) || Resamples(r));
 }
 
 // Whether a packed 4:2:2 output is made from yuv422p planes: from 4:2:2
-// planes, and from colour wherever its chroma is not centred.
+// planes, from packed 4:2:2 resampled, and from colour wherever its chroma
+// is not centred.
 bool JoinsPairs(const PlanRequest& r) {
-  if (LibraryPairs(r) || !IsPacked422(r.dst) || IsPacked422(r.src) || IsGreyFamily(r.src))
-    return false;
+  if (LibraryPairs(r) || !IsPacked422(r.dst) || IsGreyFamily(r.src)) return false;
+  if (IsPacked422(r.src)) return Resamples(r);
   return r.src == kI422 || !(r.dstSiting.h == kSitingCenter.h);
 }
 
