@@ -35,23 +35,63 @@ void Prepare(const Frame& in, Frame* out) {
   out->bytes.resize(StoredFrameBytes(out->format, in.width, in.height));
 }
 
-// Two planes of cw x ch samples from one of interleaved pairs, and back.
-void Deinterleave(const uint8_t* pairs, size_t n, uint8_t* first, uint8_t* second) {
+// The byte moves below work in blocks of a fixed number of samples on
+// pointers that do not alias, in a form the compiler turns into vector code
+// at the build's optimisation level; a plain loop finishes each row.
+constexpr size_t kBlock = 16;
+
+// The place of byte k (0 first in memory) of a 4-byte word.
+constexpr int ByteShift(int k) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return 8 * (3 - k);
+#else
+  return 8 * k;
+#endif
+}
+constexpr uint32_t Place(uint8_t b, int k) { return uint32_t{b} << ByteShift(k); }
+constexpr uint8_t Take(uint32_t w, int k) { return static_cast<uint8_t>(w >> ByteShift(k)); }
+
+// Two planes of n samples from one of interleaved pairs, and back.
+void Deinterleave(const uint8_t* __restrict pairs, size_t n, uint8_t* __restrict first,
+                  uint8_t* __restrict second) {
   for (size_t i = 0; i < n; ++i) {
     first[i] = pairs[2 * i];
     second[i] = pairs[2 * i + 1];
   }
 }
-void Interleave(const uint8_t* first, const uint8_t* second, size_t n, uint8_t* pairs) {
+void Interleave(const uint8_t* __restrict first, const uint8_t* __restrict second, size_t n,
+                uint8_t* __restrict pairs) {
   for (size_t i = 0; i < n; ++i) {
     pairs[2 * i] = first[i];
     pairs[2 * i + 1] = second[i];
   }
 }
 
+// kBlock pairs of packed 4:2:2 (the byte places of a pair's first luma, U,
+// second luma and V sample) into 2 * kBlock luma samples and kBlock of each
+// chroma plane, and back.
+template <int Y0, int U, int Y1, int V>
+void SplitBlock(const uint8_t* __restrict row, uint8_t* __restrict luma, uint8_t* __restrict u,
+                uint8_t* __restrict v) {
+  for (size_t i = 0; i < kBlock; ++i) {
+    luma[2 * i] = row[4 * i + Y0];
+    u[i] = row[4 * i + U];
+    luma[2 * i + 1] = row[4 * i + Y1];
+    v[i] = row[4 * i + V];
+  }
+}
+template <int Y0, int U, int Y1, int V>
+void JoinBlock(const uint8_t* __restrict luma, const uint8_t* __restrict u,
+               const uint8_t* __restrict v, uint8_t* __restrict row) {
+  uint32_t words[kBlock];
+  for (size_t i = 0; i < kBlock; ++i)
+    words[i] =
+        Place(luma[2 * i], Y0) | Place(u[i], U) | Place(luma[2 * i + 1], Y1) | Place(v[i], V);
+  std::memcpy(row, words, sizeof words);
+}
+
 // yuv422p planes (luma, then U and V of ((w + 1) / 2) x h) from packed 4:2:2
-// rows of whole pairs, and back, for the byte places of a pair's first
-// luma, U, second luma and V sample; an odd row's last pair has one luma
+// rows of whole pairs, and back; an odd row's last pair has one luma
 // sample, whose partner is made as a copy of it.
 template <int Y0, int U, int Y1, int V>
 void SplitPairs(const uint8_t* packed, size_t w, int32_t h, uint8_t* planes) {
@@ -61,12 +101,15 @@ void SplitPairs(const uint8_t* packed, size_t w, int32_t h, uint8_t* planes) {
     uint8_t* luma = planes + y * w;
     uint8_t* u = planes + n + y * cw;
     uint8_t* v = u + cw * h;
-    for (size_t i = 0; i < cw; ++i) {
+    size_t i = 0;
+    for (; i + kBlock <= w / 2; i += kBlock)
+      SplitBlock<Y0, U, Y1, V>(row + 4 * i, luma + 2 * i, u + i, v + i);
+    for (; i < cw; ++i) {
       luma[2 * i] = row[4 * i + Y0];
       u[i] = row[4 * i + U];
       v[i] = row[4 * i + V];
+      if (2 * i + 1 < w) luma[2 * i + 1] = row[4 * i + Y1];
     }
-    for (size_t i = 0; i < w / 2; ++i) luma[2 * i + 1] = row[4 * i + Y1];
   }
 }
 template <int Y0, int U, int Y1, int V>
@@ -77,18 +120,42 @@ void JoinPairs(const uint8_t* planes, size_t w, int32_t h, uint8_t* packed) {
     const uint8_t* u = planes + n + y * cw;
     const uint8_t* v = u + cw * h;
     uint8_t* row = packed + y * 4 * cw;
-    for (size_t i = 0; i < w / 2; ++i) {
+    size_t i = 0;
+    for (; i + kBlock <= w / 2; i += kBlock)
+      JoinBlock<Y0, U, Y1, V>(luma + 2 * i, u + i, v + i, row + 4 * i);
+    for (; i < cw; ++i) {
       row[4 * i + Y0] = luma[2 * i];
       row[4 * i + U] = u[i];
-      row[4 * i + Y1] = luma[2 * i + 1];
+      row[4 * i + Y1] = luma[2 * i + (2 * i + 1 < w ? 1 : 0)];
       row[4 * i + V] = v[i];
     }
-    if (w & 1) {
-      const size_t i = cw - 1;
-      row[4 * i + Y0] = row[4 * i + Y1] = luma[2 * i];
-      row[4 * i + U] = u[i];
-      row[4 * i + V] = v[i];
-    }
+  }
+}
+
+// kBlock "VUYA" pixels from planes (alpha 255 where there is no plane), and
+// back.
+void VuyaBlock(const uint8_t* __restrict v, const uint8_t* __restrict u,
+               const uint8_t* __restrict y, uint8_t* __restrict vuya) {
+  uint32_t words[kBlock];
+  for (size_t i = 0; i < kBlock; ++i)
+    words[i] = Place(v[i], 0) | Place(u[i], 1) | Place(y[i], 2) | Place(255, 3);
+  std::memcpy(vuya, words, sizeof words);
+}
+void VuyaBlock(const uint8_t* __restrict v, const uint8_t* __restrict u,
+               const uint8_t* __restrict y, const uint8_t* __restrict a, uint8_t* __restrict vuya) {
+  uint32_t words[kBlock];
+  for (size_t i = 0; i < kBlock; ++i)
+    words[i] = Place(v[i], 0) | Place(u[i], 1) | Place(y[i], 2) | Place(a[i], 3);
+  std::memcpy(vuya, words, sizeof words);
+}
+void PlanesBlock(const uint8_t* __restrict vuya, uint8_t* __restrict v, uint8_t* __restrict u,
+                 uint8_t* __restrict y) {
+  uint32_t words[kBlock];
+  std::memcpy(words, vuya, sizeof words);
+  for (size_t i = 0; i < kBlock; ++i) {
+    v[i] = Take(words[i], 0);
+    u[i] = Take(words[i], 1);
+    y[i] = Take(words[i], 2);
   }
 }
 
@@ -105,6 +172,34 @@ uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>(v << 3 | v >> 2); }
 uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
 
 }  // namespace
+
+void InterleaveVuya(const uint8_t* v, const uint8_t* u, const uint8_t* y, const uint8_t* a,
+                    size_t n, uint8_t* vuya) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    if (a) {
+      VuyaBlock(v + i, u + i, y + i, a + i, vuya + 4 * i);
+    } else {
+      VuyaBlock(v + i, u + i, y + i, vuya + 4 * i);
+    }
+  }
+  for (; i < n; ++i) {
+    vuya[4 * i] = v[i];
+    vuya[4 * i + 1] = u[i];
+    vuya[4 * i + 2] = y[i];
+    vuya[4 * i + 3] = a ? a[i] : 255;
+  }
+}
+
+void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) PlanesBlock(vuya + 4 * i, v + i, u + i, y + i);
+  for (; i < n; ++i) {
+    v[i] = vuya[4 * i];
+    u[i] = vuya[4 * i + 1];
+    y[i] = vuya[4 * i + 2];
+  }
+}
 
 const uint8_t* FullRangeGreyTable() {
   static const std::array<uint8_t, 256> kTable = [] {
@@ -156,13 +251,7 @@ void Unpack(const Frame& in, FourCC to, Frame* out) {
   } else if (IsPacked422(in.format) && to == kI422) {
     SplitPairs(s, in.format, w, in.height, d);
   } else if (in.format == kI444 || in.format == kYuva444p) {
-    const bool alpha = in.format == kYuva444p;
-    for (size_t i = 0; i < n; ++i) {
-      d[4 * i] = s[2 * n + i];
-      d[4 * i + 1] = s[n + i];
-      d[4 * i + 2] = s[i];
-      d[4 * i + 3] = alpha ? s[3 * n + i] : 255;
-    }
+    InterleaveVuya(s + 2 * n, s + n, s, in.format == kYuva444p ? s + 3 * n : nullptr, n, d);
   } else if (in.format == kRgb24) {
     for (size_t i = 0; i < n; ++i) {
       d[3 * i] = s[3 * i + 2];
