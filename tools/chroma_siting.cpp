@@ -29,6 +29,8 @@ Siting FieldSiting(const Siting& frame, int parity) { return {frame.h, (parity +
 // The sample table's arithmetic (16.16 positions from a 24.8 span), for the
 // first output sample and the step between output samples.
 AxisLine LibraryAxis(int32_t start, int32_t end, int32_t count, uint32_t align, bool halves) {
+  // No samples (a field of a frame too small to have one): nowhere.
+  if (count < 1) return AxisLine{static_cast<double>(start) / 256, 0};
   const bool forwards = start < end;
   const int64_t d = std::llabs(int64_t{end} - start), g = int64_t{start} >> 8;
   const int64_t span = (d + 256) >> 8;

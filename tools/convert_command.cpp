@@ -237,7 +237,15 @@ std::string Refusal(const Frame& src, const Frame& dst, const CallOptions& call)
   const std::string what = "a " + std::to_string(src.width) + "x" + std::to_string(src.height) +
                            " " + CodeName(src.format) + " frame to " + std::to_string(dst.width) +
                            "x" + std::to_string(dst.height) + " " + CodeName(dst.format);
-  if (travex::Check(handed(src), handed(dst), options) == travex::Status::SizeOutOfRange)
+  // A composed plan's calls are made on planes: their sizes are checked as
+  // those of "GRAY" frames, where the library serves no one call.
+  travex::Status status = travex::Check(handed(src), handed(dst), options);
+  if (status == travex::Status::PairNotServed) {
+    static uint8_t someByte;
+    status = travex::Check({travex::Format::GRAY, &someByte, 1, src.width, src.height},
+                           {travex::Format::GRAY, &someByte, 1, dst.width, dst.height}, options);
+  }
+  if (status == travex::Status::SizeOutOfRange)
     return "the library cannot scale " + what +
            (interlaced ? " with --interlaced: a field of it is too small to scale from"
                        : ": it is too small to scale from");

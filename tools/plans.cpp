@@ -52,7 +52,8 @@ ChromaAxis SolveHalvedAxis(const AxisLine& want, int32_t count, int32_t width, u
   constexpr double kExact = 1.0 / 64;
   const ChromaAxis direct = SolveChromaAxis(want, count, true);
   *widens = false;
-  if (direct.error <= kExact || filter == FILTER_POINT || 2 * int64_t{width} > 65536) return direct;
+  if (direct.error <= kExact || filter == FILTER_POINT || width < 1 || 2 * int64_t{width} > 65536)
+    return direct;
   const AxisLine fine = LibraryAxis(0, (width - 1) * 256, 2 * width, ALIGN_CENTER, true);
   const AxisLine there{(want.first - fine.first) / fine.step, want.step / fine.step};
   const ChromaAxis widened = SolveChromaAxis(there, count, true);

@@ -56,6 +56,8 @@ using HalvePairFrameFn = void (*)(uint8_t* out, ptrdiff_t outPitch, const uint8_
 
 // The same for rows of any length (2 or more), in one pass over both rows;
 // the streamed form stores the whole cache lines of out past the caches.
+// Its form for two rows built to the working width halves both (as
+// HalveRowFn would) and averages them into output pixels (AverageRowsFn).
 using HalvePairRowsFn = HalvePairFromFn;
 
 // Two source rows of length pixels (2 or more, in the cached layout) each
@@ -108,6 +110,7 @@ struct KernelOps {
   HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
   HalvePairRowsFn streamHalvePairRows;  // go through the slots
   QuarterPairRowsFn quarterPairRows;    // null: pairs halved twice go through the slots
+  HalvePairRowsFn halveBuiltPair;       // null: built rows are halved in the slots
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

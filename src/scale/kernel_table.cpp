@@ -27,6 +27,7 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
       prefilters && mid == out ? rows.filters.streamHalvePairRows[shape.mid] : nullptr;
   ops.quarterPairRows =
       prefilters && mid == out ? rows.filters.quarterPairRows[shape.mid] : nullptr;
+  ops.halveBuiltPair = prefilters ? rows.filters.halveBuiltPair[shape.mid][out] : nullptr;
   ops.blend = rows.vertical.blend[mid][out];
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];

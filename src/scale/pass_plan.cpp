@@ -291,6 +291,19 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (p->onePassPair == nullptr) p->slotHalving = p->halveRun;
 }
 
+// Pairs whose one halving pass follows the build of each row into its slot
+// (resampled or a copy of the run): the halvings and the average in one row
+// where the level has it, into the output row the average would fill. (The
+// stream rows, which the level may have for the average alone, keep it.)
+void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
+  const RowSource s = p->source;
+  const bool built =
+      s == RowSource::kPlanned || s == RowSource::kResampled || s == RowSource::kCopiedRun;
+  if (p->pairLoop && built && p->passes == 1 && p->streamAverage == nullptr) {
+    p->builtPair = ops.halveBuiltPair;
+  }
+}
+
 }  // namespace
 
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
@@ -311,6 +324,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   ChooseRowSource(ops, job, room, known, &p);
   ChooseOutput(ops, job, &p);
   ChoosePairRows(ops, &p);
+  ChooseBuiltPair(ops, &p);
   return p;
 }
 

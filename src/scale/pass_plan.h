@@ -81,6 +81,10 @@ struct PassPlan {
   // Short pairs of the whole frame in one call (onePassPair is then null).
   HalvePairFrameFn pairFrame = nullptr;
   HalveFromFn slotHalving = nullptr;
+  // Pairs whose one halving pass follows their build (resampled or copied
+  // into the slots): the row that halves both and averages them into the
+  // output row in one call (null: halved in the slots, averaged from there).
+  HalvePairRowsFn builtPair = nullptr;
   bool handOver = false;  // cached rows of the output layout go to a sink that
                           // only reads them as they are, not through the
                           // output row

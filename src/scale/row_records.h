@@ -64,6 +64,12 @@ struct FilterRows {
   // slots (the first halving, the second in place, the average) is the
   // reference.
   QuarterPairRowsFn quarterPairRows[kRowLayoutCount];
+  // Two rows built to the working width (resampled, not yet halved), by
+  // [cached layout][output pixel bytes]: the last halving of both and their
+  // average into output pixels in one pass. A shortcut of the levels where
+  // it pays (AVX2, NEON), whose reference is the plain halving of each row
+  // in place and the plain average.
+  HalvePairRowsFn halveBuiltPair[kRowLayoutCount][kMaxPixelBytes + 1];
 };
 
 // The vertical stage, by [cached pixel bytes][output pixel bytes]: it sees

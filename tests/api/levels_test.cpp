@@ -82,8 +82,8 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
          a.halveFrom == b.halveFrom && a.halvePairFrom == b.halvePairFrom &&
          a.halvePairFrame == b.halvePairFrame && a.halvePairRows == b.halvePairRows &&
          a.streamHalvePairRows == b.streamHalvePairRows && a.quarterPairRows == b.quarterPairRows &&
-         a.blend == b.blend && a.average == b.average && a.widen == b.widen &&
-         a.stream == b.stream && a.streamAverage == b.streamAverage &&
+         a.halveBuiltPair == b.halveBuiltPair && a.blend == b.blend && a.average == b.average &&
+         a.widen == b.widen && a.stream == b.stream && a.streamAverage == b.streamAverage &&
          a.streamBlend == b.streamBlend;
 }
 

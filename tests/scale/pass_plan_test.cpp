@@ -177,6 +177,40 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairLoop, c.paired) << c.what;
 }
 
+// Pairs of rows down the frame, each built to the working width and halved
+// once: halved and averaged by one row wherever the level has one (into the
+// output layout, 3 or 4 bytes), never on the general path.
+TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
+  const struct {
+    const char* what;
+    KernelId kernel;
+    int32_t sw, sh, dw, dh;
+    uint32_t flags;
+    bool built;
+  } cases[] = {
+      {"720x576 to 352x288 smoothed: resampled through the plan", kKernel_BGR3_BGRA, 720, 576, 352,
+       288, FILTER_SMOOTH, true},
+      {"2:1 both ways: a copied run", kKernel_BGR3_BGR3, 300, 10, 150, 5, FILTER_LINEAR, true},
+      {"a 4-byte source in 3-byte rows, resampled", kKernel_BGRA_BGR3, 250, 6, 100, 3,
+       FILTER_LINEAR, true},
+      {"4:1 across: two halving passes", kKernel_BGR3_BGR3, 400, 10, 100, 5, FILTER_LINEAR, false},
+      {"rows blended, not paired", kKernel_BGR3_BGRA, 720, 576, 352, 290, FILTER_LINEAR, false},
+      {"no halving across", kKernel_BGR3_BGR3, 300, 10, 200, 5, FILTER_LINEAR, false},
+  };
+  for (const travex::CpuLevel level : travex_test::MachineLevels()) {
+    const ScaleRows rows = MakeScaleRows(level);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const KernelOps ops = MakeKernel(rows, kKernelShapes[c.kernel]);
+      Planned shipped(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh));
+      Planned general(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), nullptr, true);
+      EXPECT_EQ(shipped.Replan(ops).builtPair, c.built ? ops.halveBuiltPair : nullptr)
+          << travex_test::LevelName(level);
+      EXPECT_EQ(general.Replan(ops).builtPair, nullptr);
+    }
+  }
+}
+
 // Pairs halved twice (a reduction by four across, two rows down) go to the
 // kernel's row for them where it has one, unless rows are smoothed first,
 // a sink takes them or the writes are streamed; never on the general path.
@@ -356,7 +390,7 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
     }
     EXPECT_FALSE(b.wholeH || b.source != RowSource::kResampled || b.directWrites ||
                  b.singleRowFetch || b.pairLoop || b.onePassPair || b.pairFrame || b.slotHalving ||
-                 b.streamWrites);
+                 b.builtPair || b.streamWrites);
   }
 }
 

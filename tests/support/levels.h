@@ -96,6 +96,11 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
                      Address(rows.filters.streamHalvePairRows[s])});
     slots.push_back({std::string("quarterPairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.quarterPairRows[s])});
+    for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {
+      slots.push_back(
+          {std::string("halveBuiltPair[") + LayoutName(s) + "][" + std::to_string(o) + "]",
+           Address(rows.filters.halveBuiltPair[s][o])});
+    }
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
     for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {

@@ -223,6 +223,27 @@ class SlotChecker {
     }
   }
 
+  // A pair of built rows halved and averaged in one pass, as each halved in
+  // place by halve and the two averaged into pixels of outBytes.
+  void HalveBuiltPair(travex::HalveRowFn halve, travex::AverageRowsFn average,
+                      travex::HalvePairRowsFn got, int bytes, int outBytes) {
+    ASSERT_NE(halve, nullptr) << "a vector row without a plain one";
+    ASSERT_NE(average, nullptr) << "a vector row without a plain one";
+    for (int32_t n : SlotLengths()) {
+      if (n < 2) continue;
+      const size_t rowBytes = static_cast<size_t>(n) * bytes;
+      const uint8_t* t = top_.Fill(rng_, rowBytes, n % 4 == 3);
+      const uint8_t* b = bottom_.Fill(rng_, rowBytes, n % 4 == 3);
+      Bytes ht(t, t + rowBytes), hb(b, b + rowBytes);
+      halve(ht.data(), n);
+      halve(hb.data(), n);
+      Out out(n % (outBytes + 1), static_cast<size_t>(n >> 1) * outBytes);
+      average(out.Want(), ht.data(), hb.data(), n >> 1);
+      got(out.Got(), t, b, n);
+      ASSERT_TRUE(out.Same()) << "length " << n;
+    }
+  }
+
   // The vertical stage; the streamed rows (pixels of one byte) at every
   // start within a cache line.
   void Blend(travex::BlendRowsFn want, travex::BlendRowsFn got, int midBytes, int outBytes,
@@ -430,6 +451,13 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
     slot(f.quarterPairRows[l] != fb.quarterPairRows[l], "quarterPairRows" + name, [&] {
       check.HalvePairRows(fp.halveFrom[l], fp.halve[l], average, f.quarterPairRows[l], bytes);
     });
+    for (int o = 0; o <= kMaxPixelBytes; ++o) {
+      slot(f.halveBuiltPair[l][o] != fb.halveBuiltPair[l][o],
+           "halveBuiltPair" + name + "[" + std::to_string(o) + "]", [&] {
+             check.HalveBuiltPair(fp.halve[l], plain.vertical.average[bytes][o],
+                                  f.halveBuiltPair[l][o], bytes, o);
+           });
+    }
   }
   const VerticalRows &v = r.vertical, &vb = below.vertical, &vp = plain.vertical;
   for (int m = 0; m <= kMaxPixelBytes; ++m) {

@@ -106,6 +106,7 @@ TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
   WriteBytes(dir / "deep.y4m", Bytes{});
   const std::string deep = "YUV4MPEG2 W8 H6 C420p10\nFRAME\n";
   WriteBytes(dir / "deep.y4m", Bytes(deep.begin(), deep.end()));
+  WriteBytes(dir / "row.yuv", Bytes(16, 100));  // one 8 x 1 yuv420p frame
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -120,6 +121,10 @@ TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
       {{dir / "pic.ppm", dir / "out.y4m", "--copy", "-s", "4x4"},
        "out.y4m: --copy keeps the common area of two sizes only where the library converts the "
        "pair in one call, and BGR3 to I420 is composed of several"},
+      {{dir / "row.yuv", dir / "out.rgb", "--from", "yuv420p", "--in-size", "8x1", "-s", "8x4",
+        "--interlaced"},
+       "row.yuv: the library cannot scale a 8x1 I420 frame to 8x4 I420 with --interlaced: a field "
+       "of it is too small to scale from"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"convert"};
@@ -130,7 +135,8 @@ TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     std::vector<std::string> left = dir.Entries();
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"deep.y4m", "old.png", "pic.ppm"})) << c.message;
+    EXPECT_EQ(left, (std::vector<std::string>{"deep.y4m", "old.png", "pic.ppm", "row.yuv"}))
+        << c.message;
     EXPECT_EQ(ReadBytes(dir / "old.png"), (Bytes{1, 2, 3}));
   }
   // A misspelt option names the nearest one.

@@ -216,7 +216,7 @@ void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
 // Outputs j .. j+15 of a 3-byte row, from samples 2j - 4 .. 2j + 35 loaded
 // as three planes of 40 samples; the even and odd samples of each plane,
 // picked apart, are then windows of them.
-inline void Halve3Step(uint8_t* row, int32_t j) {
+inline uint8x16x3_t Halve3Outputs(const uint8_t* row, int32_t j) {
   const uint8_t* p = row + 3 * static_cast<size_t>(2 * j - 4);
   const uint8x16x3_t lo = vld3q_u8(p), mid = vld3q_u8(p + 48);
   const uint8x8x3_t hi = vld3_u8(p + 96);
@@ -229,7 +229,64 @@ inline void Halve3Step(uint8_t* row, int32_t j) {
     r.val[ch] = Tap7Bytes(odd, vextq_u8(odd, oddOn, 1), vextq_u8(even, evenOn, 2),
                           vextq_u8(odd, oddOn, 2), vextq_u8(odd, oddOn, 3));
   }
-  vst3q_u8(row + 3 * static_cast<size_t>(j), r);
+  return r;
+}
+
+inline void Halve3Step(uint8_t* row, int32_t j) {
+  vst3q_u8(row + 3 * static_cast<size_t>(j), Halve3Outputs(row, j));
+}
+
+// Outputs j .. j+15 of a pair of 3-byte rows halved and averaged into
+// K-byte pixels (the fourth byte 255).
+template <int K>
+inline void HalvePair3Step(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t j) {
+  const uint8x16x3_t t = Halve3Outputs(top, j), b = Halve3Outputs(bottom, j);
+  uint8_t* o = out + K * static_cast<size_t>(j);
+  uint8x16x4_t r;
+  for (int c = 0; c < 3; ++c) r.val[c] = vrhaddq_u8(t.val[c], b.val[c]);
+  if (K == 3) {
+    const uint8x16x3_t r3 = {{r.val[0], r.val[1], r.val[2]}};
+    vst3q_u8(o, r3);
+  } else {
+    r.val[3] = vdupq_n_u8(255);
+    vst4q_u8(o, r);
+  }
+}
+
+// Outputs from .. to - 1 of such a pair, one at a time.
+template <int K>
+void HalvePair3Outputs(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length,
+                       int32_t from, int32_t to) {
+  const int32_t h = length >> 1;
+  for (int32_t j = from; j < to; ++j) {
+    uint8_t* o = out + K * static_cast<size_t>(j);
+    for (int c = 0; c < 3; ++c) {
+      const int32_t t = HalvedAt<3>(top + c, length, h, j);
+      const int32_t b = HalvedAt<3>(bottom + c, length, h, j);
+      o[c] = static_cast<uint8_t>((t + b + 1) >> 1);
+    }
+    if (K == 4) o[3] = 255;
+  }
+}
+
+// A pair of built 3-byte rows halved and averaged into K-byte pixels: steps
+// of 16 middle outputs from output 3 on, the last moved back to end where
+// the steps may (two samples past the last input of the last output), and
+// the outputs around them one at a time.
+template <int K>
+void HalvePairBuilt3With(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
+  const int32_t h = length >> 1;
+  // The last output a step may start at: its outputs are middle ones and
+  // its loads stay within the row.
+  const int32_t lastStep = std::min(h - 18, (length - 36) / 2);
+  if (lastStep < 3) {
+    HalvePair3Outputs<K>(out, top, bottom, length, 0, h);
+    return;
+  }
+  HalvePair3Outputs<K>(out, top, bottom, length, 0, 3);
+  for (int32_t j = 3; j < lastStep; j += 16) HalvePair3Step<K>(out, top, bottom, j);
+  HalvePair3Step<K>(out, top, bottom, lastStep);
+  HalvePair3Outputs<K>(out, top, bottom, length, lastStep + 16, h);
 }
 
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
@@ -321,6 +378,13 @@ void HalveRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the
   // inputs of one more output.
   HalveRowWith<3, 16, 1, Halve3Step>(row, length);
+}
+void HalvePairBuilt3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
+  HalvePairBuilt3With<3>(out, top, bottom, length);
+}
+void HalvePairBuilt3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                            int32_t length) {
+  HalvePairBuilt3With<4>(out, top, bottom, length);
 }
 void HalveRow1Neon(uint8_t* row, int32_t length) {
   HalveRowWith<1, 16, 0, Halve1Step>(row, length);

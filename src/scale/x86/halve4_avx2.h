@@ -10,16 +10,9 @@
 #include <cstdint>
 
 #include "cpu/cpu.h"
+#include "scale/x86/pieces_avx2.h"
 
 namespace travex {
-
-TRAVEX_TARGET_AVX2 inline __m256i LoadU256(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-TRAVEX_TARGET_AVX2 inline void StoreU256(uint8_t* p, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
 
 // The bulk of the 4-byte halving works on byte pairs: maddubs multiplies
 // the two bytes of each 16-bit lane by two signed weights and adds them.

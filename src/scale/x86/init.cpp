@@ -95,6 +95,8 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   f.halvePairRows[kRow_BGRA] = HalvePairRows4Avx2;
   f.streamHalvePairRows[kRow_BGRA] = StreamHalvePairRows4Avx2;
   f.quarterPairRows[kRow_BGRA] = QuarterPairRows4Avx2;
+  f.halveBuiltPair[kRow_BGR3][3] = HalvePairBuilt3Avx2;
+  f.halveBuiltPair[kRow_BGR3][4] = HalvePairBuilt3To4Avx2;
 
   VerticalRows& v = rows->vertical;
   v.blend[1][1] = BlendSameLayoutAvx2<1>;
