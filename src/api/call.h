@@ -116,13 +116,11 @@ struct CallRoute {
       !DimensionOk(call.dst.width) || !DimensionOk(call.dst.height)) {
     return refused;
   }
-  const int s = FormatIndex(call.src.code), d = FormatIndex(call.dst.code);
-  if (s < 0 || d < 0) return refused;
-  const Route* route = RouteOfFormats(s, d);
-  if (route == nullptr) return refused;
-  const bool palette = kFormats[s].colour == ColourSpace::kPalette;
-  if (palette && call.palette == nullptr) return refused;
-  return CallRoute{route, &kFormats[s], &kFormats[d]};
+  const int r = RouteNumber(call.src.code, call.dst.code);
+  if (r < 0) return refused;
+  const FormatInfo& src = kFormats[kRouteIndex.srcFormat[r]];
+  if (src.colour == ColourSpace::kPalette && call.palette == nullptr) return refused;
+  return CallRoute{&kRoutes[r], &src, &kFormats[kRouteIndex.dstFormat[r]]};
 }
 
 // The sink chosen by the mode word: the caller's, a compositing row for

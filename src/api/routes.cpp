@@ -106,15 +106,39 @@ constexpr bool EveryPairOnce() {
 }
 static_assert(EveryPairOnce(), "a pair routed twice");
 
-// Filled from kRoutes (a route naming a code outside the format table does
-// not compile).
+constexpr size_t kRoutesHeld = sizeof(kRoutes) / sizeof(kRoutes[0]);
+static_assert(kRoutesHeld <= kMaxRoutes, "the route index holds every route");
+
+constexpr bool SlotsApart(uint32_t multiplier) {
+  bool taken[1 << kRouteSlotBits] = {};
+  for (size_t i = 0; i < kRoutesHeld; ++i) {
+    bool& t = taken[RouteSlot(kRoutes[i].src, kRoutes[i].dst, multiplier)];
+    if (t) return false;
+    t = true;
+  }
+  return true;
+}
+
+constexpr bool EveryFormatKnown() {
+  for (const Route& r : kRoutes) {
+    if (FormatIndex(r.src) < 0 || FormatIndex(r.dst) < 0) return false;
+  }
+  return true;
+}
+static_assert(EveryFormatKnown(), "every route's formats are in the format table");
+
+// Filled from kRoutes with the first odd multiplier from a fixed start
+// that puts the pairs apart.
 constexpr RouteIndex MakeRouteIndex() {
   RouteIndex index{};
-  for (auto& row : index.route) {
-    for (int8_t& r : row) r = -1;
-  }
-  for (size_t i = 0; i < sizeof(kRoutes) / sizeof(kRoutes[0]); ++i) {
-    index.route[FormatIndex(kRoutes[i].src)][FormatIndex(kRoutes[i].dst)] = static_cast<int8_t>(i);
+  index.multiplier = 0x85EBCA6Bu;
+  while (!SlotsApart(index.multiplier)) index.multiplier += 2;
+  for (int8_t& r : index.route) r = -1;
+  for (size_t i = 0; i < kRoutesHeld; ++i) {
+    const Route& route = kRoutes[i];
+    index.route[RouteSlot(route.src, route.dst, index.multiplier)] = static_cast<int8_t>(i);
+    index.srcFormat[i] = static_cast<int8_t>(FormatIndex(route.src));
+    index.dstFormat[i] = static_cast<int8_t>(FormatIndex(route.dst));
   }
   return index;
 }
