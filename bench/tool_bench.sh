@@ -5,15 +5,23 @@
 # bilinear) and to 640x360 (smooth; ffmpeg's area filter). The tool runs
 # with -j 1 and -j 4, ffmpeg with -threads 1 and its default. Each time is
 # the best of RUNS runs (default 3), in seconds; the ratios are the tool's
-# time over ffmpeg's.
+# time over ffmpeg's. Every command runs on the cores CPUS names (taskset;
+# default 0-3, four cores). Below the table: the floor, the same file mapped
+# and each of its cache lines read once by 1 and by 4 threads
+# (build/default/bench/stream_read_floor), the tool's start-up, and the time
+# and peak memory of
+# one 16384x16384 grey PNG converted to PNG.
 #
 #   bench/tool_bench.sh [TRAVEX]    (default build/default/tools/travex)
 #
-# Needs ffmpeg and about 1 GB in TMPDIR (default /tmp).
+# Needs ffmpeg, taskset, /usr/bin/time and about 1.3 GB in TMPDIR (default
+# /tmp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 travex=${1:-build/default/tools/travex}
+floor=${FLOOR:-build/default/bench/stream_read_floor}
 runs=${RUNS:-3}
+cpus=${CPUS:-0-3}
 work=$(mktemp -d "${TMPDIR:-/tmp}/travex-tool-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -27,7 +35,7 @@ best() {
   for _ in $(seq "$runs"); do
     local start end
     start=$(date +%s%N)
-    if ! "$@" </dev/null >/dev/null 2>"$work/err"; then
+    if ! taskset -c "$cpus" "$@" </dev/null >/dev/null 2>"$work/err"; then
       echo "tool_bench.sh: failed: $* ($(head -n 1 "$work/err"))" >&2
       exit 1
     fi
@@ -40,6 +48,8 @@ best() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+echo "Cores $cpus; load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo
 echo "| case | travex -j 1 | travex -j 4 | ffmpeg -threads 1 | ffmpeg default | -j 1 / threads 1 | -j 4 / default | -j 1 / -j 4 |"
 echo "|---|---|---|---|---|---|---|---|"
 while IFS='|' read -r name ours theirs; do
@@ -57,3 +67,20 @@ no scaling||
 1280x720 linear|-s 1280x720|-vf scale=1280:720:flags=bilinear
 640x360 smooth / area|-s 640x360 --filter smooth|-vf scale=640:360:flags=area
 CASES
+
+# The floor: reading the input, nothing else.
+frame=$((1920 * 1080 * 3 / 2 + 6))
+floor1=$(best "$floor" "$clip" 1 "$frame")
+floor4=$(best "$floor" "$clip" 4 "$frame")
+echo
+echo "Floor (the file mapped, each cache line read once): 1 thread $floor1 s, 4 threads $floor4 s ($(ratio "$floor1" "$floor4")x)."
+echo "Start-up (travex --version): $(best "$travex" --version) s."
+
+# One large picture: its time and the peak memory.
+"$travex" convert "$clip" "$work/big.png" --frames 1 -s 16384x16384 --to gray -q
+rm "$clip"
+/usr/bin/time -f "%e %M" -o "$work/time" taskset -c "$cpus" \
+  "$travex" convert "$work/big.png" "$work/out.png" -q
+read -r seconds kib <"$work/time"
+echo "A 16384x16384 grey PNG to PNG: $seconds s, peak memory $((kib / 1024)) MiB (the picture alone: 256 MiB)."
+echo "Load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"

@@ -24,9 +24,13 @@ std::string SitingName(const Siting& siting) {
   return "center";
 }
 
+Siting FieldSiting(const Siting& frame, int parity) { return {frame.h, (parity + frame.v) / 2}; }
+
 // The sample table's arithmetic (16.16 positions from a 24.8 span), for the
 // first output sample and the step between output samples.
 AxisLine LibraryAxis(int32_t start, int32_t end, int32_t count, uint32_t align, bool halves) {
+  // No samples (a field of a frame too small to have one): nowhere.
+  if (count < 1) return AxisLine{static_cast<double>(start) / 256, 0};
   const bool forwards = start < end;
   const int64_t d = std::llabs(int64_t{end} - start), g = int64_t{start} >> 8;
   const int64_t span = (d + 256) >> 8;
@@ -54,10 +58,12 @@ ChromaAxis SolveChromaAxis(const AxisLine& want, int32_t count, bool halves) {
   best.error = 1e30;
   const double length = std::fabs(want.step);
   // Every sample of a finer grid is interpolated where it lies as long as
-  // no row is halved or smoothed, so an enlarging axis may take every
-  // second or fourth sample of a finer one, whose places fall closer.
+  // no row is halved or smoothed, so an enlarging axis, or any axis that is
+  // not halved (rows are only ever smoothed along the row), may take every
+  // second or fourth sample of a finer one, whose places fall closer: an
+  // axis of whole steps alone puts its samples on whole source places only.
   for (int32_t every : {1, 2, 4}) {
-    if (every > 1 && length > 1) break;
+    if (every > 1 && length > 1 && halves) break;
     for (int32_t lead = 0; lead <= 3; ++lead) {
       const int32_t total = lead + every * (count - 1) + 1;
       const double fine = length / every;

@@ -23,6 +23,16 @@ constexpr Siting kSitingTopLeft{0.0, 0.0};  // DV, and YUV4MPEG2's C420paldv
 bool ParseSiting(const std::string& name, Siting* siting);
 std::string SitingName(const Siting& siting);
 
+// The siting inside one field of an interlaced 4:2:0 frame, whose chroma
+// rows alternate between the fields as its luma rows do (chroma row c
+// belongs to field c % 2) and keep their places in the frame: field
+// `parity`'s chroma row k, the frame's chroma row 2k + parity at frame row
+// 4k + 2 parity + v, lies at field line 2k + (parity + v) / 2. For the
+// sitings centred vertically that is a quarter of a field line below the
+// field's luma row in the top field and three quarters in the bottom one,
+// as MPEG-2 places interlaced chroma.
+Siting FieldSiting(const Siting& frame, int parity);
+
 // Output sample i of one axis of a call lies at source sample first + i * step.
 struct AxisLine {
   double first, step;

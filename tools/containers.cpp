@@ -1,5 +1,6 @@
 #include "containers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -65,15 +66,31 @@ void CheckFramePixels(const InputFile& in, const std::string& what, int64_t widt
 }
 
 void DeferFrameBytes(InputFile* in, size_t n, int64_t number, Frame* frame) {
-  in->SizeFor(&frame->bytes, n);
+  // The frame this one takes the place of has been written.
+  if (frame->bytes.Viewed()) in->Release(frame->bytes.data(), frame->bytes.size());
+  const uint8_t* mapped = in->MappedAt(in->Position(), n);
+  if (mapped) {
+    frame->bytes.View(mapped, n);
+  } else {
+    in->SizeFor(&frame->bytes.Owned(), n);
+  }
   frame->unread = {in->Position(), number};
   in->Skip(static_cast<int64_t>(n));
 }
 
 size_t LoadDeferred(const InputFile& in, Frame* frame) {
   if (frame->unread.offset < 0) return frame->bytes.size();
-  const size_t got = in.ReadAt(frame->unread.offset, frame->bytes.data(), frame->bytes.size());
-  if (got == frame->bytes.size()) frame->unread.offset = -1;
+  const size_t n = frame->bytes.size();
+  size_t got = n;
+  if (!frame->bytes.Viewed()) {
+    got = in.ReadAt(frame->unread.offset, frame->bytes.data(), n);
+  } else {
+    // Read in place: what the file still holds of the frame (a file that
+    // shrank since; should it shrink later, CheckMapping() tells).
+    const int64_t held = in.SizeNow() - frame->unread.offset;
+    got = static_cast<size_t>(std::clamp<int64_t>(held, 0, static_cast<int64_t>(n)));
+  }
+  if (got == n) frame->unread.offset = -1;
   return got;
 }
 

@@ -58,10 +58,13 @@ or palette to 4:2:0 (one call to VUYA, the planes split, one call per
 chroma plane), 4:2:0 to packed (one call per plane, interleaved into VUYA,
 one call to the format), any colour to grey (the luma of VUYA, or of the
 4:2:0 luma plane, through a table from studio to full range: white stays
-255), and 4:2:0 scaled to 4:2:0 (one call per plane). The chroma planes are
-scaled so that each sample lands where its siting puts it: a YUV4MPEG2
+255), 4:2:0 scaled to 4:2:0 (one call per plane), and packed 4:2:2 (YUYV,
+UYVY) to colour (split into its planes, then as 4:2:0). The chroma planes
+are scaled so that each sample lands where its siting puts it: a YUV4MPEG2
 stream's tag, or --chroma-loc for raw frames (centre by default, as ffmpeg
-assumes); --chroma-loc library keeps the library's own planar call.
+assumes); an interlaced stream's field by field, each field's chroma where
+it lies in the frame. --chroma-loc library keeps the library's own planar
+call, and its 4:2:2 rows, which repeat each pair's chroma.
 
 Raw frames are stored as video tools store them: rows without gaps, a 4:2:2
 row of odd width ends in a whole pair, and a 4:2:0 frame holds its luma
@@ -141,13 +144,6 @@ uint32_t AlignValue(const std::string& name) {
   return kAlign.at(lower);
 }
 
-bool HoldsAlpha(FourCC f) {
-  return f == FOURCC_BGRA || f == FOURCC_VUYA || f == FOURCC_LUT8 || f == kRgba || f == kArgb ||
-         f == kAbgr || f == kYuva444p;
-}
-
-bool IsGrey(FourCC f) { return f == FOURCC_GRAY || f == kGray16le || f == kGray16be; }
-
 // The output format: --to, or the input's where the container holds it,
 // else the nearest one the container holds.
 FourCC OutputFormat(const ConvertArgs& args, Container container, FourCC src, bool blending) {
@@ -163,10 +159,10 @@ FourCC OutputFormat(const ConvertArgs& args, Container container, FourCC src, bo
   } else if (holds(src) && PlanExists(src, src)) {
     to = src;
   } else if (container == Container::kY4m) {
-    to = IsGrey(src) || src == kYa8 ? FOURCC_GRAY : FOURCC_I420;
+    to = IsGreyFamily(src) ? FOURCC_GRAY : FOURCC_I420;
   } else if (IsGrey(src) && holds(FOURCC_GRAY)) {
     to = FOURCC_GRAY;
-  } else if (container == Container::kPng && HoldsAlpha(src)) {
+  } else if (container == Container::kPng && (HasAlpha(src) || src == FOURCC_LUT8)) {
     to = FOURCC_BGRA;
   } else if (!held.empty()) {
     to = FOURCC_BGR3;
@@ -241,7 +237,15 @@ std::string Refusal(const Frame& src, const Frame& dst, const CallOptions& call)
   const std::string what = "a " + std::to_string(src.width) + "x" + std::to_string(src.height) +
                            " " + CodeName(src.format) + " frame to " + std::to_string(dst.width) +
                            "x" + std::to_string(dst.height) + " " + CodeName(dst.format);
-  if (travex::Check(handed(src), handed(dst), options) == travex::Status::SizeOutOfRange)
+  // A composed plan's calls are made on planes: their sizes are checked as
+  // those of "GRAY" frames, where the library serves no one call.
+  travex::Status status = travex::Check(handed(src), handed(dst), options);
+  if (status == travex::Status::PairNotServed) {
+    static uint8_t someByte;
+    status = travex::Check({travex::Format::GRAY, &someByte, 1, src.width, src.height},
+                           {travex::Format::GRAY, &someByte, 1, dst.width, dst.height}, options);
+  }
+  if (status == travex::Status::SizeOutOfRange)
     return "the library cannot scale " + what +
            (interlaced ? " with --interlaced: a field of it is too small to scale from"
                        : ": it is too small to scale from");
@@ -319,8 +323,8 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
       ->needs(background)
       ->group("Blending");
   c->add_option("--chroma-loc", a->chromaLoc,
-                "Siting of raw 4:2:0 chroma: center (default, as ffmpeg), left, topleft, or "
-                "library (the library's planar mapping)")
+                "Siting of raw 4:2:0 and 4:2:2 chroma: center (default, as ffmpeg), left, "
+                "topleft, or library (the library's planar mapping and 4:2:2 rows)")
       ->check(CLI::IsMember({"center", "left", "topleft", "library"}, CLI::ignore_case))
       ->group("Scaling");
   c->add_flag("--progressive", a->progressive,
@@ -485,26 +489,31 @@ void RunConvert(const ConvertArgs& args) {
                           ? request.srcSiting
                           : SideSiting(args, false, info.siting);
   info.siting = request.dstSiting;
-  const Plan plan = Plan::Choose(request, outName);
-  if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());
-
-  Frame canvas = MakeFrame(to, outWidth, outHeight);
   if (blending) {
     if (to != FOURCC_BGRA && to != FOURCC_VUYA)
       throw ToolError(outName + ": blending needs a BGRA or VUYA output, not " + Named(to));
-    PaintBackground(args.background, args.maxPixels, &canvas);
     std::string how = args.blend;
     std::transform(how.begin(), how.end(), how.begin(), ::tolower);
     request.call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
   }
-  const Plan blendPlan = blending ? Plan::Choose(request, outName) : plan;
+  // Chosen once for the stream.
+  const Plan plan = Plan::Choose(request, outName);
+  if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());
+
+  // Outputs not wholly written by every frame (blending, copying, an odd
+  // row outside both fields) start from the canvas each time; the others
+  // need none.
+  const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
+  Frame canvas = fromCanvas ? MakeFrame(to, outWidth, outHeight) : Frame{};
+  if (blending) PaintBackground(args.background, args.maxPixels, &canvas);
 
   // Frames resampled as a whole mix their fields; resampled by the library's
-  // planar call (field by field, or as asked) they take its chroma siting.
+  // planar call (as asked) they take its chroma area, nearest to centred.
+  // Field by field, each field's chroma keeps the stream's siting.
   const bool resampled = !args.copy && (outWidth != first.width || outHeight != first.height ||
                                         (call.mode & MODE_CROP));
   if (resampled && !(call.flags & FLAG_INTERLACED)) info.interlace = "p";
-  if (resampled && (request.librarySiting || (call.flags & FLAG_INTERLACED))) {
+  if (resampled && request.librarySiting) {
     info.chroma = "420jpeg";
     info.siting = kSitingCenter;
   }
@@ -529,26 +538,26 @@ void RunConvert(const ConvertArgs& args) {
     return true;
   };
   auto load = [&](Frame* f) { reader->Load(f); };
-  // Outputs not wholly written by every frame (blending, copying, an odd
-  // row outside both fields) start from the canvas each time.
-  const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
-  auto work = [&](const Frame& src, Frame* dst) {
-    static thread_local PlanScratch scratch;
-    if (dst->bytes.size() != canvas.bytes.size()) {
-      *dst = canvas;
+  const size_t outBytes = StoredFrameBytes(to, outWidth, outHeight);
+  // Scratch frames of each converting thread, made before any starts.
+  std::vector<PlanScratch> scratches(static_cast<size_t>(threads));
+  auto work = [&](const Frame& src, Frame* dst, int worker) {
+    PlanScratch& scratch = scratches[static_cast<size_t>(worker)];
+    if (dst->bytes.size() != outBytes) {
+      *dst = fromCanvas ? canvas : MakeFrame(to, outWidth, outHeight);
     } else if (fromCanvas) {
       std::copy(canvas.bytes.begin(), canvas.bytes.end(), dst->bytes.begin());
     }
-    if (!blendPlan.Run(src, dst, &scratch))
-      throw ToolError(in.name() + ": " + Refusal(src, *dst, call));
+    if (!plan.Run(src, dst, &scratch)) throw ToolError(in.name() + ": " + Refusal(src, *dst, call));
     dst->tags = src.tags;
   };
   auto done = [&](const Frame& f) {
+    in.CheckMapping();
     writer->Write(f);
     ++written;
     progress.Tick(left < 0 ? -1 : left + 1 - written);
   };
-  RunPipeline(threads, next, load, work, done);
+  RunPipeline(threads, next, load, work, done, [&in] { in.Interrupt(); });
   out.Commit();
 }
 

@@ -1,7 +1,9 @@
 #include "files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace travex_tool {
@@ -39,6 +42,80 @@ void DropPending(const std::string& path) {
   for (int i = 0; i < kMaxPending; ++i) {
     if (g_pendingUsed[i].load() && path == g_pending[i]) g_pendingUsed[i].store(false);
   }
+}
+
+// Inputs mapped into memory, for the SIGBUS handler: where each lies, and
+// whether the handler has put zeros in for pages its file lost.
+struct MappedInput {
+  std::atomic<uintptr_t> base{0};
+  std::atomic<size_t> size{0};
+  std::atomic<bool> patched{false};
+};
+constexpr int kMaxMapped = 4;
+MappedInput g_mapped[kMaxMapped];
+struct sigaction g_busBefore;  // SIGBUS's action before the handler's
+uintptr_t g_pageSize = 4096;
+std::once_flag g_busOnce;
+
+// A read of a mapped input past the end its file has now gives SIGBUS: the
+// pages from there to the mapping's end become zeros and the read goes on.
+// Any other SIGBUS gets the action there was before.
+void OnBus(int sig, siginfo_t* info, void* /*context*/) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (MappedInput& m : g_mapped) {
+    const uintptr_t base = m.base.load();
+    const size_t size = m.size.load();
+    if (info->si_code <= 0 || base == 0 || at < base || at - base >= size) continue;
+    const uintptr_t page = at & ~(g_pageSize - 1);
+    if (mmap(reinterpret_cast<void*>(page), base + size - page, PROT_READ,
+             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      m.patched.store(true);
+      return;
+    }
+  }
+  sigaction(SIGBUS, &g_busBefore, nullptr);
+  // A fault happens again on return, now under that action; a signal sent
+  // is sent again.
+  if (info->si_code <= 0) raise(sig);
+}
+
+void InstallBusHandler() {
+  g_pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_sigaction = OnBus;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGBUS, &action, &g_busBefore);
+}
+
+// A read of a stream that waits until the stream has data or the interrupt
+// pipe a byte.
+struct InterruptibleStream {
+  int fd, interrupt;
+};
+
+ssize_t ReadInterruptible(void* cookie, char* data, size_t n) {
+  const InterruptibleStream* s = static_cast<const InterruptibleStream*>(cookie);
+  for (;;) {
+    pollfd fds[2] = {{s->fd, POLLIN, 0}, {s->interrupt, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (fds[1].revents != 0) {
+      errno = ECANCELED;
+      return -1;
+    }
+    const ssize_t r = read(s->fd, data, n);
+    if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return r;
+  }
+}
+
+int CloseInterruptible(void* cookie) {
+  delete static_cast<InterruptibleStream*>(cookie);
+  return 0;
 }
 
 void OnSignal(int sig) {
@@ -139,7 +216,11 @@ void RemovePendingOutputsOnSignals() {
 
 InputFile::InputFile(const std::string& path)
     : name_(path == "-" ? "standard input" : path), file_(stdin), owned_(false), fd_(-1) {
-  if (path == "-") return;
+  if (path == "-") {
+    struct stat st;
+    if (fstat(STDIN_FILENO, &st) == 0 && !S_ISREG(st.st_mode)) OpenInterruptible();
+    return;
+  }
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) ThrowSystemError(name_, "cannot open");
   owned_ = true;
@@ -155,8 +236,95 @@ InputFile::InputFile(const std::string& path)
 InputFile::InputFile(FILE* file, std::string name)
     : name_(std::move(name)), file_(file), owned_(false), fd_(-1) {}
 
+// Standard input read through a stream whose reads Interrupt() can end;
+// as it was when the system refuses what that needs.
+void InputFile::OpenInterruptible() {
+  if (pipe2(interrupt_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    interrupt_[0] = interrupt_[1] = -1;
+    return;
+  }
+  InterruptibleStream* cookie = new (std::nothrow) InterruptibleStream{STDIN_FILENO, interrupt_[0]};
+  FILE* f =
+      cookie ? fopencookie(cookie, "rb", {ReadInterruptible, nullptr, nullptr, CloseInterruptible})
+             : nullptr;
+  if (f) {
+    file_ = f;
+    owned_ = true;
+    return;
+  }
+  delete cookie;
+  close(interrupt_[0]);
+  close(interrupt_[1]);
+  interrupt_[0] = interrupt_[1] = -1;
+}
+
 InputFile::~InputFile() {
   if (owned_) std::fclose(file_);
+  for (int fd : interrupt_) {
+    if (fd >= 0) close(fd);
+  }
+  if (map_) {
+    g_mapped[mapSlot_].base.store(0);
+    munmap(const_cast<uint8_t*>(map_), mapSize_);
+    g_mapped[mapSlot_].size.store(0);
+    g_mapped[mapSlot_].patched.store(false);
+  }
+}
+
+void InputFile::Interrupt() {
+  if (interrupt_[1] < 0) return;
+  const char byte = 1;
+  if (write(interrupt_[1], &byte, 1) < 0) {
+    // Full already: a byte is there.
+  }
+}
+
+bool InputFile::Map() {
+  struct stat st;
+  if (map_ || !ReadsAt() || fstat(fd_, &st) != 0 || st.st_size <= 0) return map_ != nullptr;
+  int slot = 0;
+  while (slot < kMaxMapped && g_mapped[slot].base.load() != 0) ++slot;
+  const size_t size = static_cast<size_t>(st.st_size);
+  if (slot == kMaxMapped || static_cast<off_t>(size) != st.st_size) return false;
+  std::call_once(g_busOnce, InstallBusHandler);
+  void* at = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, 0);
+  if (at == MAP_FAILED) return false;
+  g_mapped[slot].patched.store(false);
+  g_mapped[slot].size.store(size);
+  g_mapped[slot].base.store(reinterpret_cast<uintptr_t>(at));
+  map_ = static_cast<const uint8_t*>(at);
+  mapSize_ = size;
+  mapSlot_ = slot;
+  return true;
+}
+
+int64_t InputFile::SizeNow() const {
+  struct stat st;
+  return fd_ >= 0 && fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+const uint8_t* InputFile::MappedAt(int64_t offset, size_t n) const {
+  if (!map_ || offset < 0 || static_cast<uint64_t>(offset) > mapSize_ ||
+      n > mapSize_ - static_cast<size_t>(offset))
+    return nullptr;
+  return map_ + offset;
+}
+
+void InputFile::Release(const uint8_t* data, size_t n) {
+  // In steps of many frames (each costs the other threads a flush of their
+  // address translations), whole pages only: the next frame may start in
+  // the last one. Dropping pages still read would only cost a fault.
+  constexpr uintptr_t kStep = uintptr_t{32} << 20;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(map_);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + n) & ~(g_pageSize - 1);
+  if (!map_ || end < base + releasedTo_ + kStep) return;
+  madvise(const_cast<uint8_t*>(map_) + releasedTo_, end - base - releasedTo_, MADV_DONTNEED);
+  releasedTo_ = end - base;
+}
+
+void InputFile::CheckMapping() const {
+  if (map_ && g_mapped[mapSlot_].patched.load())
+    throw ToolError(name_ + ": the file shrank while it was read");
 }
 
 int64_t InputFile::RemainingBytes() const {

@@ -59,8 +59,32 @@ class InputFile {
   // once (a file that ReadsAt() only).
   size_t ReadAt(int64_t offset, void* data, size_t n) const;
 
+  // Maps a file that ReadsAt() into memory, as long as it is now, so that
+  // its bytes can be read in place; false (nothing mapped) when it cannot
+  // be. Should the file shrink while mapped, the pages past its new end
+  // read as zeros instead of ending the process, and CheckMapping() says so.
+  bool Map();
+  // The size of a file that ReadsAt() as it is now (-1 if unknown); safe on
+  // several threads at once.
+  int64_t SizeNow() const;
+  // The n bytes at an offset where they are mapped, else null.
+  const uint8_t* MappedAt(int64_t offset, size_t n) const;
+  // Of mapped bytes read for the last time, as every mapped byte before
+  // them: lets them go from this process's memory (the system's cache of
+  // the file keeps them).
+  void Release(const uint8_t* data, size_t n);
+  // Throws when bytes read from the mapping were zeros put in for a part
+  // that the file lost while mapped.
+  void CheckMapping() const;
+
+  // Makes a read of standard input from a pipe or terminal that waits for
+  // data, now or later, fail at once (ToolError); safe on any thread. For
+  // ending a run while another thread reads.
+  void Interrupt();
+
  private:
   [[noreturn]] void ThrowNoMemory(size_t n) const;
+  void OpenInterruptible();
 
   std::string name_;
   FILE* file_;
@@ -68,6 +92,11 @@ class InputFile {
   int fd_;  // of a file opened by its path (else -1), for reads by offset
   std::vector<uint8_t> peeked_;
   int64_t consumed_ = 0;
+  const uint8_t* map_ = nullptr;
+  size_t mapSize_ = 0;
+  uintptr_t releasedTo_ = 0;     // the mapping's pages before this offset are let go
+  int mapSlot_ = -1;             // its entry in the table the SIGBUS handler reads
+  int interrupt_[2] = {-1, -1};  // a pipe whose byte ends waiting reads
 };
 
 // Output written to a temporary file beside the destination and moved into
@@ -88,6 +117,9 @@ class OutputFile {
   const std::string& name() const { return name_; }
   void Write(const void* data, size_t n);
   void Write(const std::vector<uint8_t>& bytes) { Write(bytes.data(), bytes.size()); }
+  // The stream Write() writes to, for writers that write through stdio
+  // themselves (and check its error state).
+  FILE* Stream() const { return file_; }
   void Commit();
 
  private:

@@ -125,6 +125,15 @@ bool IsYuv(FourCC code) {
   return f && f->colour == travex::ColourSpace::kYuv;
 }
 
+bool IsGrey(FourCC code) { return code == FOURCC_GRAY || code == kGray16le || code == kGray16be; }
+
+bool IsGreyFamily(FourCC code) { return IsGrey(code) || code == kYa8; }
+
+bool HasAlpha(FourCC code) {
+  return code == FOURCC_BGRA || code == FOURCC_VUYA || code == kRgba || code == kArgb ||
+         code == kAbgr || code == kYa8 || code == kYuva444p;
+}
+
 size_t StoredRowBytes(FourCC code, int32_t width) {
   const size_t w = static_cast<size_t>(width);
   if (const travex::FormatInfo* f = travex::FindFormat(code)) {

@@ -61,6 +61,11 @@ bool IsPlanar(FourCC code);
 bool IsPacked422(FourCC code);
 // YUV samples (a palette for such a destination is stored as V, U, Y, A).
 bool IsYuv(FourCC code);
+// Grey alone ("GRAY", gray16le, gray16be); with grey and alpha (ya8).
+bool IsGrey(FourCC code);
+bool IsGreyFamily(FourCC code);
+// Formats with an alpha sample per pixel (a palette's alpha aside).
+bool HasAlpha(FourCC code);
 
 // Bytes of one stored row (of the first plane), and of one stored frame.
 // Rows are packed without gaps; a 4:2:2 row of odd width ends in a whole

@@ -71,15 +71,14 @@ void StorePlanar(const LibraryPlanes& lib, Frame* f) {
   }
 }
 
-// A palette of B, G, R, A entries as V, U, Y, A, for YUV destinations.
+}  // namespace
+
 std::vector<uint8_t> PaletteAsYuv(const std::vector<uint8_t>& bgra) {
   std::vector<uint8_t> vuya(bgra.size());
   Travex(0, FOURCC_BGRA, bgra.data(), 1024, 256, 1, FOURCC_VUYA, vuya.data(), 1024, 256, 1, nullptr,
          FLAG_COPY, nullptr, nullptr);
   return vuya;
 }
-
-}  // namespace
 
 Frame MakeFrame(FourCC format, int32_t width, int32_t height) {
   Frame f;
@@ -103,15 +102,19 @@ Frame MakeFrame(FourCC format, int32_t width, int32_t height) {
   return f;
 }
 
-bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options) {
+bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options,
+                  const std::vector<uint8_t>* yuvPalette) {
   uint32_t mode = options.mode;
   CropRect crop = options.crop;
   const bool copy = options.flags & FLAG_COPY;
-  std::vector<uint8_t> yuvPalette;
+  std::vector<uint8_t> madePalette;
   const void* palette = nullptr;
   if (src.palette) {
-    if (IsYuv(dst->format)) yuvPalette = PaletteAsYuv(*src.palette);
-    palette = yuvPalette.empty() ? src.palette->data() : yuvPalette.data();
+    palette = src.palette->data();
+    if (IsYuv(dst->format)) {
+      if (!yuvPalette) madePalette = PaletteAsYuv(*src.palette);
+      palette = yuvPalette ? yuvPalette->data() : madePalette.data();
+    }
   }
 
   // The library's 4:2:0 frames have (w / 2) x (h / 2) chroma samples and its

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_bytes.h"
 #include "travex.h"
 
 namespace travex_tool {
@@ -18,7 +19,7 @@ struct Frame {
   FourCC format = 0;
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint8_t> bytes;
+  FrameBytes bytes;  // a view of the input file where its reader maps it
   std::shared_ptr<const std::vector<uint8_t>> palette;
   std::string tags;  // a YUV4MPEG2 frame's parameters after FRAME, with their space
   // Where the bytes still lie in the input file when its reader left them to
@@ -41,12 +42,18 @@ struct CallOptions {
   CropRect crop{};  // used with MODE_CROP, in 1/256 pixel of the source
 };
 
+// A palette of B, G, R, A entries as V, U, Y, A, for YUV destinations (one
+// library call).
+std::vector<uint8_t> PaletteAsYuv(const std::vector<uint8_t>& bgra);
+
 // Scales and converts src into dst, whose format and size are set (and whose
 // pixels are the background when blending). Frames of odd size keep every
 // stored sample: planar chroma of ((w + 1) / 2) x ((h + 1) / 2) samples and
-// the whole last pair of a 4:2:2 row are read and written. Returns false
-// when the library refuses.
-bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options);
+// the whole last pair of a 4:2:2 row are read and written. A "LUT8" source's
+// palette is turned into YUV for a YUV destination, unless `yuvPalette`
+// holds it so already. Returns false when the library refuses.
+bool ConvertFrame(const Frame& src, Frame* dst, const CallOptions& options,
+                  const std::vector<uint8_t>* yuvPalette = nullptr);
 
 }  // namespace travex_tool
 

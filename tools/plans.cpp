@@ -14,15 +14,6 @@ namespace {
 constexpr uint32_t kFilterBits = 0xF, kAlignBits = 0xF000;
 constexpr uint32_t kBlendBits = 0xFF00;
 
-bool HasAlpha(FourCC f) {
-  return f == FOURCC_BGRA || f == FOURCC_VUYA || f == kRgba || f == kArgb || f == kAbgr ||
-         f == kYa8 || f == kYuva444p;
-}
-
-bool IsGreyFamily(FourCC f) {
-  return f == FOURCC_GRAY || f == kGray16le || f == kGray16be || f == kYa8;
-}
-
 std::string Short(FourCC f) {
   if (IsLibraryFormat(f)) return CodeName(f);
   const FormatName* n = FindFormat(f);
@@ -52,6 +43,51 @@ uint8_t* PlaneOf(const Frame& f, int k) {
   return const_cast<uint8_t*>(f.bytes.data()) + luma + slot * chroma;
 }
 
+// A horizontal (halved) axis over a plane `width` samples wide. The halving
+// passes centre each sample on a whole place of the row they halve, so an
+// axis whose samples lie between (a sited reduction by an even ratio) reads
+// the plane made twice as wide instead, whose places are half as far apart.
+ChromaAxis SolveHalvedAxis(const AxisLine& want, int32_t count, int32_t width, uint32_t filter,
+                           bool* widens) {
+  constexpr double kExact = 1.0 / 64;
+  const ChromaAxis direct = SolveChromaAxis(want, count, true);
+  *widens = false;
+  if (direct.error <= kExact || filter == FILTER_POINT || width < 1 || 2 * int64_t{width} > 65536)
+    return direct;
+  const AxisLine fine = LibraryAxis(0, (width - 1) * 256, 2 * width, ALIGN_CENTER, true);
+  const AxisLine there{(want.first - fine.first) / fine.step, want.step / fine.step};
+  const ChromaAxis widened = SolveChromaAxis(there, count, true);
+  if (widened.error >= direct.error) return direct;
+  *widens = true;
+  return widened;
+}
+
+// Packed 4:2:2 left to the library: as asked, or copied (which keeps
+// every sample where it is).
+bool LibraryPairs(const PlanRequest& r) { return r.librarySiting || (r.call.flags & FLAG_COPY); }
+
+// Whether the picture is resampled: another size, or a part of it.
+bool Resamples(const PlanRequest& r) {
+  return r.srcWidth != r.dstWidth || r.srcHeight != r.dstHeight || (r.call.mode & MODE_CROP);
+}
+
+// Whether a packed 4:2:2 source is read as yuv422p planes: into anything
+// but grey, and into packed 4:2:2 where it is resampled (the library's
+// 4:2:2 kernels map the chroma pairs over the luma's area halved).
+bool SplitsPairs(const PlanRequest& r) {
+  return !LibraryPairs(r) && IsPacked422(r.src) && !IsGreyFamily(r.dst) &&
+         (!IsPacked422(r.dst) || Resamples(r));
+}
+
+// Whether a packed 4:2:2 output is made from yuv422p planes: from 4:2:2
+// planes, from packed 4:2:2 resampled, and from colour wherever its chroma
+// is not centred.
+bool JoinsPairs(const PlanRequest& r) {
+  if (LibraryPairs(r) || !IsPacked422(r.dst) || IsGreyFamily(r.src)) return false;
+  if (IsPacked422(r.src)) return Resamples(r);
+  return r.src == kI422 || !(r.dstSiting.h == kSitingCenter.h);
+}
+
 }  // namespace
 
 bool PlanExists(FourCC src, FourCC dst) {
@@ -72,9 +108,13 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   p.request_ = request;
   const FourCC src = request.src, dst = request.dst;
   const bool alpha = HasAlpha(dst);
-  // 4:2:2 planes are scaled plane by plane like 4:2:0 ones.
-  p.coreSrc_ = src == kI422 ? kI422 : LibrarySource(src, alpha);
-  p.coreDst_ = dst == kI422 ? kI422 : LibraryDestination(dst, p.coreSrc_);
+  // 4:2:2 planes are scaled plane by plane like 4:2:0 ones. Packed 4:2:2 is
+  // split into them (and made from them) wherever its chroma moves to other
+  // places, so that it lands where the siting puts it: the library's 4:2:2
+  // rows repeat a pair's chroma for both of its pixels, and make it as the
+  // mean of the two, which is centred.
+  p.coreSrc_ = src == kI422 || SplitsPairs(request) ? kI422 : LibrarySource(src, alpha);
+  p.coreDst_ = dst == kI422 || JoinsPairs(request) ? kI422 : LibraryDestination(dst, p.coreSrc_);
   if (src == kYa8 && dst == kYa8) {
     p.coreSrc_ = p.coreDst_ = kYa8;
     p.core_ = Core::kGreyAlpha;
@@ -85,9 +125,8 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
     // Unscaled frames keep every sample through the library's planar call.
     const bool scaled = request.srcWidth != request.dstWidth ||
                         request.srcHeight != request.dstHeight || (request.call.mode & MODE_CROP);
-    const bool library =
-        PairServed(p.coreSrc_, p.coreDst_) &&
-        (!scaled || request.librarySiting || (request.call.flags & (FLAG_INTERLACED | FLAG_COPY)));
+    const bool library = PairServed(p.coreSrc_, p.coreDst_) &&
+                         (!scaled || request.librarySiting || (request.call.flags & FLAG_COPY));
     p.core_ = library ? Core::kDirect : Core::kPlanes;
   } else if (PairServed(p.coreSrc_, p.coreDst_)) {
     p.core_ = Core::kDirect;
@@ -101,6 +140,15 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   }
   p.unpacks_ = p.coreSrc_ != src;
   p.packs_ = p.coreDst_ != dst;
+  // The library's copy keeps the common area of one call's frames; chroma
+  // planes resampled by the tool would be mapped over the whole picture.
+  const bool resized =
+      request.srcWidth != request.dstWidth || request.srcHeight != request.dstHeight;
+  if ((request.call.flags & FLAG_COPY) && resized &&
+      (p.core_ == Core::kToPlanar || p.core_ == Core::kFromPlanar || p.core_ == Core::kPlanes))
+    throw ToolError(name + ": --copy keeps the common area of two sizes only where the library " +
+                    "converts the pair in one call, and " + Short(src) + " to " + Short(dst) +
+                    " is composed of several; give the same size, or scale without --copy");
 
   // The call that scales the picture, over the source's luma plane or its
   // only plane.
@@ -111,90 +159,16 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
                      : CropRect{0, 0, (request.srcWidth - 1) * 256, (request.srcHeight - 1) * 256};
 
   // Chroma: each plane scaled by one call whose samples land where the
-  // siting of both frames puts them.
+  // siting of both frames puts them; an interlaced frame's two fields apart.
   if (p.core_ == Core::kToPlanar || p.core_ == Core::kFromPlanar || p.core_ == Core::kPlanes) {
-    const bool fromFull = p.core_ == Core::kToPlanar;
-    const bool toFull = p.core_ == Core::kFromPlanar;
+    ChromaSides sides;
+    sides.fromFull = p.core_ == Core::kToPlanar;
+    sides.toFull = p.core_ == Core::kFromPlanar;
     // Whether the vertical axis of either side is subsampled.
-    const bool fromFullV = fromFull || p.coreSrc_ == kI422;
-    const bool toFullV = toFull || p.coreDst_ == kI422;
-    const int32_t countX = toFull ? request.dstWidth : Half(request.dstWidth);
-    const int32_t countY = toFullV ? request.dstHeight : Half(request.dstHeight);
-    uint32_t filter = call.flags & kFilterBits;
-    if (filter == FILTER_POINT && !request.pointChroma) filter = FILTER_LINEAR;
-    // Halving full-resolution chroma: the smoothing filter's [1 2 1] rows
-    // averaged in pairs make the [1 3 3 1] / 8 of a linear 2:1 reduction.
-    if (fromFull && filter != FILTER_POINT) filter = FILTER_SMOOTH;
-    p.chroma_.flags = (call.flags & ~(kFilterBits | kAlignBits | FLAG_COPY)) | filter;
-    const bool copy = call.flags & FLAG_COPY;
-    if (request.librarySiting || (call.flags & FLAG_INTERLACED)) {
-      // The library's planar mapping: the luma area halved, the same alignment.
-      const CropRect& c =
-          fromFull ? CropRect{0, 0, (request.dstWidth - 1) * 256, (request.dstHeight - 1) * 256}
-                   : p.luma_.crop;
-      const int shiftV = fromFullV ? 0 : 1;
-      p.chroma_.crop =
-          fromFull ? c : CropRect{c.x0 >> 1, c.y0 >> shiftV, c.x1 >> 1, c.y1 >> shiftV};
-      p.chroma_.flags |= call.flags & kAlignBits;
-    } else {
-      const uint32_t alignH = (call.flags >> 12) & 3, alignV = (call.flags >> 14) & 3;
-      const bool whole = !(call.mode & MODE_CROP) && !copy;
-      // Chroma sample c of a 2:1 axis sits at luma 2c + offset, that is at
-      // (offset + 1/2) / 2 of its own cell; a full axis at the middle of its
-      // cells. Over the whole picture, centre-aligned, the chroma planes map
-      // onto each other from end to end, as ffmpeg scales them (which odd
-      // sizes tell apart from the luma's mapping, the chroma planes being
-      // half a luma sample longer); otherwise along the luma's mapping.
-      auto axis = [&](int32_t srcLuma, int32_t dstLuma, int32_t start, int32_t end, uint32_t align,
-                      bool halves, double srcOffset, double dstOffset, bool fromFull, bool toFull) {
-        const int32_t srcCount = fromFull ? srcLuma : Half(srcLuma);
-        const int32_t dstCount = toFull ? dstLuma : Half(dstLuma);
-        const double srcCell = fromFull ? 0.5 : (srcOffset + 0.5) / 2;
-        const double dstCell = toFull ? 0.5 : (dstOffset + 0.5) / 2;
-        if (whole && align == ALIGN_CENTER) {
-          const double ratio = static_cast<double>(srcCount) / dstCount;
-          return AxisLine{dstCell * ratio - srcCell, ratio};
-        }
-        const AxisLine line = LibraryAxis(start, end, dstLuma, align, halves);
-        const double srcScale = fromFull ? 1 : 2, dstScale = toFull ? 1 : 2;
-        const double s = fromFull ? 0 : srcOffset, d = toFull ? 0 : dstOffset;
-        return AxisLine{(line.first + line.step * d - s) / srcScale,
-                        line.step * dstScale / srcScale};
-      };
-      // A full-resolution source is the picture in "VUYA" at its own size,
-      // whose planes are scaled as 4:2:0 ones are, as ffmpeg does.
-      p.atSource_ = fromFull;
-      const int32_t fullW = request.srcWidth, fullH = request.srcHeight;
-      const AxisLine wantX = axis(fullW, request.dstWidth, p.luma_.crop.x0, p.luma_.crop.x1, alignH,
-                                  true, request.srcSiting.h, request.dstSiting.h, fromFull, toFull);
-      const AxisLine wantY =
-          axis(fullH, request.dstHeight, p.luma_.crop.y0, p.luma_.crop.y1, alignV, false,
-               request.srcSiting.v, request.dstSiting.v, fromFullV, toFullV);
-      const ChromaAxis x = SolveChromaAxis(wantX, countX, true);
-      const ChromaAxis y = SolveChromaAxis(wantY, countY, false);
-      p.chroma_.crop = CropRect{x.start, y.start, x.end, y.end};
-      p.chroma_.flags |= TRAVEX_ALIGN_H(x.align) | TRAVEX_ALIGN_V(y.align);
-      p.chroma_.leadX = x.lead;
-      p.chroma_.leadY = y.lead;
-      p.chroma_.everyX = x.every;
-      p.chroma_.everyY = y.every;
-      if (fromFull && !toFullV) {
-        // Columns are halved as rows are, with the smoothing the library
-        // gives rows only: rows first (the columns kept), then the plane
-        // turned over and its rows halved, then turned back.
-        const ChromaAxis c = SolveChromaAxis(wantY, countY, true);
-        p.columns_.crop = CropRect{c.start, 0, c.end, (countX - 1) * 256};
-        p.columns_.flags = (p.chroma_.flags & ~kAlignBits) | TRAVEX_ALIGN_H(c.align);
-        p.columns_.leadX = c.lead;
-        p.columns_.everyX = c.every;
-        p.chroma_.crop.y0 = 0;
-        p.chroma_.crop.y1 = (request.srcHeight - 1) * 256;
-        p.chroma_.flags &= ~TRAVEX_ALIGN_V(3);
-        p.chroma_.leadY = 0;
-        p.chroma_.everyY = 1;
-        p.turns_ = true;
-      }
-    }
+    sides.fromFullV = sides.fromFull || p.coreSrc_ == kI422;
+    sides.toFullV = sides.toFull || p.coreDst_ == kI422;
+    p.fields_ = (call.flags & FLAG_INTERLACED) && !request.librarySiting ? 2 : 1;
+    for (int parity = 0; parity < p.fields_; ++parity) p.SolveChroma(sides, parity);
   }
 
   // What --verbose prints.
@@ -202,10 +176,12 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   auto add = [&text](const std::string& step) { text += (text.empty() ? "" : ", ") + step; };
   if (p.unpacks_) add(Short(src) + " -> " + Short(p.coreSrc_) + " (byte moves)");
   const std::string from = Short(p.coreSrc_), to = Short(p.coreDst_);
-  const std::string sited = request.librarySiting || (call.flags & FLAG_INTERLACED)
-                                ? "the library's chroma area"
-                                : "chroma sited " + SitingName(request.srcSiting) + " -> " +
-                                      SitingName(request.dstSiting);
+  const std::string sited =
+      request.librarySiting
+          ? "the library's chroma area"
+          : std::string(p.fields_ == 2 ? "each field's " : "") + "chroma sited " +
+                SitingName(request.srcSiting) + " -> " + SitingName(request.dstSiting) +
+                (p.chroma_[0].widens || p.columns_[0].widens ? " from planes widened 2:1" : "");
   switch (p.core_) {
     case Core::kDirect:
       add(from + " -> " + to + " (1 call)");
@@ -215,8 +191,9 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
       add("VUYA -> " + to +
           (p.atSource_ ? " (plane split, 1 call per plane"
                        : " (plane split, 1 call per chroma plane") +
-          (p.turns_ ? ", chroma rows then columns" : "") + ", " + SitingName(request.dstSiting) +
-          ")");
+          (p.turns_ ? ", chroma rows then columns" : "") + ", " +
+          (p.fields_ == 2 ? "each field " : "") + SitingName(request.dstSiting) +
+          (p.chroma_[0].widens || p.columns_[0].widens ? ", planes widened 2:1" : "") + ")");
       break;
     case Core::kFromPlanar:
       add(from + " -> VUYA (1 call per plane, " + sited + ", interleave)");
@@ -240,6 +217,111 @@ Plan Plan::Choose(const PlanRequest& request, const std::string& name) {
   return p;
 }
 
+void Plan::SolveChroma(const ChromaSides& sides, int parity) {
+  const PlanRequest& request = request_;
+  const CallOptions& call = request.call;
+  const bool fromFull = sides.fromFull, toFull = sides.toFull;
+  const bool fromFullV = sides.fromFullV, toFullV = sides.toFullV;
+  PlaneCall& chroma = chroma_[parity];
+  // A field holds every other row of the frame's planes, from row `parity`.
+  auto fieldRows = [&](int32_t rows) { return (rows - parity + fields_ - 1) / fields_; };
+  const int32_t countX = toFull ? request.dstWidth : Half(request.dstWidth);
+  const int32_t countY = fieldRows(toFullV ? request.dstHeight : Half(request.dstHeight));
+  uint32_t filter = call.flags & kFilterBits;
+  if (filter == FILTER_POINT && !request.pointChroma) filter = FILTER_LINEAR;
+  // Halving full-resolution chroma: the smoothing filter's [1 2 1] rows
+  // averaged in pairs make the [1 3 3 1] / 8 of a linear 2:1 reduction.
+  if (fromFull && filter != FILTER_POINT) filter = FILTER_SMOOTH;
+  chroma.flags = (call.flags & ~(kFilterBits | kAlignBits | FLAG_COPY | FLAG_INTERLACED)) | filter;
+  const bool copy = call.flags & FLAG_COPY;
+  if (request.librarySiting) {
+    // The library's planar mapping: the luma area halved, the same alignment.
+    const CropRect& c =
+        fromFull ? CropRect{0, 0, (request.dstWidth - 1) * 256, (request.dstHeight - 1) * 256}
+                 : luma_.crop;
+    const int shiftV = fromFullV ? 0 : 1;
+    chroma.crop = fromFull ? c : CropRect{c.x0 >> 1, c.y0 >> shiftV, c.x1 >> 1, c.y1 >> shiftV};
+    chroma.flags |= call.flags & (kAlignBits | FLAG_INTERLACED);
+    return;
+  }
+  const uint32_t alignH = (call.flags >> 12) & 3, alignV = (call.flags >> 14) & 3;
+  // Over the whole picture, centre-aligned, the chroma planes of a frame
+  // map onto each other from end to end, as ffmpeg scales them; a field's
+  // (whose chroma rows need not be half its luma rows) and any other
+  // along the luma's mapping, which the library makes field by field from
+  // the span halved.
+  const bool whole = !(call.mode & MODE_CROP) && !copy && fields_ == 1;
+  // Chroma sample c of a 2:1 axis sits at luma 2c + offset, that is at
+  // (offset + 1/2) / 2 of its own cell; a full axis at the middle of its
+  // cells.
+  auto axis = [&](int32_t srcLuma, int32_t dstLuma, int32_t start, int32_t end, uint32_t align,
+                  bool halves, double srcOffset, double dstOffset, bool fromFull, bool toFull) {
+    const int32_t srcCount = fromFull ? srcLuma : Half(srcLuma);
+    const int32_t dstCount = toFull ? dstLuma : Half(dstLuma);
+    const double srcCell = fromFull ? 0.5 : (srcOffset + 0.5) / 2;
+    const double dstCell = toFull ? 0.5 : (dstOffset + 0.5) / 2;
+    if (whole && align == ALIGN_CENTER) {
+      const double ratio = static_cast<double>(srcCount) / dstCount;
+      return AxisLine{dstCell * ratio - srcCell, ratio};
+    }
+    const AxisLine line = LibraryAxis(start, end, dstLuma, align, halves);
+    const double srcScale = fromFull ? 1 : 2, dstScale = toFull ? 1 : 2;
+    const double s = fromFull ? 0 : srcOffset, d = toFull ? 0 : dstOffset;
+    return AxisLine{(line.first + line.step * d - s) / srcScale, line.step * dstScale / srcScale};
+  };
+  // A full-resolution source is the picture in "VUYA" at its own size,
+  // whose planes are scaled as 4:2:0 ones are, as ffmpeg does.
+  atSource_ = fromFull;
+  const Siting srcSiting =
+      fields_ == 1 ? request.srcSiting : FieldSiting(request.srcSiting, parity);
+  const Siting dstSiting =
+      fields_ == 1 ? request.dstSiting : FieldSiting(request.dstSiting, parity);
+  const CropRect& c = luma_.crop;
+  const AxisLine wantX = axis(request.srcWidth, request.dstWidth, c.x0, c.x1, alignH, true,
+                              srcSiting.h, dstSiting.h, fromFull, toFull);
+  // The library's field: the span halved, half the rows.
+  const int32_t fieldShift = fields_ == 2 ? 1 : 0;
+  const AxisLine wantY =
+      axis(request.srcHeight >> fieldShift, request.dstHeight >> fieldShift, c.y0 >> fieldShift,
+           c.y1 >> fieldShift, alignV, false, srcSiting.v, dstSiting.v, fromFullV, toFullV);
+  const int32_t planeW = fromFull ? request.srcWidth : Half(request.srcWidth);
+  const ChromaAxis x = SolveHalvedAxis(wantX, countX, planeW, filter, &chroma.widens);
+  const ChromaAxis y = SolveChromaAxis(wantY, countY, false);
+  chroma.crop = CropRect{x.start, y.start, x.end, y.end};
+  chroma.flags |= TRAVEX_ALIGN_H(x.align) | TRAVEX_ALIGN_V(y.align);
+  chroma.leadX = x.lead;
+  chroma.leadY = y.lead;
+  chroma.everyX = x.every;
+  chroma.everyY = y.every;
+  if (fromFull && !toFullV) {
+    // Columns are halved as rows are, with the smoothing the library
+    // gives rows only: rows first (the columns kept), then the plane
+    // turned over and its rows halved, then turned back.
+    PlaneCall& columns = columns_[parity];
+    const ChromaAxis t =
+        SolveHalvedAxis(wantY, countY, fieldRows(request.srcHeight), filter, &columns.widens);
+    columns.crop = CropRect{t.start, 0, t.end, (countX - 1) * 256};
+    columns.flags = (chroma.flags & ~kAlignBits) | TRAVEX_ALIGN_H(t.align);
+    columns.leadX = t.lead;
+    columns.everyX = t.every;
+    chroma.crop.y0 = 0;
+    chroma.crop.y1 = (fieldRows(request.srcHeight) - 1) * 256;
+    chroma.flags &= ~TRAVEX_ALIGN_V(3);
+    chroma.leadY = 0;
+    chroma.everyY = 1;
+    turns_ = true;
+  }
+}
+
+const std::vector<uint8_t>* Plan::YuvPalette(const Frame& src, PlanScratch* scratch) {
+  if (!src.palette) return nullptr;
+  if (scratch->paletteOf != src.palette) {
+    scratch->yuvPalette = PaletteAsYuv(*src.palette);
+    scratch->paletteOf = src.palette;
+  }
+  return &scratch->yuvPalette;
+}
+
 bool Plan::Run(const Frame& src, Frame* dst, PlanScratch* scratch) const {
   const Frame* in = &src;
   if (unpacks_) {
@@ -258,40 +340,78 @@ bool Plan::Run(const Frame& src, Frame* dst, PlanScratch* scratch) const {
 
 namespace {
 
+// Rows of one-byte samples: the first row, its width, how many, and the
+// distance from one to the next.
+struct PlaneView {
+  uint8_t* at;
+  int32_t width, height;
+  ptrdiff_t pitch;
+};
+
+PlaneView View(const uint8_t* at, int32_t width, int32_t height) {
+  return {const_cast<uint8_t*>(at), width, height, width};
+}
+
+// Field `parity` of `fields` (1: the whole plane): every other row from
+// row `parity`.
+PlaneView FieldOf(const PlaneView& v, int parity, int fields) {
+  return {v.at + parity * v.pitch, v.width, (v.height - parity + fields - 1) / fields,
+          v.pitch * fields};
+}
+
+// Scratch bytes that only grow, so that a stream's frames (and the two
+// fields of a frame, which may differ by a row) reuse them.
+uint8_t* Room(Frame* f, size_t bytes) {
+  if (f->bytes.size() < bytes) f->bytes.resize(bytes);
+  return f->bytes.data();
+}
+
 // One plane through one single-plane call. Where the call makes more
 // samples than are kept (some before the first, or a finer grid), it writes
 // into a scratch plane and the samples kept are picked out of it.
-bool ScalePlane(const CropRect& crop, uint32_t flags, int32_t leadX, int32_t leadY, int32_t everyX,
-                int32_t everyY, const uint8_t* src, int32_t sw, int32_t sh, uint8_t* dst,
-                int32_t dw, int32_t dh, Frame* scratch) {
-  if (leadX == 0 && leadY == 0 && everyX == 1 && everyY == 1)
-    return Travex(MODE_CROP, FOURCC_GRAY, src, sw, sw, sh, FOURCC_GRAY, dst, dw, dw, dh, nullptr,
-                  flags, &crop, nullptr) == 1;
-  const int32_t lw = leadX + everyX * (dw - 1) + 1, lh = leadY + everyY * (dh - 1) + 1;
-  Ensure(scratch, FOURCC_GRAY, lw, lh);
-  if (!Travex(MODE_CROP, FOURCC_GRAY, src, sw, sw, sh, FOURCC_GRAY, scratch->bytes.data(), lw, lw,
-              lh, nullptr, flags, &crop, nullptr))
-    return false;
-  for (int32_t y = 0; y < dh; ++y) {
-    const uint8_t* row = scratch->bytes.data() + static_cast<size_t>(leadY + everyY * y) * lw;
-    uint8_t* out = dst + static_cast<size_t>(y) * dw;
-    if (everyX == 1) {
-      std::memcpy(out, row + leadX, static_cast<size_t>(dw));
+bool ScalePlane(const PlaneCall& c, const PlaneView& src, const PlaneView& dst, PlanScratch* s,
+                Frame* lead) {
+  PlaneView from = src;
+  if (c.widens) {
+    from = View(Room(&s->widened, 2 * static_cast<size_t>(src.width) * src.height), 2 * src.width,
+                src.height);
+    if (!Travex(0, FOURCC_GRAY, src.at, static_cast<int32_t>(src.pitch), src.width, src.height,
+                FOURCC_GRAY, from.at, from.width, from.width, from.height, nullptr, FILTER_LINEAR,
+                nullptr, nullptr))
+      return false;
+  }
+  auto call = [&](uint8_t* to, int32_t w, int32_t h, ptrdiff_t pitch) {
+    return Travex(MODE_CROP, FOURCC_GRAY, from.at, static_cast<int32_t>(from.pitch), from.width,
+                  from.height, FOURCC_GRAY, to, static_cast<int32_t>(pitch), w, h, nullptr, c.flags,
+                  &c.crop, nullptr) == 1;
+  };
+  if (c.leadX == 0 && c.leadY == 0 && c.everyX == 1 && c.everyY == 1)
+    return call(dst.at, dst.width, dst.height, dst.pitch);
+  const int32_t lw = c.leadX + c.everyX * (dst.width - 1) + 1;
+  const int32_t lh = c.leadY + c.everyY * (dst.height - 1) + 1;
+  uint8_t* made = Room(lead, static_cast<size_t>(lw) * lh);
+  if (!call(made, lw, lh, lw)) return false;
+  for (int32_t y = 0; y < dst.height; ++y) {
+    const uint8_t* row = made + static_cast<size_t>(c.leadY + c.everyY * y) * lw;
+    uint8_t* out = dst.at + y * dst.pitch;
+    if (c.everyX == 1) {
+      std::memcpy(out, row + c.leadX, static_cast<size_t>(dst.width));
     } else {
-      for (int32_t x = 0; x < dw; ++x) out[x] = row[leadX + everyX * x];
+      for (int32_t x = 0; x < dst.width; ++x) out[x] = row[c.leadX + c.everyX * x];
     }
   }
   return true;
 }
 
-// The w x h plane at `from` turned over its diagonal into an h x w one.
-void Transpose(const uint8_t* from, int32_t w, int32_t h, uint8_t* to) {
+// The plane `from` turned over its diagonal into `to`, which is from.height
+// wide and from.width high.
+void Transpose(const PlaneView& from, const PlaneView& to) {
   constexpr int32_t kBlock = 32;
-  for (int32_t y0 = 0; y0 < h; y0 += kBlock) {
-    for (int32_t x0 = 0; x0 < w; x0 += kBlock) {
-      for (int32_t y = y0; y < std::min(h, y0 + kBlock); ++y) {
-        for (int32_t x = x0; x < std::min(w, x0 + kBlock); ++x)
-          to[static_cast<size_t>(x) * h + y] = from[static_cast<size_t>(y) * w + x];
+  for (int32_t y0 = 0; y0 < from.height; y0 += kBlock) {
+    for (int32_t x0 = 0; x0 < from.width; x0 += kBlock) {
+      for (int32_t y = y0; y < std::min(from.height, y0 + kBlock); ++y) {
+        for (int32_t x = x0; x < std::min(from.width, x0 + kBlock); ++x)
+          to.at[x * to.pitch + y] = from.at[y * from.pitch + x];
       }
     }
   }
@@ -303,16 +423,19 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
   const int32_t sw = in.width, sh = in.height, dw = out->width, dh = out->height;
   const size_t dstPixels = static_cast<size_t>(dw) * dh;
   auto luma = [&](const uint8_t* from, int32_t w, int32_t h, uint8_t* to) {
-    return ScalePlane(luma_.crop, luma_.flags, 0, 0, 1, 1, from, w, h, to, dw, dh, nullptr);
+    return ScalePlane(luma_, View(from, w, h), View(to, dw, dh), s, nullptr);
   };
-  auto chroma = [&](const uint8_t* from, int32_t w, int32_t h, uint8_t* to, int32_t tw,
-                    int32_t th) {
-    return ScalePlane(chroma_.crop, chroma_.flags, chroma_.leadX, chroma_.leadY, chroma_.everyX,
-                      chroma_.everyY, from, w, h, to, tw, th, &s->lead);
+  // A chroma plane through the chroma call of each field.
+  auto chroma = [&](const PlaneView& from, const PlaneView& to) {
+    for (int f = 0; f < fields_; ++f) {
+      if (!ScalePlane(chroma_[f], FieldOf(from, f, fields_), FieldOf(to, f, fields_), s, &s->lead))
+        return false;
+    }
+    return true;
   };
   switch (core_) {
     case Core::kDirect:
-      return ConvertFrame(in, out, request_.call);
+      return ConvertFrame(in, out, request_.call, YuvPalette(in, s));
     case Core::kToPlanar: {
       // The picture in "VUYA", at the source's size (its planes then scaled
       // one by one) or at the output's.
@@ -321,7 +444,8 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       Ensure(&s->full, FOURCC_VUYA, fw, fh);
       CallOptions unscaled;
       unscaled.flags = FILTER_POINT;
-      if (!ConvertFrame(in, &s->full, atSource_ ? unscaled : request_.call)) return false;
+      if (!ConvertFrame(in, &s->full, atSource_ ? unscaled : request_.call, YuvPalette(in, s)))
+        return false;
       for (int k = 0; k < 3; ++k) Ensure(&s->planes[k], FOURCC_GRAY, fw, fh);
       const uint8_t* vuya = s->full.bytes.data();
       uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
@@ -334,19 +458,23 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       if (atSource_ && !luma(y, fw, fh, PlaneOf(*out, 0))) return false;
       const int32_t rows = ChromaRows(out->format, dh), cw = Half(dw);
       if (!turns_)
-        return chroma(u, fw, fh, PlaneOf(*out, 1), cw, rows) &&
-               chroma(v, fw, fh, PlaneOf(*out, 2), cw, rows);
-      Ensure(&s->rows, FOURCC_GRAY, cw, fh);
-      Ensure(&s->turned[0], FOURCC_GRAY, fh, cw);
-      Ensure(&s->turned[1], FOURCC_GRAY, rows, cw);
+        return chroma(View(u, fw, fh), View(PlaneOf(*out, 1), cw, rows)) &&
+               chroma(View(v, fw, fh), View(PlaneOf(*out, 2), cw, rows));
       for (int k = 0; k < 2; ++k) {
-        if (!chroma(k == 0 ? u : v, fw, fh, s->rows.bytes.data(), cw, fh)) return false;
-        Transpose(s->rows.bytes.data(), cw, fh, s->turned[0].bytes.data());
-        if (!ScalePlane(columns_.crop, columns_.flags, columns_.leadX, 0, columns_.everyX, 1,
-                        s->turned[0].bytes.data(), fh, cw, s->turned[1].bytes.data(), rows, cw,
-                        &s->turnedLead))
-          return false;
-        Transpose(s->turned[1].bytes.data(), rows, cw, PlaneOf(*out, k + 1));
+        for (int f = 0; f < fields_; ++f) {
+          // Rows halved (columns kept), turned over, its rows halved, turned back.
+          const PlaneView from = FieldOf(View(k == 0 ? u : v, fw, fh), f, fields_);
+          const PlaneView to = FieldOf(View(PlaneOf(*out, k + 1), cw, rows), f, fields_);
+          const size_t bytes = static_cast<size_t>(cw) * from.height;
+          const PlaneView halved = View(Room(&s->rows, bytes), cw, from.height);
+          const PlaneView turned = View(Room(&s->turned[0], bytes), from.height, cw);
+          const PlaneView done =
+              View(Room(&s->turned[1], static_cast<size_t>(cw) * to.height), to.height, cw);
+          if (!ScalePlane(chroma_[f], from, halved, s, &s->lead)) return false;
+          Transpose(halved, turned);
+          if (!ScalePlane(columns_[f], turned, done, s, &s->turnedLead)) return false;
+          Transpose(done, to);
+        }
       }
       return true;
     }
@@ -356,18 +484,19 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       Frame* vuyaFrame = coreDst_ == FOURCC_VUYA ? out : &s->full;
       uint8_t* vuya = vuyaFrame->bytes.data();
       Ensure(&s->planes[2], FOURCC_GRAY, dw, dh);
-      std::vector<uint8_t>& yPlane = s->planes[2].bytes;
+      auto& yPlane = s->planes[2].bytes;
       if (!luma(PlaneOf(in, 0), sw, sh, yPlane.data())) return false;
-      for (size_t i = 0; i < dstPixels; ++i) vuya[4 * i + 2] = yPlane[i];
       for (int k = 1; k <= 2; ++k) {
-        if (!chroma(PlaneOf(in, k), Half(sw), ChromaRows(in.format, sh),
-                    s->planes[k - 1].bytes.data(), dw, dh))
+        if (!chroma(View(PlaneOf(in, k), Half(sw), ChromaRows(in.format, sh)),
+                    View(s->planes[k - 1].bytes.data(), dw, dh)))
           return false;
       }
       const uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
+      const uint8_t* y = yPlane.data();
       for (size_t i = 0; i < dstPixels; ++i) {
         vuya[4 * i] = v[i];
         vuya[4 * i + 1] = u[i];
+        vuya[4 * i + 2] = y[i];
         vuya[4 * i + 3] = 255;
       }
       if (vuyaFrame == out) return true;
@@ -379,8 +508,8 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
     case Core::kPlanes: {
       const int32_t from = ChromaRows(in.format, sh), to = ChromaRows(out->format, dh);
       return luma(PlaneOf(in, 0), sw, sh, PlaneOf(*out, 0)) &&
-             chroma(PlaneOf(in, 1), Half(sw), from, PlaneOf(*out, 1), Half(dw), to) &&
-             chroma(PlaneOf(in, 2), Half(sw), from, PlaneOf(*out, 2), Half(dw), to);
+             chroma(View(PlaneOf(in, 1), Half(sw), from), View(PlaneOf(*out, 1), Half(dw), to)) &&
+             chroma(View(PlaneOf(in, 2), Half(sw), from), View(PlaneOf(*out, 2), Half(dw), to));
     }
     case Core::kLuma: {
       if (!luma(PlaneOf(in, 0), sw, sh, out->bytes.data())) return false;

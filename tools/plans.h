@@ -30,6 +30,22 @@ struct PlanScratch {
   // Of chroma halved by rows then columns: the rows halved, and the lead
   // samples of the columns' call.
   Frame rows, turnedLead;
+  Frame widened;  // a plane twice as wide, for a PlaneCall that widens
+  // A "LUT8" source's palette as V, U, Y, A, and the palette it was made of:
+  // made once for a stream's frames, which share their palette.
+  std::vector<uint8_t> yuvPalette;
+  std::shared_ptr<const std::vector<uint8_t>> paletteOf;
+};
+
+// One plane's single-plane call: its crop and flags, the samples it makes
+// before the first one kept and how far apart those kept lie per axis, and
+// whether it reads the plane made twice as wide first (by a centred 2:1
+// enlargement), whose finer places a halved axis may need.
+struct PlaneCall {
+  CropRect crop{};
+  uint32_t flags = 0;
+  int32_t leadX = 0, leadY = 0, everyX = 1, everyY = 1;
+  bool widens = false;
 };
 
 class Plan {
@@ -49,19 +65,24 @@ class Plan {
 
  private:
   enum class Core { kDirect, kToPlanar, kFromPlanar, kPlanes, kLuma, kGreyAlpha };
-  struct PlaneCall {
-    CropRect crop{};
-    uint32_t flags = 0;
-    int32_t leadX = 0, leadY = 0, everyX = 1, everyY = 1;
+  struct ChromaSides {
+    bool fromFull, toFull, fromFullV, toFullV;
   };
 
+  void SolveChroma(const ChromaSides& sides, int parity);
   bool RunCore(const Frame& src, Frame* dst, PlanScratch* scratch) const;
+  // The palette of a "LUT8" frame in YUV, made when the frame's palette is
+  // not the one made last.
+  static const std::vector<uint8_t>* YuvPalette(const Frame& src, PlanScratch* scratch);
 
   PlanRequest request_;
   FourCC coreSrc_ = 0, coreDst_ = 0;
   bool unpacks_ = false, packs_ = false;
   Core core_ = Core::kDirect;
-  PlaneCall luma_, chroma_, columns_;  // columns_: of a plane turned over
+  // The chroma calls of each field (one, or two of an interlaced frame,
+  // whose fields the tool scales apart); columns_: of a plane turned over.
+  PlaneCall luma_, chroma_[2], columns_[2];
+  int fields_ = 1;
   bool turns_ = false, atSource_ = false;
   std::string description_;
 };

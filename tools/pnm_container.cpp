@@ -50,7 +50,7 @@ class PnmReader : public FrameReader {
       return static_cast<uint8_t>((std::min(v, top) * 255 + top / 2) / top);
     };
     if (sampleBytes == 1) {
-      if (in_->ReadAppend(&frame->bytes, samples) != samples)
+      if (in_->ReadAppend(&frame->bytes.Owned(), samples) != samples)
         throw ToolError(what + " is truncated");
       if (maxval != 255) {
         for (uint8_t& v : frame->bytes) v = scale(v);
@@ -126,10 +126,10 @@ class PnmWriter : public FrameWriter {
                                " " + std::to_string(frame.height) + "\n255\n";
     out_->Write(header.data(), header.size());
     if (gray) {
-      out_->Write(frame.bytes);
+      out_->Write(frame.bytes.data(), frame.bytes.size());
       return;
     }
-    std::vector<uint8_t> rgb(frame.bytes);
+    std::vector<uint8_t> rgb(frame.bytes.begin(), frame.bytes.end());
     for (size_t i = 0; i < rgb.size(); i += 3) std::swap(rgb[i], rgb[i + 2]);
     out_->Write(rgb);
   }

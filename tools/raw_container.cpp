@@ -41,8 +41,8 @@ class RawReader : public FrameReader {
       DeferFrameBytes(in_, frameBytes_, count_ + 1, frame);
     } else {
       frame->unread = {};
-      frame->bytes.clear();
-      const size_t got = in_->ReadAppend(&frame->bytes, frameBytes_);
+      frame->bytes.Owned().clear();
+      const size_t got = in_->ReadAppend(&frame->bytes.Owned(), frameBytes_);
       if (got == 0 && count_ > 0) return false;
       if (got < frameBytes_) Truncated(count_ + 1, got);
     }
@@ -52,6 +52,8 @@ class RawReader : public FrameReader {
   }
   bool DeferReads() override {
     deferred_ = in_->ReadsAt();
+    // Frames the mapping holds are read in place.
+    if (deferred_) in_->Map();
     return deferred_;
   }
   void Load(Frame* frame) const override {
@@ -79,7 +81,7 @@ class RawReader : public FrameReader {
 class RawWriter : public FrameWriter {
  public:
   explicit RawWriter(OutputFile* out) : out_(out) {}
-  void Write(const Frame& frame) override { out_->Write(frame.bytes); }
+  void Write(const Frame& frame) override { out_->Write(frame.bytes.data(), frame.bytes.size()); }
 
  private:
   OutputFile* out_;

@@ -49,6 +49,58 @@ void Interleave(const uint8_t* first, const uint8_t* second, size_t n, uint8_t* 
   }
 }
 
+// yuv422p planes (luma, then U and V of ((w + 1) / 2) x h) from packed 4:2:2
+// rows of whole pairs, and back, for the byte places of a pair's first
+// luma, U, second luma and V sample; an odd row's last pair has one luma
+// sample, whose partner is made as a copy of it.
+template <int Y0, int U, int Y1, int V>
+void SplitPairs(const uint8_t* packed, size_t w, int32_t h, uint8_t* planes) {
+  const size_t cw = (w + 1) / 2, n = w * static_cast<size_t>(h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = packed + y * 4 * cw;
+    uint8_t* luma = planes + y * w;
+    uint8_t* u = planes + n + y * cw;
+    uint8_t* v = u + cw * h;
+    for (size_t i = 0; i < cw; ++i) {
+      luma[2 * i] = row[4 * i + Y0];
+      u[i] = row[4 * i + U];
+      v[i] = row[4 * i + V];
+    }
+    for (size_t i = 0; i < w / 2; ++i) luma[2 * i + 1] = row[4 * i + Y1];
+  }
+}
+template <int Y0, int U, int Y1, int V>
+void JoinPairs(const uint8_t* planes, size_t w, int32_t h, uint8_t* packed) {
+  const size_t cw = (w + 1) / 2, n = w * static_cast<size_t>(h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* luma = planes + y * w;
+    const uint8_t* u = planes + n + y * cw;
+    const uint8_t* v = u + cw * h;
+    uint8_t* row = packed + y * 4 * cw;
+    for (size_t i = 0; i < w / 2; ++i) {
+      row[4 * i + Y0] = luma[2 * i];
+      row[4 * i + U] = u[i];
+      row[4 * i + Y1] = luma[2 * i + 1];
+      row[4 * i + V] = v[i];
+    }
+    if (w & 1) {
+      const size_t i = cw - 1;
+      row[4 * i + Y0] = row[4 * i + Y1] = luma[2 * i];
+      row[4 * i + U] = u[i];
+      row[4 * i + V] = v[i];
+    }
+  }
+}
+
+void SplitPairs(const uint8_t* packed, FourCC order, size_t w, int32_t h, uint8_t* planes) {
+  if (order == FOURCC_UYVY) return SplitPairs<1, 0, 3, 2>(packed, w, h, planes);
+  SplitPairs<0, 1, 2, 3>(packed, w, h, planes);
+}
+void JoinPairs(const uint8_t* planes, size_t w, int32_t h, FourCC order, uint8_t* packed) {
+  if (order == FOURCC_UYVY) return JoinPairs<1, 0, 3, 2>(planes, w, h, packed);
+  JoinPairs<0, 1, 2, 3>(planes, w, h, packed);
+}
+
 uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>(v << 3 | v >> 2); }
 uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
 
@@ -78,8 +130,7 @@ FourCC LibrarySource(FourCC code, bool alpha) {
 }
 
 FourCC LibraryDestination(FourCC code, FourCC librarySource) {
-  const bool grey = code == FOURCC_GRAY || code == kGray16le || code == kGray16be || code == kYa8;
-  if (grey) return librarySource == FOURCC_GRAY ? FOURCC_GRAY : FOURCC_VUYA;
+  if (IsGreyFamily(code)) return librarySource == FOURCC_GRAY ? FOURCC_GRAY : FOURCC_VUYA;
   if (code == kNv12 || code == kNv21) return FOURCC_I420;
   if (code == kI422) return FOURCC_YUYV;
   if (code == kI444 || code == kYuva444p) return FOURCC_VUYA;
@@ -101,19 +152,9 @@ void Unpack(const Frame& in, FourCC to, Frame* out) {
     if (in.format == kNv21) std::swap(u, v);
     Deinterleave(s + n, chroma, u, v);
   } else if (in.format == kI422) {
-    const size_t cw = (w + 1) / 2;
-    for (int32_t y = 0; y < in.height; ++y) {
-      const uint8_t* luma = s + y * w;
-      const uint8_t* u = s + n + y * cw;
-      const uint8_t* v = u + cw * in.height;
-      uint8_t* row = d + y * 4 * cw;
-      for (size_t i = 0; i < cw; ++i) {
-        row[4 * i] = luma[2 * i];
-        row[4 * i + 1] = u[i];
-        row[4 * i + 2] = 2 * i + 1 < w ? luma[2 * i + 1] : luma[2 * i];
-        row[4 * i + 3] = v[i];
-      }
-    }
+    JoinPairs(s, w, in.height, to, d);
+  } else if (IsPacked422(in.format) && to == kI422) {
+    SplitPairs(s, in.format, w, in.height, d);
   } else if (in.format == kI444 || in.format == kYuva444p) {
     const bool alpha = in.format == kYuva444p;
     for (size_t i = 0; i < n; ++i) {
@@ -175,19 +216,9 @@ void Pack(const Frame& in, Frame* out) {
     if (out->format == kNv21) std::swap(u, v);
     Interleave(u, v, chroma, d + n);
   } else if (out->format == kI422) {
-    const size_t cw = (w + 1) / 2;
-    for (int32_t y = 0; y < out->height; ++y) {
-      const uint8_t* row = s + y * 4 * cw;
-      uint8_t* luma = d + y * w;
-      uint8_t* u = d + n + y * cw;
-      uint8_t* v = u + cw * out->height;
-      for (size_t i = 0; i < cw; ++i) {
-        luma[2 * i] = row[4 * i];
-        if (2 * i + 1 < w) luma[2 * i + 1] = row[4 * i + 2];
-        u[i] = row[4 * i + 1];
-        v[i] = row[4 * i + 3];
-      }
-    }
+    SplitPairs(s, in.format, w, out->height, d);
+  } else if (IsPacked422(out->format) && in.format == kI422) {
+    JoinPairs(s, w, out->height, out->format, d);
   } else if (out->format == kI444 || out->format == kYuva444p) {
     for (size_t i = 0; i < n; ++i) {
       d[i] = s[4 * i + 2];

@@ -1,7 +1,6 @@
 #include "stream_pipeline.h"
 
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -22,8 +21,14 @@ class Pipeline {
  public:
   Pipeline(int slots, const std::function<bool(Frame*)>& next,
            const std::function<void(Frame*)>& load,
-           const std::function<void(const Frame&, Frame*)>& work)
+           const std::function<void(const Frame&, Frame*, int)>& work)
       : slots_(static_cast<size_t>(slots)), next_(next), load_(load), work_(work) {
+    // Every queue holds at most every slot: made that large now, so that no
+    // thread allocates once they run.
+    free_.reserve(slots_.size());
+    toConvert_.reserve(slots_.size());
+    converted_.reserve(slots_.size());
+    threads_.reserve(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) free_.push_back(&slots_[i]);
   }
 
@@ -33,14 +38,13 @@ class Pipeline {
   // frames it read before the run fell back to the calling thread would be
   // lost.)
   bool Start(int threads) {
-    threads_.reserve(static_cast<size_t>(threads) + 1);
-    if (!StartThread([this] { Convert(); })) return false;
+    if (!StartThread([this] { Convert(0); })) return false;
     if (!StartThread([this] { Read(); })) {
       Stop();
       return false;
     }
     for (int i = 1; i < threads; ++i) {
-      if (!StartThread([this] { Convert(); })) break;
+      if (!StartThread([this, i] { Convert(i); })) break;
     }
     return true;
   }
@@ -72,18 +76,26 @@ class Pipeline {
     free_cv_.notify_one();
   }
 
-  void Stop() {
+  // Ends every thread; interrupt, when given, ends a read that waits.
+  void Stop(const std::function<void()>* interrupt = nullptr) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     free_cv_.notify_all();
     toConvert_cv_.notify_all();
+    if (interrupt && *interrupt) (*interrupt)();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
 
  private:
+  static Slot* PopFront(std::vector<Slot*>* queue) {
+    Slot* first = queue->front();
+    queue->erase(queue->begin());
+    return first;
+  }
+
   // False when the system refuses the thread.
   template <class F>
   bool StartThread(F body) {
@@ -102,8 +114,7 @@ class Pipeline {
         std::unique_lock<std::mutex> lock(mutex_);
         free_cv_.wait(lock, [this] { return stopping_ || !free_.empty(); });
         if (stopping_) return;
-        slot = free_.front();
-        free_.pop_front();
+        slot = PopFront(&free_);
       }
       slot->index = index;
       bool more = false;
@@ -153,7 +164,7 @@ class Pipeline {
     return true;
   }
 
-  void Convert() {
+  void Convert(int worker) {
     for (;;) {
       Slot* slot;
       {
@@ -162,12 +173,11 @@ class Pipeline {
         toConvert_cv_.wait(lock, [this] { return stopping_ || !toConvert_.empty(); });
         --idle_;
         if (stopping_) return;
-        slot = toConvert_.front();
-        toConvert_.pop_front();
+        slot = PopFront(&toConvert_);
       }
       try {
         load_(&slot->in);
-        work_(slot->in, &slot->out);
+        work_(slot->in, &slot->out, worker);
       } catch (...) {
         slot->error = std::current_exception();
       }
@@ -182,11 +192,11 @@ class Pipeline {
   std::vector<Slot> slots_;
   const std::function<bool(Frame*)>& next_;
   const std::function<void(Frame*)>& load_;
-  const std::function<void(const Frame&, Frame*)>& work_;
+  const std::function<void(const Frame&, Frame*, int)>& work_;
   std::mutex mutex_;
   // Signalled for the reader, the converters and the writer in turn.
   std::condition_variable free_cv_, toConvert_cv_, converted_cv_;
-  std::deque<Slot*> free_, toConvert_;
+  std::vector<Slot*> free_, toConvert_;  // first in, first out
   std::vector<Slot*> converted_;
   size_t idle_ = 0;  // converters waiting for a frame
   bool stopping_ = false;
@@ -194,12 +204,12 @@ class Pipeline {
 };
 
 void RunInTurn(const std::function<bool(Frame*)>& next, const std::function<void(Frame*)>& load,
-               const std::function<void(const Frame&, Frame*)>& work,
+               const std::function<void(const Frame&, Frame*, int)>& work,
                const std::function<void(const Frame&)>& done) {
   Frame in, out;
   while (next(&in)) {
     load(&in);
-    work(in, &out);
+    work(in, &out, 0);
     done(out);
   }
 }
@@ -208,8 +218,9 @@ void RunInTurn(const std::function<bool(Frame*)>& next, const std::function<void
 
 void RunPipeline(int threads, const std::function<bool(Frame*)>& next,
                  const std::function<void(Frame*)>& load,
-                 const std::function<void(const Frame&, Frame*)>& work,
-                 const std::function<void(const Frame&)>& done) {
+                 const std::function<void(const Frame&, Frame*, int)>& work,
+                 const std::function<void(const Frame&)>& done,
+                 const std::function<void()>& interrupt) {
   if (threads < 1) threads = 1;
   Pipeline pipeline(threads + 2, next, load, work);
   if (!pipeline.Start(threads)) return RunInTurn(next, load, work, done);
@@ -222,7 +233,7 @@ void RunPipeline(int threads, const std::function<bool(Frame*)>& next,
       pipeline.Give(slot);
     }
   } catch (...) {
-    pipeline.Stop();
+    pipeline.Stop(&interrupt);
     throw;
   }
   pipeline.Stop();

@@ -16,17 +16,23 @@ namespace travex_tool {
 // a converting thread unless every one is busy, in which case the reading
 // thread does it meanwhile (it reads the bytes next() left in the file);
 // work() turns an input frame into the output frame it is given (likewise
-// an earlier output of the slot, or an empty frame); done() gets the outputs
+// an earlier output of the slot, or an empty frame), told which of the
+// `threads` converting threads it runs on (0 to threads - 1; never two at
+// once on the same one, so that each can keep scratch memory of its own);
+// done() gets the outputs
 // in input order. At most `threads` frames are converted at a time, with one
 // more being read and one written. The first failure in input order ends
 // the run as it would on one thread: every frame before it is written, and
-// it is rethrown once every thread has ended. Fewer threads convert when the
-// system cannot start them all; with none, the calling thread does all in
-// turn.
+// it is rethrown once every thread has ended; interrupt(), when given, is
+// called first, to end a read of next() that waits for data (a pipe). Fewer
+// threads convert when the system cannot start them all; with none, the
+// calling thread does all in turn. Once running, the pipeline allocates
+// nothing of its own.
 void RunPipeline(int threads, const std::function<bool(Frame*)>& next,
                  const std::function<void(Frame*)>& load,
-                 const std::function<void(const Frame&, Frame*)>& work,
-                 const std::function<void(const Frame&)>& done);
+                 const std::function<void(const Frame&, Frame*, int)>& work,
+                 const std::function<void(const Frame&)>& done,
+                 const std::function<void()>& interrupt = nullptr);
 
 }  // namespace travex_tool
 

@@ -183,12 +183,14 @@ class Y4mReader : public FrameReader {
       return true;
     }
     frame->unread = {};
-    frame->bytes.clear();
-    if (in_->ReadAppend(&frame->bytes, frameBytes_) != frameBytes_) Truncated(count_);
+    frame->bytes.Owned().clear();
+    if (in_->ReadAppend(&frame->bytes.Owned(), frameBytes_) != frameBytes_) Truncated(count_);
     return true;
   }
   bool DeferReads() override {
     deferred_ = in_->ReadsAt();
+    // Frames the mapping holds are read in place.
+    if (deferred_) in_->Map();
     return deferred_;
   }
   void Load(Frame* frame) const override {
@@ -239,7 +241,7 @@ class Y4mWriter : public FrameWriter {
     }
     const std::string line = "FRAME" + frame.tags + "\n";
     out_->Write(line.data(), line.size());
-    out_->Write(frame.bytes);
+    out_->Write(frame.bytes.data(), frame.bytes.size());
   }
 
  private:

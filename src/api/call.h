@@ -97,21 +97,30 @@ inline bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 
 // (The pieces of PlanCall are inlined into it, as it runs on every call.)
 //
-// The route of a call the entry may run, or null when it is refused for
-// its arguments.
-[[gnu::always_inline]] inline const Route* CheckCall(const Call& call) {
-  if (call.src.base == nullptr) return nullptr;
+// The route of a call and the rows of its two formats.
+struct CallRoute {
+  const Route* route;
+  const FormatInfo* src;
+  const FormatInfo* dst;
+};
+
+// The route of a call the entry may run, or a null route when it is
+// refused for its arguments.
+[[gnu::always_inline]] inline CallRoute CheckCall(const Call& call) {
+  const CallRoute refused{nullptr, nullptr, nullptr};
+  if (call.src.base == nullptr) return refused;
   const bool toCaller = call.mode.sink == ModeSink::kCaller;
-  if (toCaller && call.sink == nullptr) return nullptr;
-  if (call.dst.base == nullptr && !(toCaller && call.sink->fn != nullptr)) return nullptr;
+  if (toCaller && call.sink == nullptr) return refused;
+  if (call.dst.base == nullptr && !(toCaller && call.sink->fn != nullptr)) return refused;
   if (!DimensionOk(call.src.width) || !DimensionOk(call.src.height) ||
       !DimensionOk(call.dst.width) || !DimensionOk(call.dst.height)) {
-    return nullptr;
+    return refused;
   }
-  const Route* route = FindRoute(call.src.code, call.dst.code);
-  if (route == nullptr) return nullptr;
-  const bool palette = FindFormat(call.src.code)->colour == ColourSpace::kPalette;
-  return palette && call.palette == nullptr ? nullptr : route;
+  const int r = RouteNumber(call.src.code, call.dst.code);
+  if (r < 0) return refused;
+  const FormatInfo& src = kFormats[kRouteIndex.srcFormat[r]];
+  if (src.colour == ColourSpace::kPalette && call.palette == nullptr) return refused;
+  return CallRoute{&kRoutes[r], &src, &kFormats[kRouteIndex.dstFormat[r]]};
 }
 
 // The sink chosen by the mode word: the caller's, a compositing row for
@@ -194,11 +203,12 @@ inline bool DimensionOk(int32_t v) { return v >= 1 && v <= kMaxSize; }
 // stay in the entry's registers and frame.)
 [[gnu::always_inline]] inline bool PlanCall(const Engine& engine, const Call& call,
                                             CallPlan* plan) {
-  const Route* route = call_detail::CheckCall(call);
-  if (route == nullptr) return false;
+  const call_detail::CallRoute checked = call_detail::CheckCall(call);
+  if (checked.route == nullptr) return false;
+  const Route* route = checked.route;
   if (route->fused != nullptr && !engine.generalPath) route = route->fused;
-  const FormatInfo& srcFormat = *FindFormat(call.src.code);
-  const FormatInfo& dstFormat = *FindFormat(call.dst.code);
+  const FormatInfo& srcFormat = *checked.src;
+  const FormatInfo& dstFormat = *checked.dst;
   const RowSink modeSink = call_detail::ModeSinkRecord(engine.converters, call, dstFormat);
   plan->ops = &engine.kernels.ops[route->kernel];
   if (srcFormat.planar()) {

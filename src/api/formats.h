@@ -51,12 +51,60 @@ constexpr FormatInfo kFormats[] = {
     {FOURCC_YV12, 1, FormatFamily::kPlanar420, ColourSpace::kYuv, true, true, true},
 };
 
+constexpr int kFormatCount = static_cast<int>(sizeof(kFormats) / sizeof(kFormats[0]));
+
+// The lookup of a code: the top bits of the code times a multiplier give
+// every format a slot of its own among 32, so that a code is found with
+// one product and one comparison.
+namespace format_detail {
+
+constexpr uint32_t Slot(FourCC code, uint32_t multiplier) {
+  return static_cast<uint32_t>(code * multiplier) >> 27;
+}
+
+constexpr bool SlotsApart(uint32_t multiplier) {
+  for (int i = 0; i < kFormatCount; ++i) {
+    for (int j = 0; j < i; ++j) {
+      if (Slot(kFormats[i].code, multiplier) == Slot(kFormats[j].code, multiplier)) return false;
+    }
+  }
+  return true;
+}
+
+// The first odd multiplier from a fixed start that puts the formats apart.
+constexpr uint32_t FindMultiplier() {
+  uint32_t m = 0x9E3779B1u;
+  while (!SlotsApart(m)) m += 2;
+  return m;
+}
+constexpr uint32_t kMultiplier = FindMultiplier();
+
+struct SlotTable {
+  int8_t format[32];  // index into kFormats, or -1
+};
+constexpr SlotTable MakeSlotTable() {
+  SlotTable t{};
+  for (int8_t& f : t.format) f = -1;
+  for (int i = 0; i < kFormatCount; ++i) {
+    t.format[Slot(kFormats[i].code, kMultiplier)] = static_cast<int8_t>(i);
+  }
+  return t;
+}
+constexpr SlotTable kSlots = MakeSlotTable();
+
+}  // namespace format_detail
+
+// The index of code's row in kFormats, or -1 for a code that names no
+// format.
+constexpr int FormatIndex(FourCC code) {
+  const int i = format_detail::kSlots.format[format_detail::Slot(code, format_detail::kMultiplier)];
+  return i >= 0 && kFormats[i].code == code ? i : -1;
+}
+
 // The row of code, or null for a code that names no format.
 constexpr const FormatInfo* FindFormat(FourCC code) {
-  for (const FormatInfo& f : kFormats) {
-    if (f.code == code) return &f;
-  }
-  return nullptr;
+  const int i = FormatIndex(code);
+  return i >= 0 ? &kFormats[i] : nullptr;
 }
 
 // Bytes of a frame of format f with luma pitch pitch (at least the row

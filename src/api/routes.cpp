@@ -1,5 +1,9 @@
 #include "api/routes.h"
 
+#include <cstdint>
+
+#include "api/formats.h"
+
 namespace travex {
 namespace {
 
@@ -25,7 +29,7 @@ const Route kFusedToYUYV[] = {
 // Palette sources store their entries as the destination's colour space
 // (B, G, R, A for RGB destinations; V, U, Y, A for YUV ones), so they need
 // no colour conversion.
-const Route kRoutes[] = {
+constexpr Route kRoutes[] = {
     {BGRA, BGRA, kKernel_BGRA_BGRA, kConvert_None, kConvert_None},
     {BGRA, VUYA, kKernel_BGRA_BGRA, kConvert_BGRA_VUYA, kConvert_None},
     {BGRA, BGR3, kKernel_BGRA_BGR3, kConvert_None, kConvert_None},
@@ -90,11 +94,57 @@ const Route kRoutes[] = {
 };
 const size_t kRouteCount = sizeof(kRoutes) / sizeof(kRoutes[0]);
 
-const Route* FindRoute(FourCC src, FourCC dst) {
-  for (size_t i = 0; i < kRouteCount; ++i) {
-    if (kRoutes[i].src == src && kRoutes[i].dst == dst) return &kRoutes[i];
+namespace {
+
+constexpr bool EveryPairOnce() {
+  for (size_t i = 0; i < sizeof(kRoutes) / sizeof(kRoutes[0]); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (kRoutes[i].src == kRoutes[j].src && kRoutes[i].dst == kRoutes[j].dst) return false;
+    }
   }
-  return nullptr;
+  return true;
 }
+static_assert(EveryPairOnce(), "a pair routed twice");
+
+constexpr size_t kRoutesHeld = sizeof(kRoutes) / sizeof(kRoutes[0]);
+static_assert(kRoutesHeld <= kMaxRoutes, "the route index holds every route");
+
+constexpr bool SlotsApart(uint32_t multiplier) {
+  bool taken[1 << kRouteSlotBits] = {};
+  for (size_t i = 0; i < kRoutesHeld; ++i) {
+    bool& t = taken[RouteSlot(kRoutes[i].src, kRoutes[i].dst, multiplier)];
+    if (t) return false;
+    t = true;
+  }
+  return true;
+}
+
+constexpr bool EveryFormatKnown() {
+  for (const Route& r : kRoutes) {
+    if (FormatIndex(r.src) < 0 || FormatIndex(r.dst) < 0) return false;
+  }
+  return true;
+}
+static_assert(EveryFormatKnown(), "every route's formats are in the format table");
+
+// Filled from kRoutes with the first odd multiplier from a fixed start
+// that puts the pairs apart.
+constexpr RouteIndex MakeRouteIndex() {
+  RouteIndex index{};
+  index.multiplier = 0x85EBCA6Bu;
+  while (!SlotsApart(index.multiplier)) index.multiplier += 2;
+  for (int8_t& r : index.route) r = -1;
+  for (size_t i = 0; i < kRoutesHeld; ++i) {
+    const Route& route = kRoutes[i];
+    index.route[RouteSlot(route.src, route.dst, index.multiplier)] = static_cast<int8_t>(i);
+    index.srcFormat[i] = static_cast<int8_t>(FormatIndex(route.src));
+    index.dstFormat[i] = static_cast<int8_t>(FormatIndex(route.dst));
+  }
+  return index;
+}
+
+}  // namespace
+
+constexpr RouteIndex kRouteIndex = MakeRouteIndex();
 
 }  // namespace travex

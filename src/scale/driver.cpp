@@ -161,10 +161,31 @@ void SlotHalvedPairs(const KernelOps& ops, const ScaleJob& job, const PassPlan& 
   }
 }
 
+// Pairs through the plan's built pair row: both source rows built into the
+// slots to the working width, then halved and averaged into the output row
+// in one call.
+void BuiltPairs(const ScaleJob& job, const PassPlan& plan, const RowCache& cache,
+                const RowOutput& output, const Scratch& s) {
+  for (int32_t y = 0; y < job.dstHeight; ++y) {
+    const int32_t r = plan.pairFirst + y * plan.pairStride;
+    cache.BuildWorking(s.slot[0], r);
+    cache.BuildWorking(s.slot[1], r + 1);
+    uint8_t* const out = output.Target(y);
+    plan.builtPair(out, s.slot[0], s.slot[1], plan.width);
+    output.Finish(y, out);
+  }
+}
+
 // Rows of a reduction by two down the frame: each destination row is the
 // average of its two source rows, which no other row uses. (The cache and
 // the output are made only for the rows that go through them.)
 void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, const Scratch& s) {
+  if (plan.pairFrame != nullptr) {
+    const ptrdiff_t pitch = job.srcPitch;
+    plan.pairFrame(job.dst, job.dstPitch, job.src + plan.runOffset + pitch * plan.pairFirst, pitch,
+                   pitch * plan.pairStride, plan.width, job.dstHeight);
+    return;
+  }
   if (plan.onePassPair != nullptr) {
     OnePassPairs(job, plan);
     return;
@@ -175,6 +196,10 @@ void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan,
   }
   RowCache cache(ops, job, plan, s.slot[0], s.slot[1], s.smoothRow);
   const RowOutput output(ops, job, plan, s.outRow);
+  if (plan.builtPair != nullptr) {
+    BuiltPairs(job, plan, cache, output, s);
+    return;
+  }
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const uint8_t* top;
     const uint8_t* bottom;

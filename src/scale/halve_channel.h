@@ -84,6 +84,21 @@ void HalveChannelFrom(uint8_t* row, int32_t inCount, int32_t outCount, int32_t j
   }
 }
 
+// Output j of the halving of a row left as it is, the value HalveChannel
+// writes over sample j (outCount >= 1).
+template <int Stride>
+uint8_t HalvedAt(const uint8_t* row, int32_t inCount, int32_t outCount, int32_t j) {
+  const int32_t last = inCount - 1;
+  auto at = [row, last](int32_t i) {
+    return static_cast<int32_t>(row[std::min(i, last) * Stride]);
+  };
+  if (j == 0) return static_cast<uint8_t>((3 * at(0) + at(1) + 2) >> 2);
+  if (j == 1) return Tap3(at(1), at(2), at(3));
+  const int32_t c = 2 * j;
+  if (j == outCount - 1) return Tap3(at(c - 1), at(c), at(c + 1));
+  return Tap7(at(c - 3), at(c - 1), at(c), at(c + 1), at(c + 3));
+}
+
 template <int Stride>
 void HalveChannel(uint8_t* row, int32_t inCount, int32_t outCount) {
   HalveChannelFrom<Stride>(row, inCount, outCount,

@@ -6,6 +6,7 @@
 #ifndef TRAVEX_SCALE_KERNEL_OPS_H
 #define TRAVEX_SCALE_KERNEL_OPS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scale/sample_table.h"
@@ -45,9 +46,25 @@ using HalvePairFromFn = void (*)(uint8_t* out, const uint8_t* top, const uint8_t
                                  int32_t length);
 constexpr int32_t kHalvePairMaxLength = 64;
 
+// The pairs of a whole frame of short rows (length 2 ..
+// kHalvePairMaxLength): output row y, outPitch bytes after row y - 1 from
+// out, is what a HalvePairFromFn makes of the source rows top + y * step
+// and the row pitch bytes below it, for y in 0 .. rows - 1. One call for
+// the frame, so that what every row loads alike is loaded once.
+using HalvePairFrameFn = void (*)(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top,
+                                  ptrdiff_t pitch, ptrdiff_t step, int32_t length, int32_t rows);
+
 // The same for rows of any length (2 or more), in one pass over both rows;
 // the streamed form stores the whole cache lines of out past the caches.
+// Its form for two rows built to the working width halves both (as
+// HalveRowFn would) and averages them into output pixels (AverageRowsFn).
 using HalvePairRowsFn = HalvePairFromFn;
+
+// Two source rows of length pixels (2 or more, in the cached layout) each
+// halved twice (a HalveFromFn, then a HalveRowFn over its length >> 1
+// outputs) and averaged into out: (length >> 1) >> 1 pixels, nothing else of
+// out written, in one pass over both rows.
+using QuarterPairRowsFn = HalvePairFromFn;
 
 // Vertical stage, two rows: count output pixels from the cached rows top and
 // bottom, each channel top + (((bottom - top) * weight + 32768) >> 16).
@@ -89,8 +106,11 @@ struct KernelOps {
   HalveRowFn halve;                     // null: the working width is never doubled
   HalveFromFn halveFrom;                // null: runs are copied, then halved in place
   HalvePairFromFn halvePairFrom;        // null: the pair is halved and averaged in turn
+  HalvePairFrameFn halvePairFrame;      // null: short pairs go row by row
   HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
   HalvePairRowsFn streamHalvePairRows;  // go through the slots
+  QuarterPairRowsFn quarterPairRows;    // null: pairs halved twice go through the slots
+  HalvePairRowsFn halveBuiltPair;       // null: built rows are halved in the slots
   BlendRowsFn blend;
   AverageRowsFn average;  // the blend at weight 32768
   WidenRowFn widen;

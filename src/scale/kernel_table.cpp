@@ -21,9 +21,13 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.halveFrom = prefilters ? rows.filters.halveFrom[shape.mid] : nullptr;
   // It averages into rows of its own layout.
   ops.halvePairFrom = prefilters && mid == out ? rows.filters.halvePairFrom[shape.mid] : nullptr;
+  ops.halvePairFrame = prefilters && mid == out ? rows.filters.halvePairFrame[shape.mid] : nullptr;
   ops.halvePairRows = prefilters && mid == out ? rows.filters.halvePairRows[shape.mid] : nullptr;
   ops.streamHalvePairRows =
       prefilters && mid == out ? rows.filters.streamHalvePairRows[shape.mid] : nullptr;
+  ops.quarterPairRows =
+      prefilters && mid == out ? rows.filters.quarterPairRows[shape.mid] : nullptr;
+  ops.halveBuiltPair = prefilters ? rows.filters.halveBuiltPair[shape.mid][out] : nullptr;
   ops.blend = rows.vertical.blend[mid][out];
   ops.average = rows.vertical.average[mid][out];
   ops.widen = rows.vertical.widen[mid][out];

@@ -74,12 +74,10 @@ void ChooseSampling(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 }
 
 // What the tables' progressions showed before they were built: a vertical
-// table of disjoint halves, rows halvesFirst + i * halvesStride, and a
-// horizontal table that is a run of whole samples from runFirst.
+// table of disjoint halves, rows pairFirst + i * pairStride of the plan,
+// and a horizontal table that is a run of whole samples from runFirst.
 struct KnownTables {
   bool halves = false;
-  int32_t halvesFirst = 0;
-  int32_t halvesStride = 0;
   bool run = false;
   int32_t runFirst = 0;
 };
@@ -87,14 +85,15 @@ struct KnownTables {
 // A vertical table that its progression shows to average pairs of rows,
 // each used once, is known without the build and the check of the pair
 // loop, and left unwritten: the pair loop reads its rows from the
-// progression. (The general path builds every table.)
-bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, KnownTables* known) {
+// progression, which goes straight into the plan. (The general path builds
+// every table.)
+bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, PassPlan* p) {
   const CropRect& c = job.crop;
   const uint32_t mode = TableMode(job.options.alignV, point);
   const int32_t rows = job.dstHeight;
   if (job.generalPath || point ||
-      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &known->halvesFirst,
-                           &known->halvesStride)) {
+      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &p->pairFirst,
+                           &p->pairStride)) {
     BuildSampleTable(v, rows, c.y0, c.y1, mode, 1, 0, job.srcHeight - 1);
     return false;
   }
@@ -104,17 +103,19 @@ bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, KnownTa
 // A horizontal table that its progression shows to be a run of whole
 // samples is the point table of the run, as the shortcuts would leave it:
 // it is known without the build and their checks, and written only where
-// rows read it (WriteRunTable). (The general path builds every table.)
-bool BuildHorizontalTable(const KernelOps& ops, const ScaleJob& job, const PassPlan& p,
-                          SampleEntry* h, int32_t* runFirst) {
+// rows read it (WriteRunTable): the run's first sample, or -1 where the
+// table is built. (The general path builds every table.)
+int32_t BuildHorizontalTable(const KernelOps& ops, const ScaleJob& job, const PassPlan& p,
+                             SampleEntry* h) {
   const CropRect& c = job.crop;
   const uint32_t mode = TableMode(job.options.alignH, p.pointH);
+  int32_t first = 0;
   if (!job.generalPath && !ops.chroma422 &&
-      SampleTableIsRun(p.width, c.x0, c.x1, mode, 0, job.srcWidth - 1, runFirst)) {
-    return true;
+      SampleTableIsRun(p.width, c.x0, c.x1, mode, 0, job.srcWidth - 1, &first)) {
+    return first;  // (never below 0, the lowest sample)
   }
   BuildSampleTable(h, p.width, c.x0, c.x1, mode, 1, 0, job.srcWidth - 1);
-  return false;
+  return -1;
 }
 
 // Chroma sample k sits at luma position 2k; an odd working width gets one
@@ -133,8 +134,10 @@ void BuildChromaTable(const ScaleJob& job, PassPlan* p, SampleEntry* table) {
 KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                         PassPlan* p) {
   KnownTables known;
-  known.halves = BuildVerticalTable(job, p->pointV, room.vTable, &known);
-  known.run = BuildHorizontalTable(ops, job, *p, room.hTable, &known.runFirst);
+  known.halves = BuildVerticalTable(job, p->pointV, room.vTable, p);
+  const int32_t runFirst = BuildHorizontalTable(ops, job, *p, room.hTable);
+  known.run = runFirst >= 0;
+  known.runFirst = known.run ? runFirst : 0;
   p->vTable = known.halves ? nullptr : room.vTable;
   p->hTable = room.hTable;
   if (ops.chroma422) BuildChromaTable(job, p, room.cTable);
@@ -146,11 +149,7 @@ KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoo
 // pairs a progression of rows.
 bool AveragesOwnPairs(const KnownTables& known, int32_t rows, PassPlan* p) {
   if (p->pointV) return false;
-  if (known.halves) {
-    p->pairFirst = known.halvesFirst;
-    p->pairStride = known.halvesStride;
-    return true;
-  }
+  if (known.halves) return true;  // the progression is in the plan
   return DisjointHalves(p->vTable, rows, &p->pairFirst, &p->pairStride);
 }
 
@@ -262,19 +261,28 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
   p->handOver = ToSink(job) && job.sinkOnlyReads && sameLayout;
 }
 
-// Pairs written straight into the destination with each row one
-// halving of the run straight out of the source: one row does the pair
-// where the level has it (short rows, or rows of any length in one pass
-// over both, stored as the destination takes them), else the halving
-// fills the slots. (One halving pass makes the working width twice
-// dstWidth.)
+// Pairs written straight into the destination with each row one or two
+// halvings of the run straight out of the source: one row does the pair
+// where the level has it (short rows, every pair of the frame in one call
+// where it can, or rows of any length in one pass over both, stored as the
+// destination takes them), else, for one halving, the halving fills the
+// slots. (Each halving pass doubles the working width of dstWidth.)
 void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
-  if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->passes != 1 || p->smooth ||
-      p->sink != nullptr) {
+  if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->smooth || p->sink != nullptr) {
     return;
   }
+  if (p->passes == 2) {
+    // Halved twice: one row does both halvings of the pair where the level
+    // has it (stored as they are), else the rows go through the cache.
+    if (!p->streamWrites) p->onePassPair = ops.quarterPairRows;
+    return;
+  }
+  if (p->passes != 1) return;
   if (p->streamWrites) {
     p->onePassPair = ops.streamHalvePairRows;
+  } else if (ops.halvePairFrame != nullptr && p->width <= kHalvePairMaxLength) {
+    p->pairFrame = ops.halvePairFrame;
+    return;
   } else if (ops.halvePairFrom != nullptr && p->width <= kHalvePairMaxLength) {
     p->onePassPair = ops.halvePairFrom;
   } else {
@@ -283,13 +291,24 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (p->onePassPair == nullptr) p->slotHalving = p->halveRun;
 }
 
+// Pairs whose one halving pass follows the build of each row into its slot
+// (resampled or a copy of the run): the halvings and the average in one row
+// where the level has it, into the output row the average would fill. (The
+// stream rows, which the level may have for the average alone, keep it.)
+void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
+  const RowSource s = p->source;
+  const bool built =
+      s == RowSource::kPlanned || s == RowSource::kResampled || s == RowSource::kCopiedRun;
+  if (p->pairLoop && built && p->passes == 1 && p->streamAverage == nullptr) {
+    p->builtPair = ops.halveBuiltPair;
+  }
+}
+
 }  // namespace
 
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
-  PassPlan p;
-  p.width = working.width;
-  p.passes = working.passes;
+  PassPlan p(working);
   ChooseSampling(ops, job, &p);
   const KnownTables known = BuildTables(ops, job, room, &p);
   // The shortcuts. Each gives the bytes of the general algorithm; the
@@ -305,6 +324,7 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   ChooseRowSource(ops, job, room, known, &p);
   ChooseOutput(ops, job, &p);
   ChoosePairRows(ops, &p);
+  ChooseBuiltPair(ops, &p);
   return p;
 }
 

@@ -36,6 +36,13 @@ enum class RowSource : uint8_t {
 // (the resampling plan, the edge runs) live in the room, so that the plan
 // stays small enough to start with a few stores.
 struct PassPlan {
+  PassPlan() = default;
+  // A plan of the defaults for a working row. (Made from a value known only
+  // as the plan starts, the defaults are stored field by field, where a
+  // plan made from the defaults alone is cleared as one block of memory,
+  // which costs a pass more than the stores.)
+  explicit PassPlan(WorkingRow working) : width(working.width), passes(working.passes) {}
+
   int32_t width = 0;    // working width: dstWidth doubled once per halving pass
   int32_t passes = 0;   // halving passes, each halving the cached row in place
   bool pointH = false;  // point sampling across (the point filter, a one-to-one
@@ -65,12 +72,19 @@ struct PassPlan {
   int32_t pairFirst = 0;
   int32_t pairStride = 0;
   // Pairs written straight into the destination, each row one halving of
-  // the run: the row that makes a destination row from its two source rows
-  // in one call (halving both and averaging them: short rows, rows of any
-  // length in one pass over both, or that streamed), or else (null) the
-  // halving that fills the two slots, which are averaged from there.
+  // the run (or two): the row that makes a destination row from its two
+  // source rows in one call (halving both, once or twice, and averaging
+  // them: short rows, rows of any length in one pass over both, or that
+  // streamed), or else (null) the halving that fills the two slots, which
+  // are averaged from there.
   HalvePairFromFn onePassPair = nullptr;
+  // Short pairs of the whole frame in one call (onePassPair is then null).
+  HalvePairFrameFn pairFrame = nullptr;
   HalveFromFn slotHalving = nullptr;
+  // Pairs whose one halving pass follows their build (resampled or copied
+  // into the slots): the row that halves both and averages them into the
+  // output row in one call (null: halved in the slots, averaged from there).
+  HalvePairRowsFn builtPair = nullptr;
   bool handOver = false;  // cached rows of the output layout go to a sink that
                           // only reads them as they are, not through the
                           // output row

@@ -26,6 +26,13 @@ class RowCache {
   // layout (a slot, or a destination row whose layout is the cached one),
   // the way the plan's row source says (never in place).
   void Build(uint8_t* out, int32_t r) const {
+    for (int32_t p = BuildWorking(out, r); p < plan_.passes; ++p) ops_.halve(out, plan_.width >> p);
+  }
+
+  // Builds source row r into out as Build does, short of the halving passes
+  // it leaves to the caller, and returns the passes done: none, but the
+  // first for a halved run and all of them for edge runs.
+  [[gnu::always_inline]] int32_t BuildWorking(uint8_t* out, int32_t r) const {
     const uint8_t* row = SourceRow(r);
     if (plan_.smooth) {
       ops_.smooth(smoothRow_, row, job_.srcWidth);
@@ -47,12 +54,12 @@ class RowCache {
       case RowSource::kEdgeRuns:
         ResampleWithEdgeRuns(*plan_.edgeRuns, ops_, plan_.resampleRow, plan_.hTable, plan_.cTable,
                              plan_.passes, row, out, job_.palette);
-        return;
+        return plan_.passes;
       case RowSource::kResampled:
         plan_.resampleRow(plan_.hTable, plan_.cTable, plan_.width, row, out, job_.palette);
         break;
     }
-    for (; p < plan_.passes; ++p) ops_.halve(out, plan_.width >> p);
+    return p;
   }
 
   // Source rows r and r + 1 built into the two slots (or referred to in

@@ -8,6 +8,7 @@
 #ifndef TRAVEX_SCALE_ROW_DECLS_H
 #define TRAVEX_SCALE_ROW_DECLS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scale/kernel_ops.h"
@@ -22,6 +23,9 @@
 #define TRAVEX_DECL_HALVE_FROM_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
 #define TRAVEX_DECL_HALVE_PAIR_FN(name) \
   void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length)
+#define TRAVEX_DECL_PAIR_FRAME_FN(name)                                                            \
+  void name(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top, ptrdiff_t pitch, ptrdiff_t step, \
+            int32_t length, int32_t rows)
 #define TRAVEX_DECL_BLEND_FN(name) \
   void name(uint8_t* out, const uint8_t* top, const uint8_t* bottom, uint32_t weight, int32_t count)
 #define TRAVEX_DECL_AVERAGE_FN(name) \

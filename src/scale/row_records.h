@@ -48,12 +48,28 @@ struct FilterRows {
   // Short rows of a reduction by two down the frame: the two halvings and
   // their average in one row (4-byte rows only).
   HalvePairFromFn halvePairFrom[kRowLayoutCount];
+  // The same for every pair of a frame in one call: a shortcut of the
+  // levels where it pays (AVX2), empty elsewhere, whose reference is the
+  // plain pair row called row by row.
+  HalvePairFrameFn halvePairFrame[kRowLayoutCount];
   // Pairs of any length in one pass over both rows, stored as they are or
   // past the caches: a shortcut of the levels where it pays (AVX2, and
   // NEON without the streamed form), empty elsewhere, whose composition
   // through the slots is the reference.
   HalvePairRowsFn halvePairRows[kRowLayoutCount];
   HalvePairRowsFn streamHalvePairRows[kRowLayoutCount];
+  // Pairs of a reduction by four across and two rows down: both rows
+  // halved twice and averaged in one pass, a shortcut of the levels where
+  // it pays (AVX2 and NEON), empty elsewhere, whose composition through the
+  // slots (the first halving, the second in place, the average) is the
+  // reference.
+  QuarterPairRowsFn quarterPairRows[kRowLayoutCount];
+  // Two rows built to the working width (resampled, not yet halved), by
+  // [cached layout][output pixel bytes]: the last halving of both and their
+  // average into output pixels in one pass. A shortcut of the levels where
+  // it pays (AVX2, NEON), whose reference is the plain halving of each row
+  // in place and the plain average.
+  HalvePairRowsFn halveBuiltPair[kRowLayoutCount][kMaxPixelBytes + 1];
 };
 
 // The vertical stage, by [cached pixel bytes][output pixel bytes]: it sees

@@ -3,6 +3,8 @@
 // planar frames pair only with planar frames.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "api/formats.h"
 #include "api/routes.h"
 
@@ -29,6 +31,35 @@ TEST(Formats, UsesAgreeWithTheRouteTable) {
   }
   EXPECT_EQ(FindFormat(FOURCC_RGB3), nullptr);  // only the shorthands' name for "BGR3"
   EXPECT_EQ(FindFormat(0), nullptr);
+}
+
+// The lookups against scans of the tables: every format code, and codes one
+// bit away from each (many of which share its slot in the lookup), alone
+// and in every pair.
+TEST(Formats, LookupsFindWhatTheTablesHold) {
+  std::vector<FourCC> codes = {0, FOURCC_RGB3, 0xFFFFFFFFu};
+  for (const FormatInfo& f : travex::kFormats) {
+    codes.push_back(f.code);
+    for (int bit = 0; bit < 32; ++bit) codes.push_back(f.code ^ (1u << bit));
+  }
+  auto scanFormat = [](FourCC c) -> const FormatInfo* {
+    for (const FormatInfo& f : travex::kFormats) {
+      if (f.code == c) return &f;
+    }
+    return nullptr;
+  };
+  auto scanRoute = [](FourCC s, FourCC d) -> const travex::Route* {
+    for (size_t i = 0; i < travex::kRouteCount; ++i) {
+      if (travex::kRoutes[i].src == s && travex::kRoutes[i].dst == d) return &travex::kRoutes[i];
+    }
+    return nullptr;
+  };
+  for (FourCC s : codes) {
+    ASSERT_EQ(FindFormat(s), scanFormat(s)) << std::hex << s;
+    for (FourCC d : codes) {
+      ASSERT_EQ(travex::FindRoute(s, d), scanRoute(s, d)) << std::hex << s << " to " << d;
+    }
+  }
 }
 
 TEST(Formats, FrameBytesCountEveryPlane) {

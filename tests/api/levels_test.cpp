@@ -80,9 +80,10 @@ bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
          a.planned == b.planned && a.smooth == b.smooth && a.halve == b.halve &&
          a.halveFrom == b.halveFrom && a.halvePairFrom == b.halvePairFrom &&
-         a.halvePairRows == b.halvePairRows && a.streamHalvePairRows == b.streamHalvePairRows &&
-         a.blend == b.blend && a.average == b.average && a.widen == b.widen &&
-         a.stream == b.stream && a.streamAverage == b.streamAverage &&
+         a.halvePairFrame == b.halvePairFrame && a.halvePairRows == b.halvePairRows &&
+         a.streamHalvePairRows == b.streamHalvePairRows && a.quarterPairRows == b.quarterPairRows &&
+         a.halveBuiltPair == b.halveBuiltPair && a.blend == b.blend && a.average == b.average &&
+         a.widen == b.widen && a.stream == b.stream && a.streamAverage == b.streamAverage &&
          a.streamBlend == b.streamBlend;
 }
 

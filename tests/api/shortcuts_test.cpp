@@ -40,6 +40,11 @@ const Geometry kGeometries[] = {
     {"halved", 64, 32, 32, 16, FILTER_LINEAR, false, {}},
     {"halved smooth", 64, 32, 32, 16, FILTER_SMOOTH, false, {}},
     {"quartered smooth", 128, 20, 32, 5, FILTER_SMOOTH, false, {}},
+    // Pairs halved twice in one pass: rows with many steps, and rows whose
+    // last step ends at each place before the last outputs.
+    {"quartered wide", 1000, 8, 250, 4, FILTER_LINEAR, false, {}, true},
+    {"quartered wide smooth", 804, 6, 201, 3, FILTER_SMOOTH, false, {}},
+    {"quartered, mirrored down", 276, 12, 69, 6, FILTER_LINEAR, true, {0, 11 * 256, 275 * 256, 0}},
     {"halved interlaced", 64, 34, 32, 18, FILTER_LINEAR | FLAG_INTERLACED, false, {}},
     {"halved odd", 62, 30, 31, 15, FILTER_LINEAR, false, {}},
     // Rows of 8 to 16 pixels halved whole, pairs of them averaged.

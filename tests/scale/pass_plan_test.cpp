@@ -11,6 +11,7 @@
 #include "api/options.h"
 #include "scale/units.h"
 #include "support/kernels.h"
+#include "support/levels.h"
 
 namespace travex {
 namespace {
@@ -176,6 +177,114 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
   for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairLoop, c.paired) << c.what;
 }
 
+// Pairs of rows down the frame, each built to the working width and halved
+// once: halved and averaged by one row wherever the level has one (into the
+// output layout, 3 or 4 bytes), never on the general path.
+TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
+  const struct {
+    const char* what;
+    KernelId kernel;
+    int32_t sw, sh, dw, dh;
+    uint32_t flags;
+    bool built;
+  } cases[] = {
+      {"720x576 to 352x288 smoothed: resampled through the plan", kKernel_BGR3_BGRA, 720, 576, 352,
+       288, FILTER_SMOOTH, true},
+      {"2:1 both ways: a copied run", kKernel_BGR3_BGR3, 300, 10, 150, 5, FILTER_LINEAR, true},
+      {"a 4-byte source in 3-byte rows, resampled", kKernel_BGRA_BGR3, 250, 6, 100, 3,
+       FILTER_LINEAR, true},
+      {"4:1 across: two halving passes", kKernel_BGR3_BGR3, 400, 10, 100, 5, FILTER_LINEAR, false},
+      {"rows blended, not paired", kKernel_BGR3_BGRA, 720, 576, 352, 290, FILTER_LINEAR, false},
+      {"no halving across", kKernel_BGR3_BGR3, 300, 10, 200, 5, FILTER_LINEAR, false},
+  };
+  for (const travex::CpuLevel level : travex_test::MachineLevels()) {
+    const ScaleRows rows = MakeScaleRows(level);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const KernelOps ops = MakeKernel(rows, kKernelShapes[c.kernel]);
+      Planned shipped(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh));
+      Planned general(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), nullptr, true);
+      EXPECT_EQ(shipped.Replan(ops).builtPair, c.built ? ops.halveBuiltPair : nullptr)
+          << travex_test::LevelName(level);
+      EXPECT_EQ(general.Replan(ops).builtPair, nullptr);
+    }
+  }
+}
+
+// Pairs halved twice (a reduction by four across, two rows down) go to the
+// kernel's row for them where it has one, unless rows are smoothed first,
+// a sink takes them or the writes are streamed; never on the general path.
+TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
+  KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
+  const QuarterPairRowsFn quarter = [](uint8_t*, const uint8_t*, const uint8_t*, int32_t) {};
+  ops.quarterPairRows = quarter;
+  ops.stream = [](uint8_t*, const uint8_t*, int32_t) {};
+  ops.streamAverage = [](uint8_t*, const uint8_t*, const uint8_t*, int32_t) {};
+  ops.streamBlend = [](uint8_t*, const uint8_t*, const uint8_t*, uint32_t, int32_t) {};
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  struct Case {
+    const char* what;
+    int32_t sw, sh, dw, dh;
+    uint32_t flags;
+    const RowSink* sink;
+    bool general, streamed, chosen;
+  } cases[] = {
+      {"1920x1080 to 480x270 smooth", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, false,
+       true},
+      {"linear", 1920, 1080, 480, 270, FILTER_LINEAR, nullptr, false, false, true},
+      {"general path", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, true, false, false},
+      {"streamed", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, true, false},
+      {"to a sink", 1920, 1080, 480, 270, FILTER_LINEAR, &sink, false, false, false},
+      {"halved once", 1920, 1080, 960, 540, FILTER_LINEAR, nullptr, false, false, false},
+      {"halved three times", 1920, 1080, 240, 540, FILTER_LINEAR, nullptr, false, false, false},
+      {"smoothed: 6:1", 1920, 1080, 320, 540, FILTER_SMOOTH, nullptr, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Planned p(kKernel_BGRA_BGRA, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), c.sink,
+              c.general);
+    p.job.streamRowBytes = c.dw * 4;
+    p.job.streamFrom = c.streamed ? 0 : INT64_MAX;
+    const PassPlan plan = p.Replan(ops);
+    EXPECT_EQ(plan.onePassPair == quarter, c.chosen) << c.what;
+  }
+}
+
+// Short pairs of 4-byte rows go to the level's frame row, all of them in
+// one call, where the level has one: not past the short rows' length, nor
+// through a sink, nor on the general path.
+TEST(PassPlan, ShortPairsOfAFrameGoToTheFrameRowInOneCall) {
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  struct Case {
+    const char* what;
+    Planned p;
+    bool frame;
+  } cases[] = {
+      {"16x16 to 8x8", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)}, true},
+      {"the longest short rows, mirrored down",
+       {kKernel_BGRA_BGRA, 64, 6, 32, 3, FILTER_LINEAR, {0, 5 * 256, 63 * 256, 0}},
+       true},
+      {"rows past the short ones",
+       {kKernel_BGRA_BGRA, 66, 4, 33, 2, FILTER_LINEAR, Whole(66, 4)},
+       false},
+      {"through a sink",
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), &sink},
+       false},
+      {"general path",
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), nullptr, true},
+       false},
+  };
+  for (CpuLevel level : travex_test::MachineLevels()) {
+    const KernelTable table = MakeKernelTable(level);
+    const KernelOps& ops = table.ops[kKernel_BGRA_BGRA];
+    for (Case& c : cases) {
+      const PassPlan plan = c.p.Replan(ops);
+      const HalvePairFrameFn want = c.frame ? ops.halvePairFrame : nullptr;
+      EXPECT_EQ(plan.pairFrame, want) << c.what << " at " << travex_test::LevelName(level);
+      EXPECT_FALSE(plan.pairFrame && plan.onePassPair) << c.what;
+    }
+  }
+}
+
 // Rows go to the streamed sink where the job has one and its destination
 // reaches streamFrom bytes; never on the general path.
 TEST(PassPlan, StreamsWritesIntoLargeDestinationsOnly) {
@@ -280,8 +389,8 @@ TEST(PassPlan, GeneralPathKeepsEveryDecisionButTheShortcuts) {
       }
     }
     EXPECT_FALSE(b.wholeH || b.source != RowSource::kResampled || b.directWrites ||
-                 b.singleRowFetch || b.pairLoop || b.onePassPair || b.slotHalving ||
-                 b.streamWrites);
+                 b.singleRowFetch || b.pairLoop || b.onePassPair || b.pairFrame || b.slotHalving ||
+                 b.builtPair || b.streamWrites);
   }
 }
 

@@ -88,10 +88,19 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
         {std::string("halveFrom[") + LayoutName(s) + "]", Address(rows.filters.halveFrom[s])});
     slots.push_back({std::string("halvePairFrom[") + LayoutName(s) + "]",
                      Address(rows.filters.halvePairFrom[s])});
+    slots.push_back({std::string("halvePairFrame[") + LayoutName(s) + "]",
+                     Address(rows.filters.halvePairFrame[s])});
     slots.push_back({std::string("halvePairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.halvePairRows[s])});
     slots.push_back({std::string("streamHalvePairRows[") + LayoutName(s) + "]",
                      Address(rows.filters.streamHalvePairRows[s])});
+    slots.push_back({std::string("quarterPairRows[") + LayoutName(s) + "]",
+                     Address(rows.filters.quarterPairRows[s])});
+    for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {
+      slots.push_back(
+          {std::string("halveBuiltPair[") + LayoutName(s) + "][" + std::to_string(o) + "]",
+           Address(rows.filters.halveBuiltPair[s][o])});
+    }
   }
   for (int m = 0; m <= travex::kMaxPixelBytes; ++m) {
     for (int o = 0; o <= travex::kMaxPixelBytes; ++o) {

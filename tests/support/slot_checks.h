@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -161,10 +162,44 @@ class SlotChecker {
     }
   }
 
+  // The pairs of a frame in one call, as the pair row makes each: every
+  // short length, a few rows, pairs forwards and mirrored, rows apart by
+  // more than a pair, a destination between guard bytes whose rows have
+  // gaps (left unwritten) or run bottom-up.
+  void HalvePairFrame(travex::HalvePairFromFn want, travex::HalvePairFrameFn got, int bytes) {
+    ASSERT_NE(want, nullptr) << "a vector row without a plain one";
+    struct Case {
+      int32_t rows;
+      int stride;  // source rows from one pair to the next
+      int outGap;  // pixels between destination rows; mirrored when negative
+    };
+    const Case kCases[] = {{1, 2, 0}, {3, 2, 1}, {5, -2, 0}, {4, 3, -2}, {8, -5, 3}};
+    for (int32_t n = 2; n <= travex::kHalvePairMaxLength; ++n) {
+      for (const Case& c : kCases) {
+        const ptrdiff_t pitch = static_cast<ptrdiff_t>(n + n % 3) * bytes;
+        const int32_t sourceRows = std::abs(c.stride) * (c.rows - 1) + 2;
+        const uint8_t* frame = top_.Fill(rng_, static_cast<size_t>(pitch) * sourceRows, n % 4 == 1);
+        const uint8_t* first = c.stride < 0 ? frame + pitch * (sourceRows - 2) : frame;
+        const ptrdiff_t outRow = static_cast<ptrdiff_t>(n >> 1) * bytes;
+        const ptrdiff_t outPitch = (outRow + std::abs(c.outGap) * bytes) * (c.outGap < 0 ? -1 : 1);
+        const size_t outBytes = static_cast<size_t>(std::abs(outPitch)) * c.rows;
+        Out out(n % 4, outBytes);
+        const ptrdiff_t outFirst = outPitch < 0 ? std::abs(outPitch) * (c.rows - 1) : 0;
+        for (int32_t y = 0; y < c.rows; ++y) {
+          const uint8_t* t = first + pitch * c.stride * y;
+          want(out.Want() + outFirst + outPitch * y, t, t + pitch, n);
+        }
+        got(out.Got() + outFirst, outPitch, first, pitch, pitch * c.stride, n, c.rows);
+        ASSERT_TRUE(out.Same()) << "length " << n << " rows " << c.rows << " stride " << c.stride;
+      }
+    }
+  }
+
   // A pair of rows halved and averaged in one pass, as both halved with
-  // halveFrom and averaged; at every start within a cache line.
-  void HalvePairRows(travex::HalveFromFn halveFrom, travex::AverageRowsFn average,
-                     travex::HalvePairRowsFn got, int bytes) {
+  // halveFrom (and then again with halve, where the row halves twice) and
+  // averaged; at every start within a cache line.
+  void HalvePairRows(travex::HalveFromFn halveFrom, travex::HalveRowFn halve,
+                     travex::AverageRowsFn average, travex::HalvePairRowsFn got, int bytes) {
     ASSERT_NE(halveFrom, nullptr) << "a vector row without a plain one";
     for (int32_t n : SlotLengths()) {
       if (n < 2) continue;
@@ -174,10 +209,37 @@ class SlotChecker {
       Bytes ht(rowBytes), hb(rowBytes);
       halveFrom(ht.data(), t, n);
       halveFrom(hb.data(), b, n);
-      Out out((n * 5) % 64, static_cast<size_t>(n >> 1) * bytes);
-      average(out.Want(), ht.data(), hb.data(), n >> 1);
+      int32_t half = n >> 1;
+      if (halve != nullptr) {
+        halve(ht.data(), half);
+        halve(hb.data(), half);
+        half >>= 1;
+      }
+      Out out((n * 5) % 64, static_cast<size_t>(half) * bytes);
+      average(out.Want(), ht.data(), hb.data(), half);
       got(out.Got(), t, b, n);
       fence_();
+      ASSERT_TRUE(out.Same()) << "length " << n;
+    }
+  }
+
+  // A pair of built rows halved and averaged in one pass, as each halved in
+  // place by halve and the two averaged into pixels of outBytes.
+  void HalveBuiltPair(travex::HalveRowFn halve, travex::AverageRowsFn average,
+                      travex::HalvePairRowsFn got, int bytes, int outBytes) {
+    ASSERT_NE(halve, nullptr) << "a vector row without a plain one";
+    ASSERT_NE(average, nullptr) << "a vector row without a plain one";
+    for (int32_t n : SlotLengths()) {
+      if (n < 2) continue;
+      const size_t rowBytes = static_cast<size_t>(n) * bytes;
+      const uint8_t* t = top_.Fill(rng_, rowBytes, n % 4 == 3);
+      const uint8_t* b = bottom_.Fill(rng_, rowBytes, n % 4 == 3);
+      Bytes ht(t, t + rowBytes), hb(b, b + rowBytes);
+      halve(ht.data(), n);
+      halve(hb.data(), n);
+      Out out(n % (outBytes + 1), static_cast<size_t>(n >> 1) * outBytes);
+      average(out.Want(), ht.data(), hb.data(), n >> 1);
+      got(out.Got(), t, b, n);
       ASSERT_TRUE(out.Same()) << "length " << n;
     }
   }
@@ -375,12 +437,27 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
          [&] { check.HalveFrom(fp.halveFrom[l], f.halveFrom[l], bytes); });
     slot(f.halvePairFrom[l] != fb.halvePairFrom[l], "halvePairFrom" + name,
          [&] { check.HalvePairFrom(fp.halvePairFrom[l], f.halvePairFrom[l], bytes); });
-    // Shortcuts: the halvings of both rows and their average.
+    // Shortcuts: the plain pair row, row by row; the halvings of both rows
+    // and their average.
+    slot(f.halvePairFrame[l] != fb.halvePairFrame[l], "halvePairFrame" + name,
+         [&] { check.HalvePairFrame(fp.halvePairFrom[l], f.halvePairFrame[l], bytes); });
     const AverageRowsFn average = plain.vertical.average[bytes][bytes];
-    slot(f.halvePairRows[l] != fb.halvePairRows[l], "halvePairRows" + name,
-         [&] { check.HalvePairRows(fp.halveFrom[l], average, f.halvePairRows[l], bytes); });
-    slot(f.streamHalvePairRows[l] != fb.streamHalvePairRows[l], "streamHalvePairRows" + name,
-         [&] { check.HalvePairRows(fp.halveFrom[l], average, f.streamHalvePairRows[l], bytes); });
+    slot(f.halvePairRows[l] != fb.halvePairRows[l], "halvePairRows" + name, [&] {
+      check.HalvePairRows(fp.halveFrom[l], nullptr, average, f.halvePairRows[l], bytes);
+    });
+    slot(f.streamHalvePairRows[l] != fb.streamHalvePairRows[l], "streamHalvePairRows" + name, [&] {
+      check.HalvePairRows(fp.halveFrom[l], nullptr, average, f.streamHalvePairRows[l], bytes);
+    });
+    slot(f.quarterPairRows[l] != fb.quarterPairRows[l], "quarterPairRows" + name, [&] {
+      check.HalvePairRows(fp.halveFrom[l], fp.halve[l], average, f.quarterPairRows[l], bytes);
+    });
+    for (int o = 0; o <= kMaxPixelBytes; ++o) {
+      slot(f.halveBuiltPair[l][o] != fb.halveBuiltPair[l][o],
+           "halveBuiltPair" + name + "[" + std::to_string(o) + "]", [&] {
+             check.HalveBuiltPair(fp.halve[l], plain.vertical.average[bytes][o],
+                                  f.halveBuiltPair[l][o], bytes, o);
+           });
+    }
   }
   const VerticalRows &v = r.vertical, &vb = below.vertical, &vp = plain.vertical;
   for (int m = 0; m <= kMaxPixelBytes; ++m) {

@@ -41,6 +41,8 @@ std::vector<Plane> PlanesOf(const std::string& format, size_t w, size_t h) {
   if (format == "yuv420p")
     return {{"Y", 0, n, 1}, {"U", n, cw * ch, 1}, {"V", n + cw * ch, cw * ch, 1}};
   if (format == "nv12") return {{"Y", 0, n, 1}, {"U", n, cw * ch, 2}, {"V", n + 1, cw * ch, 2}};
+  if (format == "yuv444p") return {{"Y", 0, n, 1}, {"U", n, n, 1}, {"V", 2 * n, n, 1}};
+  if (format == "yuyv422") return {{"Y", 0, n, 2}, {"U", 1, cw * h, 4}, {"V", 3, cw * h, 4}};
   if (format == "rgb24") return {{"R", 0, n, 3}, {"G", 1, n, 3}, {"B", 2, n, 3}};
   if (format == "ya8") return {{"Y", 0, n, 2}, {"A", 1, n, 2}};
   return {{"Y", 0, n, 1}};
@@ -76,6 +78,20 @@ TEST_F(ComposedWithFfmpeg, ComposedConversionsAgreeWithFfmpegPlaneByPlane) {
              "-f", "rawvideo", "-pix_fmt", "yuv420p", dir_ / "card.yuv"});
   RunFfmpeg({"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", "64x48", "-i", dir_ / "card.yuv",
              dir_ / "card.y4m"});
+  RunFfmpeg({"-i", dir_ / "card.png", kExact[0], kExact[1], "-f", "rawvideo", "-pix_fmt", "yuyv422",
+             dir_ / "card.yuyv"});
+  RunFfmpeg({"-i", dir_ / "card.png", "-f", "rawvideo", "-pix_fmt", "rgb24", dir_ / "card.rgb"});
+  // A softer card for reductions, where the library's filters and ffmpeg's
+  // differ less than a misplaced chroma sample would; and it as an
+  // interlaced, MPEG-2 sited stream.
+  RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=s=16x12", "-frames:v", "1", "-vf",
+             "scale=64:48:flags=bicubic,format=yuv444p,format=yuv420p", kExact[0], kExact[1], "-f",
+             "rawvideo", "-pix_fmt", "yuv420p", dir_ / "soft.yuv"});
+  const std::string fields = "YUV4MPEG2 W64 H48 F25:1 It A1:1 C420mpeg2\nFRAME\n";
+  Bytes interlaced(fields.begin(), fields.end());
+  const Bytes soft = ReadBytes(dir_ / "soft.yuv");
+  interlaced.insert(interlaced.end(), soft.begin(), soft.end());
+  WriteBytes(dir_ / "fields.y4m", interlaced);
   struct Case {
     std::string name;
     std::vector<std::string> tool;  // after "convert IN OUT"; IN is args[0]
@@ -84,8 +100,17 @@ TEST_F(ComposedWithFfmpeg, ComposedConversionsAgreeWithFfmpegPlaneByPlane) {
     std::string format, size;
     double minPsnr;
     int maxDiff;
+    int chromaMaxDiff = -1;  // for U and V where their bound is tighter than luma's
   };
   const std::string raw420 = "-f rawvideo -pix_fmt yuv420p -s 64x48 " + dir_ / "card.yuv";
+  const std::string soft420 = "-f rawvideo -pix_fmt yuv420p -s 64x48 " + dir_ / "soft.yuv";
+  const std::vector<std::string> fromSoft = {dir_ / "soft.yuv", "--from", "yuv420p", "--in-size",
+                                             "64x48"};
+  auto softArgs = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = fromSoft;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
   const std::vector<Case> cases = {
       {"png -> yuv420p",
        {dir_ / "card.png", "--to", "yuv420p"},
@@ -173,6 +198,66 @@ TEST_F(ComposedWithFfmpeg, ComposedConversionsAgreeWithFfmpegPlaneByPlane) {
        "128x96",
        50,
        1},
+      // Sited reductions: the luma as the library filters it, the chroma
+      // where ffmpeg puts it within a few levels.
+      {"yuv420p left-sited 1/2", softArgs({"-s", "32x24", "--chroma-loc", "left"}), soft420,
+       "scale=32:24:flags=bilinear:in_h_chr_pos=0:in_v_chr_pos=128:out_h_chr_pos=0:out_v_chr_"
+       "pos=128",
+       "yuv420p", "32x24", 30, 30, 9},
+      {"yuv420p left-sited 1/2 across", softArgs({"-s", "32x48", "--chroma-loc", "left"}), soft420,
+       "scale=32:48:flags=bilinear:in_h_chr_pos=0:in_v_chr_pos=128:out_h_chr_pos=0:out_v_chr_"
+       "pos=128",
+       "yuv420p", "32x48", 30, 26, 6},
+      {"yuv420p top-left 1/2 x 1/3", softArgs({"-s", "32x16", "--chroma-loc", "topleft"}), soft420,
+       "scale=32:16:flags=bilinear:in_h_chr_pos=0:in_v_chr_pos=0:out_h_chr_pos=0:out_v_chr_pos=0",
+       "yuv420p", "32x16", 30, 30, 13},
+      // Field by field, each field's chroma where MPEG-2 puts it (ffmpeg's
+      // default for interlaced 4:2:0); the library's fields map their luma
+      // over half a line more than ffmpeg's.
+      {"y4m It C420mpeg2 2x",
+       {dir_ / "fields.y4m", "-s", "128x96", "--chroma-loc", "left"},
+       dir_ / "fields.y4m",
+       "scale=128:96:flags=bilinear:interl=1:in_h_chr_pos=0:out_h_chr_pos=0",
+       "yuv420p",
+       "128x96",
+       30,
+       32,
+       12},
+      // Packed 4:2:2 read through its planes, chroma interpolated where it
+      // is sited, and made from them left-sited.
+      {"yuyv422 -> yuv444p",
+       {dir_ / "card.yuyv", "--from", "yuyv422", "--in-size", "64x48", "--to", "yuv444p"},
+       "-f rawvideo -pix_fmt yuyv422 -s 64x48 " + dir_ / "card.yuyv",
+       "format=yuv444p",
+       "yuv444p",
+       "64x48",
+       50,
+       1},
+      {"yuyv422 -> rgb24",
+       {dir_ / "card.yuyv", "--from", "yuyv422", "--in-size", "64x48", "--to", "rgb24"},
+       "-f rawvideo -pix_fmt yuyv422 -s 64x48 " + dir_ / "card.yuyv",
+       "format=rgb24",
+       "rgb24",
+       "64x48",
+       50,
+       1},
+      {"yuyv422 2x",
+       {dir_ / "card.yuyv", "--from", "yuyv422", "--in-size", "64x48", "-s", "128x96"},
+       "-f rawvideo -pix_fmt yuyv422 -s 64x48 " + dir_ / "card.yuyv",
+       "scale=128:96:flags=bilinear",
+       "yuyv422",
+       "128x96",
+       50,
+       2},
+      {"rgb24 -> yuyv422 left-sited",
+       {dir_ / "card.rgb", "--from", "rgb24", "--in-size", "64x48", "--to", "yuyv422",
+        "--chroma-loc", "left"},
+       "-f rawvideo -pix_fmt rgb24 -s 64x48 " + dir_ / "card.rgb",
+       "format=yuv444p,scale=out_h_chr_pos=0,format=yuyv422",
+       "yuyv422",
+       "64x48",
+       40,
+       10},
       {"ya8 png -> ya8",
        {dir_ / "alpha.png", "--to", "ya8"},
        dir_ / "alpha.png",
@@ -205,8 +290,10 @@ TEST_F(ComposedWithFfmpeg, ComposedConversionsAgreeWithFfmpegPlaneByPlane) {
       char text[64];
       std::snprintf(text, sizeof(text), " %s %.1f dB max %d", p.name, s.psnr, s.maxDiff);
       line += text;
+      const bool chroma = std::string(p.name) == "U" || std::string(p.name) == "V";
       EXPECT_GE(s.psnr, c.minPsnr) << c.name << " " << p.name;
-      EXPECT_LE(s.maxDiff, c.maxDiff) << c.name << " " << p.name;
+      EXPECT_LE(s.maxDiff, chroma && c.chromaMaxDiff >= 0 ? c.chromaMaxDiff : c.maxDiff)
+          << c.name << " " << p.name;
     }
     std::printf("%s\n", line.c_str());
   }

@@ -117,7 +117,8 @@ TEST_F(WithFfmpeg, FramesTheToolWritesAgreeWithFfmpegsConversion) {
 }
 
 // The 4:2:2 layouts differ by a level or two here, where the two tools round
-// their YUV to RGB arithmetic differently.
+// their YUV to RGB arithmetic differently; their chroma is interpolated
+// between the pairs, as ffmpeg does when asked for its full chroma.
 TEST_F(WithFfmpeg, TheToolReadsWhatFfmpegWrites) {
   WriteBytes(dir_ / "in.bgr24", Picture(60, 34, 3));
   const std::map<std::string, double> tolerance = {
@@ -128,7 +129,16 @@ TEST_F(WithFfmpeg, TheToolReadsWhatFfmpegWrites) {
     const Ran r =
         Tool({"convert", frame, ours, "--from", format, "--in-size", "60x34", "--to", "bgr24"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_LE(MeanDifference(ReadBytes(ours), Decoded(frame, format, "60x34")), limit) << format;
+    Bytes want = Decoded(frame, format, "60x34");
+    if (format.find("422") != std::string::npos) {
+      const Ran f = RunProgram(
+          ffmpeg_, {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", format, "-s", "60x34", "-i",
+                    frame, "-sws_flags", "bilinear+accurate_rnd+full_chroma_int+full_chroma_inp",
+                    "-f", "rawvideo", "-pix_fmt", "bgr24", frame + ".full"});
+      ASSERT_EQ(f.status, 0) << f.err;
+      want = ReadBytes(frame + ".full");
+    }
+    EXPECT_LE(MeanDifference(ReadBytes(ours), want), limit) << format;
   }
 }
 

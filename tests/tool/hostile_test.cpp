@@ -1,5 +1,6 @@
 // The tool against hostile files and failures: errors from any thread, sizes
 // that headers claim, the output path, signals and bad samples.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -90,6 +91,17 @@ TEST(ToolHostileThreads, AStreamCutInsideAFrameIsTheErrorOfOneThread) {
   }
 }
 
+// Writes in.y4m, a stream of 40 small frames, and *one, the stream scaled to
+// 8x6 on one thread; returns the arguments that scale it into many.y4m on
+// 256 threads, which should give the same.
+std::vector<std::string> ManyThreadsRun(const TempDir& dir, Bytes* one) {
+  WriteBytes(dir / "in.y4m", Y4m(16, 8, 40));
+  const Ran r = Tool({"convert", dir / "in.y4m", dir / "one.y4m", "-s", "8x6", "-j", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  *one = ReadBytes(dir / "one.y4m");
+  return {"convert", dir / "in.y4m", dir / "many.y4m", "-s", "8x6", "-j", "256", "-q"};
+}
+
 // Threads that cannot be started leave the work to those that can. Under
 // address-space limits from 8 to 64 MiB, 256 KiB apart (so that some let
 // exactly one thread more start than the one before), the tool writes the
@@ -97,11 +109,8 @@ TEST(ToolHostileThreads, AStreamCutInsideAFrameIsTheErrorOfOneThread) {
 TEST(ToolHostileThreads, ThreadsTheSystemRefusesAreDoneWithout) {
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
   TempDir dir;
-  WriteBytes(dir / "in.y4m", Y4m(16, 8, 40));
-  ASSERT_EQ(Tool({"convert", dir / "in.y4m", dir / "one.y4m", "-s", "8x6", "-j", "1"}).status, 0);
-  const Bytes one = ReadBytes(dir / "one.y4m");
-  const std::vector<std::string> args{
-      "convert", dir / "in.y4m", dir / "many.y4m", "-s", "8x6", "-j", "256", "-q"};
+  Bytes one;
+  const std::vector<std::string> args = ManyThreadsRun(dir, &one);
   const Ran r = LimitedTool(256L << 20, args);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadBytes(dir / "many.y4m"), one);
@@ -117,6 +126,36 @@ TEST(ToolHostileThreads, ThreadsTheSystemRefusesAreDoneWithout) {
           << "under " << (limit >> 10) << " KiB: " << limited.status << " " << limited.err;
     }
   }
+}
+
+// Memory that runs out on any thread (the pipeline's queues, the converters'
+// scratch frames, the threads' own records) ends the run with one line and
+// status 1, never an abort: under address-space limits 64 KiB apart, which
+// meet each of those allocations, the tool writes the whole stream or fails
+// so, leaving nothing behind.
+TEST(ToolHostileMemory, MemoryRunningOutOnAnyThreadIsOneLine) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+  TempDir dir;
+  Bytes one;
+  const std::vector<std::string> args = ManyThreadsRun(dir, &one);
+  int failed = 0;
+  for (long limit = 16L << 20; limit <= 72L << 20; limit += 64L << 10) {
+    unlink((dir / "many.y4m").c_str());
+    const Ran r = LimitedTool(limit, args);
+    const std::string under = "under " + std::to_string(limit >> 10) + " KiB: ";
+    if (r.status == 0) {
+      EXPECT_EQ(ReadBytes(dir / "many.y4m"), one) << under;
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(r.status, 1) << under << r.err;
+    // "out of memory", or of the memory for a frame's bytes.
+    EXPECT_EQ(r.err.rfind("travex: ", 0), 0u) << under << r.err;
+    EXPECT_NE(r.err.find("memory"), std::string::npos) << under << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << under << r.err;
+    EXPECT_EQ(dir.Entries().size(), 2u) << under;
+  }
+  EXPECT_GT(failed, 0) << "no limit met an allocation";
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
@@ -327,6 +366,31 @@ TEST(ToolHostileOutput, AnExistingOutputKeepsWhatItIs) {
 // the user may write to. Root may open any file, so as root the tool runs as
 // "nobody" (through setpriv) on a root-owned 0444 file in a 0777 folder;
 // other users meet their own 0444 file.
+// A write that fails ends the run at once, also while the reading thread
+// waits for more of standard input, which its writer keeps open (a hung run
+// is ended by `timeout`, status 124).
+TEST(ToolHostileOutput, AFailedWriteDoesNotWaitForTheInput) {
+  TempDir dir;
+  const Bytes two = Y4m(64, 64, 2);
+  for (const char* threads : {"1", "4"}) {
+    const std::string fifo = dir / ("in" + std::string(threads));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Open for both, so that opening does not wait for a reader.
+    const int fd = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, two.data(), two.size()), static_cast<ssize_t>(two.size()));
+    RunOptions options;
+    options.stdinPath = fifo;
+    const Ran r = RunProgram(
+        "/usr/bin/timeout",
+        {"60", TRAVEX_TOOL, "convert", "-", "/dev/full", "--container", "y4m", "-q", "-j", threads},
+        options);
+    close(fd);
+    EXPECT_EQ(r.status, 1) << threads;
+    EXPECT_EQ(r.err, "travex: /dev/full: cannot write: No space left on device\n") << threads;
+  }
+}
+
 TEST(ToolHostileOutput, AFileTheUserCannotWriteIsNotReplaced) {
   TempDir dir;
   chmod(dir.path().c_str(), 0777);
@@ -435,7 +499,7 @@ TEST(ToolHostileY4m, HeadersSayWhatTheFramesAre) {
   const Case cases[] = {
       {"F30:x A1:1 Iq C420mpeg2", {}, "YUV4MPEG2 W8 H6 F25:1 Ip A1:1 C420mpeg2"},
       {"F30000:1001 A0:1 It C420paldv", {}, "YUV4MPEG2 W8 H6 F30000:1001 It A0:0 C420paldv"},
-      {"It C420mpeg2", {"-s", "8x4"}, "YUV4MPEG2 W8 H4 F25:1 It A0:0 C420jpeg"},
+      {"It C420mpeg2", {"-s", "8x4"}, "YUV4MPEG2 W8 H4 F25:1 It A0:0 C420mpeg2"},
       {"It C420mpeg2", {"-s", "8x4", "--progressive"}, "YUV4MPEG2 W8 H4 F25:1 Ip A0:0 C420mpeg2"},
       {"It", {"-s", "8x4", "--interlaced"}, "YUV4MPEG2 W8 H4 F25:1 It A0:0 C420jpeg"},
       {"F25:1\tC420", {}, "its YUV4MPEG2 header holds \\x09; the format separates fields"},

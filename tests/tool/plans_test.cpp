@@ -14,12 +14,15 @@ namespace {
 TEST(ToolPlans, ComposedPlansGiveTheSameBytesOnAnyNumberOfThreads) {
   TempDir dir;
   WriteBytes(dir / "in.rgb24", PictureStream(37, 23, 3, 9, 5));
-  const std::vector<std::vector<std::string>> cases = {{"--to", "yuv420p", "-s", "50x30"},
-                                                       {"--to", "nv21", "-s", "19x11"},
-                                                       {"--to", "gray", "-s", "74x46"},
-                                                       {"--to", "yuv422p", "-s", "40x20"},
-                                                       {"--to", "ya8"},
-                                                       {"--to", "yuv444p", "-s", "20x30"}};
+  const std::vector<std::vector<std::string>> cases = {
+      {"--to", "yuv420p", "-s", "50x30"},
+      {"--to", "nv21", "-s", "19x11"},
+      {"--to", "gray", "-s", "74x46"},
+      {"--to", "yuv422p", "-s", "40x20"},
+      {"--to", "ya8"},
+      {"--to", "yuv444p", "-s", "20x30"},
+      {"--to", "yuyv422", "-s", "18x23", "--chroma-loc", "left"},
+      {"--to", "yuv420p", "-s", "18x10", "--chroma-loc", "topleft", "--interlaced"}};
   for (const auto& extra : cases) {
     Bytes first;
     for (const char* threads : {"1", "4"}) {
@@ -103,6 +106,7 @@ TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
   WriteBytes(dir / "deep.y4m", Bytes{});
   const std::string deep = "YUV4MPEG2 W8 H6 C420p10\nFRAME\n";
   WriteBytes(dir / "deep.y4m", Bytes(deep.begin(), deep.end()));
+  WriteBytes(dir / "row.yuv", Bytes(16, 100));  // one 8 x 1 yuv420p frame
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -114,6 +118,13 @@ TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
       {{dir / "pic.ppm", dir / "old.png", "-n"}, "old.png: exists, and -n keeps existing files"},
       {{dir / "deep.y4m", dir / "out.y4m"}, "deep.y4m: C420p10 frames are not supported"},
       {{dir / "pic.ppm", dir / "out.raw", "--start", "3"}, "holds 1 frames, none from --start 3"},
+      {{dir / "pic.ppm", dir / "out.y4m", "--copy", "-s", "4x4"},
+       "out.y4m: --copy keeps the common area of two sizes only where the library converts the "
+       "pair in one call, and BGR3 to I420 is composed of several"},
+      {{dir / "row.yuv", dir / "out.rgb", "--from", "yuv420p", "--in-size", "8x1", "-s", "8x4",
+        "--interlaced"},
+       "row.yuv: the library cannot scale a 8x1 I420 frame to 8x4 I420 with --interlaced: a field "
+       "of it is too small to scale from"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"convert"};
@@ -124,7 +135,8 @@ TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     std::vector<std::string> left = dir.Entries();
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"deep.y4m", "old.png", "pic.ppm"})) << c.message;
+    EXPECT_EQ(left, (std::vector<std::string>{"deep.y4m", "old.png", "pic.ppm", "row.yuv"}))
+        << c.message;
     EXPECT_EQ(ReadBytes(dir / "old.png"), (Bytes{1, 2, 3}));
   }
   // A misspelt option names the nearest one.

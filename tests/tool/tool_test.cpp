@@ -71,13 +71,24 @@ TEST(ToolFormats, NamesAreCaseInsensitiveAndTheMatrixIsWhatConvertDoes) {
       row >> mark;
       std::string lower = codes[d];
       std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-      // Served pairs are one call; the others but palette outputs are
-      // composed of several.
+      // Served pairs are one call, but for packed 4:2:2 into colour, whose
+      // pairs are read as planes so that chroma is interpolated where it is
+      // sited (one call with --chroma-loc library); the others but palette
+      // outputs are composed of several.
+      const bool packed422 = code == "YUYV" || code == "UYVY";
+      const bool sited = mark == "x" && packed422 && codes[d] != "YUYV" && codes[d] != "UYVY";
+      const std::string direct = "travex: " + code + " -> " + codes[d] + " (1 call)\n";
       const Ran r = Tool({"convert", dir / "frame", dir / "out.raw", "--from", code, "--in-size",
                           "2x2", "--to", lower, "--palette", dir / "palette", "--verbose"});
       EXPECT_EQ(r.status == 0, codes[d] != "LUT8") << code << " to " << codes[d] << ": " << r.err;
-      EXPECT_EQ(r.err == "travex: " + code + " -> " + codes[d] + " (1 call)\n", mark == "x")
+      EXPECT_EQ(r.err == direct, mark == "x" && !sited)
           << code << " to " << codes[d] << ": " << r.err;
+      if (sited) {
+        const Ran library =
+            Tool({"convert", dir / "frame", dir / "out.raw", "--from", code, "--in-size", "2x2",
+                  "--to", lower, "--chroma-loc", "library", "--verbose"});
+        EXPECT_EQ(library.err, direct) << code << " to " << codes[d];
+      }
     }
   }
   // Video-tool names and aliases, in any case.
@@ -169,6 +180,18 @@ TEST(ToolErrors, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const Ran full = Tool({"convert", dir / "pic.ppm", "/dev/full", "--to", "bgra"});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "travex: /dev/full: cannot write: No space left on device\n");
+  // A PNG is written as it is encoded (noise: far more than the limit),
+  // and fails alike.
+  Bytes noise(128 * 128 * 3);
+  uint32_t x = 1;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  WriteBytes(dir / "noise.ppm", Pnm(128, 128, noise, 3));
+  WriteBytes(dir / "out.png", Bytes{'o', 'l', 'd'});
+  const Ran png = Tool({"convert", dir / "noise.ppm", dir / "out.png"}, limited);
+  EXPECT_EQ(png.status, 1);
+  EXPECT_EQ(png.err, "travex: " + dir / "out.png" + ": cannot write: File too large\n");
+  EXPECT_EQ(ReadBytes(dir / "out.png"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(dir.Entries().size(), 4u);
 }
 
 TEST(ToolStreams, EveryFrameIsConvertedInOrderOnAnyNumberOfThreads) {

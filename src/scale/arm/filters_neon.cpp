@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "scale/arm/halve4_neon.h"
 #include "scale/filter_frames.h"
 #include "scale/halve_channel.h"
 #include "scale/row_filters.h"
@@ -33,26 +34,6 @@ namespace {
 // [1 2 1]/4 of 16 bytes around b.
 inline uint8x16_t Tap3Bytes(uint8x16_t a, uint8x16_t b, uint8x16_t c) {
   return vrhaddq_u8(vhaddq_u8(a, c), b);
-}
-
-// The half-band tap over 32 of 8 bytes, clamped to bytes: the sum formed
-// by widening adds and shifts in unsigned 16-bit lanes, whose wrap-around
-// is the signed value, then shifted and narrowed with saturation.
-inline uint16x8_t Tap7Sum(uint16x8_t c16, uint16x8_t inner, uint16x8_t outer) {
-  return vaddq_u16(vsubq_u16(vmlaq_n_u16(c16, inner, 9), outer), vdupq_n_u16(15));
-}
-
-inline uint8x8_t Tap7Bytes8(uint8x8_t m3, uint8x8_t m1, uint8x8_t c, uint8x8_t p1, uint8x8_t p3) {
-  const uint16x8_t v = Tap7Sum(vshll_n_u8(c, 4), vaddl_u8(m1, p1), vaddl_u8(m3, p3));
-  return vqshrun_n_s16(vreinterpretq_s16_u16(v), 5);
-}
-
-inline uint8x16_t Tap7Bytes(uint8x16_t m3, uint8x16_t m1, uint8x16_t c, uint8x16_t p1,
-                            uint8x16_t p3) {
-  const uint8x8_t lo = Tap7Bytes8(vget_low_u8(m3), vget_low_u8(m1), vget_low_u8(c), vget_low_u8(p1),
-                                  vget_low_u8(p3));
-  const uint16x8_t v = Tap7Sum(vshll_high_n_u8(c, 4), vaddl_high_u8(m1, p1), vaddl_high_u8(m3, p3));
-  return vqshrun_high_n_s16(lo, vreinterpretq_s16_u16(v), 5);
 }
 
 // Bytes from .. to - 1 of out as the smoothing of in, each byte with the
@@ -163,23 +144,6 @@ inline void Halve4Step(uint8_t* row, int32_t j) {
   vst1q_u8(row + 4 * static_cast<size_t>(j), Halve4Loads(row, j).Next());
 }
 
-// Outputs j .. j+7 of a 4-byte row, from samples 2j - 3 .. 2j + 17, as the
-// even outputs j, j + 2, .. and the odd ones: two loads of sixteen samples
-// from 2j - 3 and 2j + 1 spread over four vectors, each holding every
-// fourth sample, give every tap but the outer right one of the odd
-// outputs, the first vector of the second load moved on by one sample.
-inline uint8x16x2_t Halve8Outputs(const uint8_t* row, int32_t j) {
-  const uint32_t* p = reinterpret_cast<const uint32_t*>(row) + 2 * static_cast<size_t>(j) - 3;
-  const uint32x4x4_t a = vld4q_u32(p), b = vld4q_u32(p + 4);
-  const uint32x4_t last = vextq_u32(b.val[0], vld1q_dup_u32(p + 20), 1);
-  auto bytes = [](uint32x4_t x) { return vreinterpretq_u8_u32(x); };
-  const uint8x16x2_t r = {
-      {Tap7Bytes(bytes(a.val[0]), bytes(a.val[2]), bytes(a.val[3]), bytes(b.val[0]),
-                 bytes(b.val[2])),
-       Tap7Bytes(bytes(a.val[2]), bytes(b.val[0]), bytes(b.val[1]), bytes(b.val[2]), bytes(last))}};
-  return r;
-}
-
 // Stores outputs j .. j+7 from their even and odd outputs.
 inline void Store8Outputs(uint8_t* out, int32_t j, uint8x16x2_t x) {
   const uint32x4x2_t w = {{vreinterpretq_u32_u8(x.val[0]), vreinterpretq_u32_u8(x.val[1])}};
@@ -252,7 +216,7 @@ void HalveLong4(uint8_t* out, const uint8_t* const* rows, int32_t length) {
 // Outputs j .. j+15 of a 3-byte row, from samples 2j - 4 .. 2j + 35 loaded
 // as three planes of 40 samples; the even and odd samples of each plane,
 // picked apart, are then windows of them.
-inline void Halve3Step(uint8_t* row, int32_t j) {
+inline uint8x16x3_t Halve3Outputs(const uint8_t* row, int32_t j) {
   const uint8_t* p = row + 3 * static_cast<size_t>(2 * j - 4);
   const uint8x16x3_t lo = vld3q_u8(p), mid = vld3q_u8(p + 48);
   const uint8x8x3_t hi = vld3_u8(p + 96);
@@ -265,7 +229,64 @@ inline void Halve3Step(uint8_t* row, int32_t j) {
     r.val[ch] = Tap7Bytes(odd, vextq_u8(odd, oddOn, 1), vextq_u8(even, evenOn, 2),
                           vextq_u8(odd, oddOn, 2), vextq_u8(odd, oddOn, 3));
   }
-  vst3q_u8(row + 3 * static_cast<size_t>(j), r);
+  return r;
+}
+
+inline void Halve3Step(uint8_t* row, int32_t j) {
+  vst3q_u8(row + 3 * static_cast<size_t>(j), Halve3Outputs(row, j));
+}
+
+// Outputs j .. j+15 of a pair of 3-byte rows halved and averaged into
+// K-byte pixels (the fourth byte 255).
+template <int K>
+inline void HalvePair3Step(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t j) {
+  const uint8x16x3_t t = Halve3Outputs(top, j), b = Halve3Outputs(bottom, j);
+  uint8_t* o = out + K * static_cast<size_t>(j);
+  uint8x16x4_t r;
+  for (int c = 0; c < 3; ++c) r.val[c] = vrhaddq_u8(t.val[c], b.val[c]);
+  if (K == 3) {
+    const uint8x16x3_t r3 = {{r.val[0], r.val[1], r.val[2]}};
+    vst3q_u8(o, r3);
+  } else {
+    r.val[3] = vdupq_n_u8(255);
+    vst4q_u8(o, r);
+  }
+}
+
+// Outputs from .. to - 1 of such a pair, one at a time.
+template <int K>
+void HalvePair3Outputs(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length,
+                       int32_t from, int32_t to) {
+  const int32_t h = length >> 1;
+  for (int32_t j = from; j < to; ++j) {
+    uint8_t* o = out + K * static_cast<size_t>(j);
+    for (int c = 0; c < 3; ++c) {
+      const int32_t t = HalvedAt<3>(top + c, length, h, j);
+      const int32_t b = HalvedAt<3>(bottom + c, length, h, j);
+      o[c] = static_cast<uint8_t>((t + b + 1) >> 1);
+    }
+    if (K == 4) o[3] = 255;
+  }
+}
+
+// A pair of built 3-byte rows halved and averaged into K-byte pixels: steps
+// of 16 middle outputs from output 3 on, the last moved back to end where
+// the steps may (two samples past the last input of the last output), and
+// the outputs around them one at a time.
+template <int K>
+void HalvePairBuilt3With(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
+  const int32_t h = length >> 1;
+  // The last output a step may start at: its outputs are middle ones and
+  // its loads stay within the row.
+  const int32_t lastStep = std::min(h - 18, (length - 36) / 2);
+  if (lastStep < 3) {
+    HalvePair3Outputs<K>(out, top, bottom, length, 0, h);
+    return;
+  }
+  HalvePair3Outputs<K>(out, top, bottom, length, 0, 3);
+  for (int32_t j = 3; j < lastStep; j += 16) HalvePair3Step<K>(out, top, bottom, j);
+  HalvePair3Step<K>(out, top, bottom, lastStep);
+  HalvePair3Outputs<K>(out, top, bottom, length, lastStep + 16, h);
 }
 
 // Luma outputs j .. j+7 of a 4:2:2 row (luma byte kY of each pixel), from
@@ -357,6 +378,13 @@ void HalveRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the
   // inputs of one more output.
   HalveRowWith<3, 16, 1, Halve3Step>(row, length);
+}
+void HalvePairBuilt3Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom, int32_t length) {
+  HalvePairBuilt3With<3>(out, top, bottom, length);
+}
+void HalvePairBuilt3To4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
+                            int32_t length) {
+  HalvePairBuilt3With<4>(out, top, bottom, length);
 }
 void HalveRow1Neon(uint8_t* row, int32_t length) {
   HalveRowWith<1, 16, 0, Halve1Step>(row, length);

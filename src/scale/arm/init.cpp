@@ -1,6 +1,7 @@
 // The install function of the NEON level: it assigns the vector rows over
-// the slots of the plain ones, one line a slot, and returns at once unless
-// the level asked for is NEON's.
+// the slots of the plain ones, one line a slot (or one for the slots a row
+// fills alike), and returns at once unless the level asked for is NEON's.
+// The level has no streamed rows, so no streamed pair row either.
 #include "scale/arm/rows_neon.h"
 #include "scale/row_records.h"
 
@@ -21,10 +22,8 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   h.nearest[kRow_LUT8][kRow_BGRA] = ResampleNearestPal4Neon;
   h.linear[kRow_LUT8][kRow_BGR3] = ResampleLinearPal3Neon;
   h.nearest[kRow_LUT8][kRow_BGR3] = ResampleNearestPal3Neon;
-  h.planned[kRow_GRAY][kRow_GRAY] = ResamplePlannedNeon;
-  h.planned[kRow_BGR3][kRow_BGR3] = ResamplePlannedNeon;
-  h.planned[kRow_BGRA][kRow_BGRA] = ResamplePlannedNeon;
-  h.planned[kRow_BGRA][kRow_BGR3] = ResamplePlannedNeon;
+  h.planned[kRow_GRAY][kRow_GRAY] = h.planned[kRow_BGR3][kRow_BGR3] = ResamplePlannedNeon;
+  h.planned[kRow_BGRA][kRow_BGRA] = h.planned[kRow_BGRA][kRow_BGR3] = ResamplePlannedNeon;
   h.linear[kRow_YUYV][kRow_YUYV] = ResampleLinearYUYVNeon;
   h.nearest[kRow_YUYV][kRow_YUYV] = ResampleNearestYUYVNeon;
   h.linear[kRow_UYVY][kRow_UYVY] = ResampleLinearUYVYNeon;
@@ -39,9 +38,10 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.halve[kRow_BGR3] = HalveRow3Neon;
   f.halve[kRow_BGRA] = HalveRow4Neon;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4Neon;
-  f.halvePairFrom[kRow_BGRA] = HalvePairRows4Neon;
-  // No streamed form: this level has no streamed rows.
-  f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;
+  f.halvePairFrom[kRow_BGRA] = f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;
+  f.quarterPairRows[kRow_BGRA] = QuarterPairRows4Neon;
+  f.halveBuiltPair[kRow_BGR3][3] = HalvePairBuilt3Neon;
+  f.halveBuiltPair[kRow_BGR3][4] = HalvePairBuilt3To4Neon;
   f.halve[kRow_YUYV] = HalveRowYUYVNeon;
   f.halve[kRow_UYVY] = HalveRowUYVYNeon;
   VerticalRows& v = rows->vertical;

@@ -12,18 +12,12 @@
 
 #include "scale/halve_channel.h"
 #include "scale/kernel_ops.h"
+#include "scale/x86/halve4_avx2.h"
+#include "scale/x86/pieces_avx2.h"
 #include "scale/x86/rows_x86.h"
 
 namespace travex {
 namespace {
-
-TRAVEX_TARGET_AVX2 inline __m256i LoadU256(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-TRAVEX_TARGET_AVX2 inline void StoreU256(uint8_t* p, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
 
 TRAVEX_TARGET_AVX2 inline __m256i Tap3Bytes256(__m256i a, __m256i b, __m256i c) {
   const __m256i carry = _mm256_and_si256(_mm256_xor_si256(a, c), _mm256_set1_epi8(1));
@@ -92,70 +86,6 @@ TRAVEX_TARGET_AVX2 inline void Halve1StepAvx2(uint8_t* row, int32_t j) {
   StoreU256(row + j, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
-// The bulk of the 4-byte halving works on byte pairs: maddubs multiplies
-// the two bytes of each 16-bit lane by two signed weights and adds them.
-// With E[k] and O[k] samples 2k and 2k + 1, output k of a channel is
-// (16 E[k] + 9 (O[k-1] + O[k]) - O[k-2] - O[k+1] + 15) >> 5, clamped: the
-// pair (E[k], 1) weighted 16, -1, the pair Q[k] = (O[k], O[k+1]) weighted
-// 9, -1 and the pair Q[k-2] weighted -1, 9. mulhrs by 1024 is (x + 16) >> 5,
-// hence the -1 in the first pair; the sums lie in -511 .. 8669.
-//
-// A step makes outputs j .. j+7 from samples 2j .. 2j + 17 (and the pairs
-// Q[j-2], Q[j-1] of the step before), every vector in output order: lane 0
-// of each shuffled vector holds outputs j .. j+3 and lane 1 j+4 .. j+7, so
-// the low unpacks hold outputs j, j+1 | j+4, j+5, the high ones j+2, j+3 |
-// j+6, j+7, and the final pack puts the bytes in order.
-struct Halve4Weights {
-  __m256i next, before, centre, one, scale;
-};
-
-TRAVEX_TARGET_AVX2 inline Halve4Weights MakeHalve4Weights() {
-  return {_mm256_set1_epi16(static_cast<int16_t>(0xFF09)),
-          _mm256_set1_epi16(static_cast<int16_t>(0x09FF)),
-          _mm256_set1_epi16(static_cast<int16_t>(0xFF10)), _mm256_set1_epi8(1),
-          _mm256_set1_epi16(1024)};
-}
-
-// Bytes 0-15 at lo and bytes 0-15 at hi as the two lanes of one vector.
-TRAVEX_TARGET_AVX2 inline __m256 Lanes4(const uint8_t* lo, const uint8_t* hi) {
-  return _mm256_castsi256_ps(_mm256_blend_epi32(LoadU256(lo), LoadU256(hi - 16), 0xF0));
-}
-
-// Pairs Q[j-2] and Q[j-1] in lane 1, as the step before j leaves them (p at
-// sample 2j; reads samples 2j - 3 .. 2j + 2).
-TRAVEX_TARGET_AVX2 inline __m256i PairsBefore4(const uint8_t* p) {
-  const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p - 12));
-  const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(p - 4));
-  const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-  const __m128i pairs = _mm_unpacklo_epi8(odd, _mm_unpackhi_epi64(odd, odd));
-  return _mm256_broadcastsi128_si256(pairs);
-}
-
-// Outputs j .. j+7 of a 4-byte row read from in; before carries Q[j-2],
-// Q[j-1] in and Q[j+6], Q[j+7] out.
-TRAVEX_TARGET_AVX2 inline __m256i Halve4Outputs(const uint8_t* in, int32_t j, __m256i& before,
-                                                const Halve4Weights& w) {
-  const uint8_t* p = in + 8 * static_cast<size_t>(j);
-  const __m256 x = Lanes4(p, p + 32), y = Lanes4(p + 16, p + 48);
-  const __m256 x2 = Lanes4(p + 8, p + 40), y2 = Lanes4(p + 24, p + 56);
-  const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
-  const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
-  const __m256i oddNext = _mm256_castps_si256(_mm256_shuffle_ps(x2, y2, _MM_SHUFFLE(3, 1, 3, 1)));
-  const __m256i pairsLo = _mm256_unpacklo_epi8(odd, oddNext);
-  const __m256i pairsHi = _mm256_unpackhi_epi8(odd, oddNext);
-  const __m256i pairsBefore = _mm256_permute2x128_si256(before, pairsHi, 0x21);
-  before = pairsHi;
-  const __m256i lo =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsLo, w.next),
-                                        _mm256_maddubs_epi16(pairsBefore, w.before)),
-                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(even, w.one), w.centre));
-  const __m256i hi =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, w.next),
-                                        _mm256_maddubs_epi16(pairsLo, w.before)),
-                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), w.centre));
-  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale));
-}
-
 // The same outputs stored into out (the same row for the in-place halving).
 TRAVEX_TARGET_AVX2 inline void Halve4StepAvx2(uint8_t* out, const uint8_t* in, int32_t j,
                                               __m256i& before, const Halve4Weights& w) {
@@ -177,168 +107,6 @@ TRAVEX_TARGET_AVX2 inline int32_t Halve4BulkAvx2(uint8_t* out, const uint8_t* in
     Halve4StepAvx2(out, in, j, before, w);
   }
   return j;
-}
-
-// The half-band tap of 32 bytes of each input, clamped to bytes, on byte
-// pairs: (m1, p1) weighted 9, 9, (m3, p3) -1, -1 and (c, 1) 16, -1, summed
-// and taken through mulhrs by 1024, (x + 16) >> 5.
-TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m256i c, __m256i p1,
-                                                    __m256i p3) {
-  const __m256i one = _mm256_set1_epi8(1), inner = _mm256_set1_epi16(0x0909);
-  const __m256i outer = _mm256_set1_epi16(-1);
-  const __m256i centre = _mm256_set1_epi16(static_cast<int16_t>(0xFF10));
-  const __m256i scale = _mm256_set1_epi16(1024);
-  const __m256i lo =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(m1, p1), inner),
-                                        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(m3, p3), outer)),
-                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(c, one), centre));
-  const __m256i hi =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(m1, p1), inner),
-                                        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(m3, p3), outer)),
-                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(c, one), centre));
-  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, scale), _mm256_mulhrs_epi16(hi, scale));
-}
-
-// The 3-byte halving reads its taps from two streams of the row's samples,
-// E[k] = sample 2k and O[k] = sample 2k + 1, each closed up to 3 bytes a
-// sample. Output j is Tap7(O[j-2], O[j-1], E[j], O[j], O[j+1]), so 32
-// consecutive output bytes are the tap of five vectors of the streams (O
-// at 0, 1, 2 and 3 samples past output j - 2, E at output j) and every byte
-// computed is kept. O is read four times, so a block of outputs copies its
-// O samples into a stack stream first (from sample 2a - 3 for the block
-// from output a, with sample 2a - 4 beside it); E, read once, is gathered
-// from the row as the outputs are made. Output j overwrites sample j, so a
-// block reads no sample an earlier output has overwritten once a is 3 or
-// more.
-constexpr int32_t kHalve3Block = 125;               // outputs a block at most
-constexpr int32_t kHalve3Pairs = kHalve3Block + 3;  // stream samples a block (4 groups)
-constexpr int32_t kHalve3Group = 32;                // samples a split step
-
-struct Halve3Streams {
-  alignas(32) uint8_t odd[3 * kHalve3Pairs];
-};
-
-// A split step gathers 96 bytes of a stream, from the 32 pairs of samples
-// at the group's 192 bytes (the E stream from byte 0 on, the O stream from
-// byte 3 on), as three vectors. Stream byte b comes from group byte 2b - b %
-// 3, so the 16 bytes of a lane come from 31 bytes of the group: a window of
-// 16 from the first and one of 16 ending at the last, both lanes' windows
-// read into one vector each and shuffled.
-struct Split3Table {
-  alignas(32) int8_t shuffle[3][2][32];  // [vector][first window, second][byte]
-  int32_t window[3][2][2];               // [vector][first, second][lane]: group offsets
-};
-
-constexpr Split3Table MakeSplit3Table() {
-  Split3Table t{};
-  for (int v = 0; v < 3; ++v) {
-    for (int lane = 0; lane < 2; ++lane) {
-      const int b0 = 32 * v + 16 * lane;
-      auto from = [](int b) { return 2 * b - b % 3; };
-      const int first = from(b0), second = from(b0 + 15) - 15;
-      t.window[v][0][lane] = first;
-      t.window[v][1][lane] = second;
-      for (int i = 0; i < 16; ++i) {
-        const int at = from(b0 + i);
-        const bool inFirst = at < first + 16;
-        t.shuffle[v][0][16 * lane + i] = static_cast<int8_t>(inFirst ? at - first : -1);
-        t.shuffle[v][1][16 * lane + i] = static_cast<int8_t>(inFirst ? -1 : at - second);
-      }
-    }
-  }
-  return t;
-}
-
-constexpr Split3Table kSplit3 = MakeSplit3Table();
-
-// Bytes 0-15 at low and bytes 0-15 at high as the two lanes of one vector.
-TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* low, const uint8_t* high) {
-  return _mm256_inserti128_si256(
-      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
-}
-
-// Stream bytes 32V .. 32V + 31 of the group at byte at of base (V a
-// constant, so that the windows are fixed offsets; at may lie before base,
-// the windows never do).
-template <int V>
-TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* base, ptrdiff_t at) {
-  constexpr int32_t a0 = kSplit3.window[V][0][0], a1 = kSplit3.window[V][0][1];
-  constexpr int32_t b0 = kSplit3.window[V][1][0], b1 = kSplit3.window[V][1][1];
-  const __m256i* s = reinterpret_cast<const __m256i*>(kSplit3.shuffle[V]);
-  const __m256i first = LoadLanes(base + (at + a0), base + (at + a1));
-  const __m256i second = LoadLanes(base + (at + b0), base + (at + b1));
-  return _mm256_or_si256(_mm256_shuffle_epi8(first, _mm256_load_si256(s)),
-                         _mm256_shuffle_epi8(second, _mm256_load_si256(s + 1)));
-}
-
-// Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the odd
-// stream.
-TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3Streams& s) {
-  const ptrdiff_t g = 6 * static_cast<ptrdiff_t>(p) + 3;
-  uint8_t* o = s.odd + 3 * static_cast<size_t>(p);
-  StoreU256(o, GatherStream3<0>(src, g));
-  StoreU256(o + 32, GatherStream3<1>(src, g));
-  StoreU256(o + 64, GatherStream3<2>(src, g));
-}
-
-// Output bytes q .. q+31 of a block from its odd stream and the even
-// samples gathered from the row at e, the block's first centre: the even
-// stream bytes from q on are vector V of the group 32V bytes before them,
-// for the V whose 32V agrees with q modulo 3.
-template <int V>
-TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Halve3Streams& s, const uint8_t* e, size_t q) {
-  const __m256i c = GatherStream3<V>(e, 2 * (static_cast<ptrdiff_t>(q) - 32 * V));
-  return Tap7PairsBytes256(LoadU256(s.odd + q), LoadU256(s.odd + q + 3), c, LoadU256(s.odd + q + 6),
-                           LoadU256(s.odd + q + 9));
-}
-
-// The streams of outputs a .. a + count - 1 of a 3-byte row (a at least 2,
-// count at least kHalve3Group - 3, so that the block's samples fill a split
-// step): samples 2a - 4 .. 2(a + count) + 1, the last step moved back to
-// end there.
-TRAVEX_TARGET_AVX2 inline void SplitBlock3(const uint8_t* row, int32_t a, int32_t count,
-                                           Halve3Streams& s) {
-  const uint8_t* src = row + 6 * static_cast<size_t>(a - 2);
-  const int32_t pairs = count + 3;
-  int32_t p = 0;
-  for (; p + kHalve3Group <= pairs; p += kHalve3Group) SplitGroup3(src, p, s);
-  if (p < pairs) SplitGroup3(src, pairs - kHalve3Group, s);
-}
-
-// Those outputs from the odd stream and the row's even samples (which no
-// output before them overwrites), the last vector moved back to end with
-// them.
-TRAVEX_TARGET_AVX2 inline void HalveBlock3(uint8_t* row, int32_t a, int32_t count,
-                                           const Halve3Streams& s) {
-  uint8_t* out = row + 3 * static_cast<size_t>(a);
-  const uint8_t* e = row + 6 * static_cast<size_t>(a);
-  const size_t bytes = 3 * static_cast<size_t>(count);
-  size_t q = 0;
-  for (; q + 96 <= bytes; q += 96) {
-    StoreU256(out + q, Halve3Bytes<0>(s, e, q));
-    StoreU256(out + q + 32, Halve3Bytes<1>(s, e, q + 32));
-    StoreU256(out + q + 64, Halve3Bytes<2>(s, e, q + 64));
-  }
-  if (q + 32 <= bytes) {
-    StoreU256(out + q, Halve3Bytes<0>(s, e, q));
-    q += 32;
-    if (q + 32 <= bytes) {
-      StoreU256(out + q, Halve3Bytes<1>(s, e, q));
-      q += 32;
-    }
-  }
-  // bytes - 32 is 1 modulo 3, as vector 2 of a group starts.
-  if (q < bytes) StoreU256(out + bytes - 32, Halve3Bytes<2>(s, e, bytes - 32));
-}
-
-// How many outputs the block from output a takes, of those before last:
-// kHalve3Block, or the rest in one block, or past one block's room in two
-// halves, so that every block's samples fill a split step.
-inline int32_t Halve3Count(int32_t a, int32_t last) {
-  const int32_t rest = last - a;
-  if (rest > kHalve3Block + kHalve3Group) return kHalve3Block;
-  return rest > kHalve3Block ? rest / 2 : rest;
 }
 
 // Rows of fewer samples than this go to the SSE2 version whole.
@@ -423,7 +191,10 @@ TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i
 // lanes past last are not stored.
 // (Neither this nor the row for other lengths is inlined into the row
 // that chooses between them, which then needs no stack frame.)
-TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t length) {
+// weightsOf(last) gives the row's weights, kShortRowWeights.w[last - 3].
+template <class WeightsOf>
+TRAVEX_TARGET_AVX2 inline __m256i HalveShort4LanesBy(const uint8_t* in, int32_t length,
+                                                     WeightsOf weightsOf) {
   const __m256 a = _mm256_castsi256_ps(LoadU256(in));
   const __m256 b = _mm256_castsi256_ps(length == 16 ? LoadU256(in + 32)
                                        : length > 8 ? LoadRowEnd4(in, length)
@@ -441,13 +212,17 @@ TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t le
   const __m256i m3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 4, 5, 0, 1, 2, 3));
   const __m256i p3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(1, 4, 3, 6, 5, 2, 7, 7));
   const int32_t last = (length >> 1) - 1;
-  const int8_t(*const w)[3][32] = kShortRowWeights.w[last - 3];
+  const int8_t(*const w)[3][32] = weightsOf(last);
   const __m256i one = _mm256_set1_epi8(1);
   const __m256i lo = WeightedPairs256(_mm256_unpacklo_epi8(even, m1), _mm256_unpacklo_epi8(odd, m3),
                                       _mm256_unpacklo_epi8(p3, one), w[0]);
   const __m256i hi = WeightedPairs256(_mm256_unpackhi_epi8(even, m1), _mm256_unpackhi_epi8(odd, m3),
                                       _mm256_unpackhi_epi8(p3, one), w[1]);
   return _mm256_packus_epi16(lo, hi);
+}
+
+TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t length) {
+  return HalveShort4LanesBy(in, length, [](int32_t last) { return kShortRowWeights.w[last - 3]; });
 }
 
 // Outputs of HalveShort4Lanes in order.
@@ -570,6 +345,49 @@ TRAVEX_TARGET_AVX2 void HalvePairFrom4Avx2(uint8_t* out, const uint8_t* top, con
         (length >> 1) - 1);
   } else {
     HalvePairOtherFrom4Avx2(out, top, bottom, length);
+  }
+}
+
+namespace {
+
+// The short pairs of a frame, whole rows of 16 samples (kWhole) or 8 .. 15:
+// the picks and the weights, the same for every row, stay in registers.
+template <bool kWhole>
+TRAVEX_TARGET_AVX2 inline void HalveShortPairs4(uintptr_t out, ptrdiff_t outPitch, uintptr_t top,
+                                                ptrdiff_t pitch, ptrdiff_t step, int32_t length,
+                                                int32_t rows) {
+  const int32_t n = kWhole ? 16 : length;
+  const int8_t(*w)[3][32] = kShortRowWeights.w[(n >> 1) - 4];
+  for (int32_t y = 0; y < rows; ++y) {
+    // The weights are read as the multiplies' memory operands (the address
+    // made opaque a row), which leaves the registers to the picks.
+    __asm__("" : "+r"(w));
+    const auto weights = [w](int32_t) { return w; };
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(top);
+    const __m256i v = _mm256_avg_epu8(HalveShort4LanesBy(t, n, weights),
+                                      HalveShort4LanesBy(t + pitch, n, weights));
+    StoreShort4(reinterpret_cast<uint8_t*>(out), InOrder4(v), (n >> 1) - 1);
+    top += static_cast<uintptr_t>(step);
+    out += static_cast<uintptr_t>(outPitch);
+  }
+}
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void HalvePairFrame4Avx2(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top,
+                                            ptrdiff_t pitch, ptrdiff_t step, int32_t length,
+                                            int32_t rows) {
+  const uintptr_t o = reinterpret_cast<uintptr_t>(out), t = reinterpret_cast<uintptr_t>(top);
+  if (length == 16) {
+    HalveShortPairs4<true>(o, outPitch, t, pitch, step, length, rows);
+  } else if (length >= 8 && length < 16) {
+    HalveShortPairs4<false>(o, outPitch, t, pitch, step, length, rows);
+  } else {
+    for (int32_t y = 0; y < rows; ++y) {
+      const uint8_t* row = reinterpret_cast<const uint8_t*>(t + static_cast<uintptr_t>(step * y));
+      HalvePairOtherFrom4Avx2(reinterpret_cast<uint8_t*>(o + static_cast<uintptr_t>(outPitch * y)),
+                              row, row + pitch, length);
+    }
   }
 }
 
@@ -711,41 +529,6 @@ TRAVEX_TARGET_AVX2 void StreamHalvePairRows4Avx2(uint8_t* out, const uint8_t* to
   if (length < kMinAvx2Row || !HalvePairLong4<true>(out, top, bottom, length)) {
     HalvePairRows4Avx2(out, top, bottom, length);
   }
-}
-
-TRAVEX_TARGET_AVX2 void HalveRow3Avx2(uint8_t* row, int32_t length) {
-  if (length < kMinAvx2Row) {
-    HalveRow3Sse2(row, length);
-    return;
-  }
-  // Outputs 0 and 1 and the last, the [1 2 1] ones (and output 0 leaning on
-  // sample 0), are made before the blocks overwrite their samples and
-  // stored after them; no tap of a row this long reaches past its end.
-  const int32_t last = (length >> 1) - 1;
-  uint8_t edges[9];
-  for (int c = 0; c < 3; ++c) {
-    edges[c] = static_cast<uint8_t>((3 * row[c] + row[3 + c] + 2) >> 2);
-    edges[3 + c] = Tap3(row[3 + c], row[6 + c], row[9 + c]);
-    const size_t centre = 6 * static_cast<size_t>(last) + c;
-    edges[6 + c] = Tap3(row[centre - 3], row[centre], row[centre + 3]);
-  }
-  // Each block's streams are split out a block ahead of its taps, into the
-  // other pair of streams: the taps' loads then read stores long since
-  // done, where loads just behind the stores they span would wait for them.
-  Halve3Streams s[2];
-  int32_t a = 2, count = Halve3Count(a, last);
-  SplitBlock3(row, a, count, s[0]);
-  for (int k = 0;; k ^= 1) {
-    const int32_t next = a + count;
-    const int32_t nextCount = next < last ? Halve3Count(next, last) : 0;
-    if (nextCount > 0) SplitBlock3(row, next, nextCount, s[k ^ 1]);
-    HalveBlock3(row, a, count, s[k]);
-    if (nextCount == 0) break;
-    a = next;
-    count = nextCount;
-  }
-  std::memcpy(row, edges, 6);
-  std::memcpy(row + 3 * static_cast<size_t>(last), edges + 6, 3);
 }
 
 TRAVEX_TARGET_AVX2 void HalveRow1Avx2(uint8_t* row, int32_t length) {

@@ -91,8 +91,12 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   f.halve[kRow_BGR3] = HalveRow3Avx2;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4Avx2;
   f.halvePairFrom[kRow_BGRA] = HalvePairFrom4Avx2;
+  f.halvePairFrame[kRow_BGRA] = HalvePairFrame4Avx2;
   f.halvePairRows[kRow_BGRA] = HalvePairRows4Avx2;
   f.streamHalvePairRows[kRow_BGRA] = StreamHalvePairRows4Avx2;
+  f.quarterPairRows[kRow_BGRA] = QuarterPairRows4Avx2;
+  f.halveBuiltPair[kRow_BGR3][3] = HalvePairBuilt3Avx2;
+  f.halveBuiltPair[kRow_BGR3][4] = HalvePairBuilt3To4Avx2;
 
   VerticalRows& v = rows->vertical;
   v.blend[1][1] = BlendSameLayoutAvx2<1>;

@@ -11,6 +11,7 @@
 #include "scale/pixel_fetch.h"
 #include "scale/resample_plan.h"
 #include "scale/vertical_rows.h"
+#include "scale/x86/pieces_avx2.h"
 #include "scale/x86/rows_x86.h"
 
 namespace travex {
@@ -269,16 +270,6 @@ TRAVEX_TARGET_AVX2 void StreamBlendAvx2(uint8_t* dst, const uint8_t* top, const 
 }
 
 namespace {
-
-// Eight 3-byte pixels (24 of the 32 bytes of x) as 4-byte pixels, byte 3
-// 255: pixels 0-3 and 4-7 moved into one lane each, then spread.
-TRAVEX_TARGET_AVX2 inline __m256i Expand8Pixels3(__m256i x) {
-  const __m256i lanes = _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 1, 2, 2, 3, 4, 5, 5));
-  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
-                                          1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-  return _mm256_or_si256(_mm256_shuffle_epi8(lanes, spread),
-                         _mm256_set1_epi32(static_cast<int32_t>(0xFF000000)));
-}
 
 // Steps of eight pixels of a 3-byte row into 4-byte pixels, each reading
 // 32 bytes (8 past the step's own 24) of both rows; returns the pixels

@@ -158,8 +158,12 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   ROW(HALVE, HalveRow3Avx2)                 \
   ROW(HALVE_FROM, HalveRowFrom4Avx2)        \
   ROW(HALVE_PAIR, HalvePairFrom4Avx2)       \
+  ROW(PAIR_FRAME, HalvePairFrame4Avx2)      \
   ROW(HALVE_PAIR, HalvePairRows4Avx2)       \
   ROW(HALVE_PAIR, StreamHalvePairRows4Avx2) \
+  ROW(HALVE_PAIR, QuarterPairRows4Avx2)     \
+  ROW(HALVE_PAIR, HalvePairBuilt3Avx2)      \
+  ROW(HALVE_PAIR, HalvePairBuilt3To4Avx2)   \
   SIZED(BLEND, BlendSameLayoutAvx2, 1)      \
   SIZED(BLEND, BlendSameLayoutAvx2, 2)      \
   SIZED(BLEND, BlendSameLayoutAvx2, 3)      \
