@@ -32,7 +32,7 @@ class RowCache {
   // Builds source row r into out as Build does, short of the halving passes
   // it leaves to the caller, and returns the passes done: none, but the
   // first for a halved run and all of them for edge runs.
-  int32_t BuildWorking(uint8_t* out, int32_t r) const {
+  [[gnu::always_inline]] int32_t BuildWorking(uint8_t* out, int32_t r) const {
     const uint8_t* row = SourceRow(r);
     if (plan_.smooth) {
       ops_.smooth(smoothRow_, row, job_.srcWidth);

@@ -154,7 +154,7 @@ struct Vector3 {};
 // put(q, Vector3<V>()) for the 32 bytes from q, which agree with vector V
 // of a group modulo 3; the last vector moved back to end with the block.
 template <class Put>
-TRAVEX_TARGET_AVX2 inline void ForBlockVectors3(size_t bytes, const Put& put) {
+TRAVEX_TARGET_AVX2 inline void ForBlockVectors3(size_t bytes, const Put put) {
   size_t q = 0;
   for (; q + 96 <= bytes; q += 96) {
     put(q, Vector3<0>());
