@@ -332,6 +332,10 @@ TEST_F(GeneralPath, RandomCallsAtEveryLevel) {
     uint32_t mode, flags;
   } halved[] = {
       {FOURCC_BGRA, FOURCC_BGRA, 16, 16, 8, 8, 0, FILTER_LINEAR},
+      // Every pair of the frame in one call: rows of 6, 12 and 40 pixels.
+      {FOURCC_BGRA, FOURCC_BGRA, 6, 4, 3, 2, 0, FILTER_LINEAR},
+      {FOURCC_BGRA, FOURCC_BGRA, 12, 6, 6, 3, 0, FILTER_LINEAR},
+      {FOURCC_VUYA, FOURCC_VUYA, 40, 10, 20, 5, 0, FILTER_LINEAR},
       {FOURCC_BGRA, FOURCC_YUYV, 13, 11, 6, 5, MODE_USER_SINK, FILTER_LINEAR},
       {FOURCC_BGRA, FOURCC_BGRA, 18, 14, 9, 7, MODE_BLEND_OVER, FILTER_SMOOTH},
       {FOURCC_BGR3, FOURCC_BGRA, 40, 8, 20, 4, 0, FILTER_LINEAR},
