@@ -117,6 +117,9 @@ class OutputFile {
   const std::string& name() const { return name_; }
   void Write(const void* data, size_t n);
   void Write(const std::vector<uint8_t>& bytes) { Write(bytes.data(), bytes.size()); }
+  // The stream Write() writes to, for writers that write through stdio
+  // themselves (and check its error state).
+  FILE* Stream() const { return file_; }
   void Commit();
 
  private:

@@ -146,15 +146,12 @@ class PngWriter : public FrameWriter {
                    : frame.format == kYa8        ? PNG_FORMAT_GA
                    : frame.format == FOURCC_BGR3 ? PNG_FORMAT_BGR
                                                  : PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, frame.bytes.data(), 0, nullptr))
+    // Encoded once, straight into the output: no second copy of the picture.
+    FILE* stream = out_->Stream();
+    if (!png_image_write_to_stdio(&image, stream, 0, frame.bytes.data(), 0, nullptr)) {
+      if (std::ferror(stream)) ThrowSystemError(out_->name(), "cannot write");
       throw ToolError(out_->name() + ": cannot encode the PNG: " + image.message);
-    std::vector<uint8_t> encoded(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, frame.bytes.data(), 0,
-                                   nullptr))
-      throw ToolError(out_->name() + ": cannot encode the PNG: " + image.message);
-    encoded.resize(size);
-    out_->Write(encoded);
+    }
   }
 
  private:

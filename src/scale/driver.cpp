@@ -12,6 +12,7 @@ struct Scratch {
   WorkingRow working;
   PlanRoom tables;
   ResamplePlan resample;
+  ShiftRuns shiftRuns;
   EdgeRuns edgeRuns;
   uint8_t* slot[2];
   uint8_t* outRow;
@@ -249,6 +250,7 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& l, 
   s.tables.cTable = reinterpret_cast<SampleEntry*>(scratch + l.cTable);
   s.tables.chunks = reinterpret_cast<ResampleChunk*>(scratch + l.chunks);
   s.tables.resample = &s.resample;
+  s.tables.shiftRuns = &s.shiftRuns;
   s.tables.edgeRuns = &s.edgeRuns;
   s.slot[0] = scratch + l.slot0;
   s.slot[1] = scratch + l.slot1;

@@ -57,7 +57,8 @@ inline void LayoutJob(const KernelOps& ops, const ScaleJob& job, JobLayout* layo
   l.cTable = at;
   if (ops.chroma422) at += detail::AlignUp(((w + 1) >> 1) * sizeof(SampleEntry));
   l.chunks = at;
-  if (ops.planned)
+  // (Shift runs take less room than the plan of the same table.)
+  if (ops.planned || ops.shiftRuns)
     at += detail::AlignUp(ResampleChunkCount(static_cast<int32_t>(w), ops.midBytes) *
                           sizeof(ResampleChunk));
   l.slot0 = at;

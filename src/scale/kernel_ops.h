@@ -25,6 +25,12 @@ using ResampleRowFn = void (*)(const SampleEntry* table, const SampleEntry* chro
 struct ResamplePlan;
 using PlannedResampleFn = void (*)(const ResamplePlan& plan, const uint8_t* src, uint8_t* out);
 
+// Linear resampling of a 3-byte row through the shift runs built for the
+// call's horizontal table (scale/shift_runs.h): the bytes of the
+// ResampleRowFn of the same kernel.
+struct ShiftRuns;
+using ShiftRunsFn = void (*)(const ShiftRuns& runs, const uint8_t* src, uint8_t* out);
+
 // Smooths a row of length source pixels, read from in and written to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
@@ -102,6 +108,7 @@ struct KernelOps {
   ResampleRowFn linear;
   ResampleRowFn nearest;
   PlannedResampleFn planned;            // null: the kernel has no planned resampling
+  ShiftRunsFn shiftRuns;                // null: nor resampling by shift runs
   SmoothRowFn smooth;                   // null: rows are never smoothed
   HalveRowFn halve;                     // null: the working width is never doubled
   HalveFromFn halveFrom;                // null: runs are copied, then halved in place

@@ -188,8 +188,10 @@ RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
 // How the cache builds rows that resample. Positions outside the source
 // repeat its edge samples, so a rectangle reaching far outside the frame
 // makes rows that begin and end in long runs; only the part between them is
-// worked on. Other linear rows of packed pixels go through a plan of the
-// table, where each chunk of output bytes fits one window of source bytes.
+// worked on. 3-byte rows whose samples move on with the output go through
+// shift runs, where a table needs few; other linear rows of packed pixels
+// through a plan of the table, where each chunk of output bytes fits one
+// window of source bytes.
 RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                           PassPlan* p) {
   *room.edgeRuns = FindEdgeRuns(ops, p->hTable, p->cTable, p->width, p->passes);
@@ -197,7 +199,13 @@ RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanR
     p->edgeRuns = room.edgeRuns;
     return RowSource::kEdgeRuns;
   }
-  if (!p->pointH && !p->wholeH && ops.planned != nullptr &&
+  const bool linear = !p->pointH && !p->wholeH;
+  if (linear && ops.shiftRuns != nullptr &&
+      BuildShiftRuns(p->hTable, p->width, job.srcWidth, room.chunks, room.shiftRuns)) {
+    p->shiftRuns = room.shiftRuns;
+    return RowSource::kShiftRuns;
+  }
+  if (linear && ops.planned != nullptr &&
       BuildResamplePlan(p->hTable, p->width, ops.srcBytes, ops.midBytes, job.srcWidth, room.chunks,
                         room.resample)) {
     p->resample = room.resample;
@@ -297,8 +305,8 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
 // stream rows, which the level may have for the average alone, keep it.)
 void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
   const RowSource s = p->source;
-  const bool built =
-      s == RowSource::kPlanned || s == RowSource::kResampled || s == RowSource::kCopiedRun;
+  const bool built = s == RowSource::kPlanned || s == RowSource::kShiftRuns ||
+                     s == RowSource::kResampled || s == RowSource::kCopiedRun;
   if (p->pairLoop && built && p->passes == 1 && p->streamAverage == nullptr) {
     p->builtPair = ops.halveBuiltPair;
   }

@@ -14,6 +14,7 @@
 #include "scale/resample_plan.h"
 #include "scale/sample_table.h"
 #include "scale/scale_job.h"
+#include "scale/shift_runs.h"
 #include "scale/units.h"
 
 namespace travex {
@@ -26,6 +27,7 @@ enum class RowSource : uint8_t {
   kHalvedRun,  // the run of the (smoothed) row halved straight out of it by
                // halveRun, then halved on in place
   kPlanned,    // resampled through the resampling plan, then halved
+  kShiftRuns,  // resampled through the shift runs, then halved
   kEdgeRuns,   // only the part between the edge runs resampled and halved
   kResampled,  // resampled through the horizontal table by resampleRow, then halved
 };
@@ -108,8 +110,10 @@ struct PassPlan {
   const SampleEntry* vTable = nullptr;
   const SampleEntry* hTable = nullptr;
   const SampleEntry* cTable = nullptr;
-  // The plan of planned rows, in the room (null unless planned).
+  // The plan of planned rows, in the room (null unless planned), or the
+  // shift runs (null unless resampled by them).
   const ResamplePlan* resample = nullptr;
+  const ShiftRuns* shiftRuns = nullptr;
   // Rows that begin and end in long runs of an edge sample: the runs, in
   // the room, where only the covered part of each row is resampled and
   // halved (else null).
@@ -133,6 +137,7 @@ struct PlanRoom {
   SampleEntry* cTable;    // (working width + 1) >> 1 entries, 4:2:2 kernels only
   ResampleChunk* chunks;  // ResampleChunkCount(working width, midBytes), planned kernels only
   ResamplePlan* resample;
+  ShiftRuns* shiftRuns;  // built into the chunks' room, which holds ShiftRunsRoom bytes
   EdgeRuns* edgeRuns;
 };
 

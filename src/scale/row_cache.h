@@ -51,6 +51,9 @@ class RowCache {
       case RowSource::kPlanned:
         ops_.planned(*plan_.resample, row, out);
         break;
+      case RowSource::kShiftRuns:
+        ops_.shiftRuns(*plan_.shiftRuns, row, out);
+        break;
       case RowSource::kEdgeRuns:
         ResampleWithEdgeRuns(*plan_.edgeRuns, ops_, plan_.resampleRow, plan_.hTable, plan_.cTable,
                              plan_.passes, row, out, job_.palette);

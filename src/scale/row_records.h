@@ -38,6 +38,11 @@ struct ResampleRows {
   // whose byte shuffles make it pay (AVX2), empty below them. Its plain
   // form, ResamplePlanned, is the equivalence tests' reference.
   PlannedResampleFn planned[kRowLayoutCount][kRowLayoutCount];
+  // Linear resampling of 3-byte rows by shift runs, where a table needs
+  // few of them: a shortcut of the levels where loading the samples
+  // straight from the source pays (AVX2), empty elsewhere. Its plain form,
+  // ResampleShiftRuns, gives the bytes of the linear row.
+  ShiftRunsFn shiftRuns[kRowLayoutCount][kRowLayoutCount];
 };
 
 // Row pre-filters: smoothing by source layout, halving by cached layout.

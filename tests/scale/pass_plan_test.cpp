@@ -31,10 +31,11 @@ struct Planned {
   std::vector<SampleEntry> v, h, c;
   std::vector<ResampleChunk> chunks;
   ResamplePlan resample{};
+  ShiftRuns shiftRuns{};
   EdgeRuns edgeRuns{};
   PassPlan plan;
   PlanRoom Room() {
-    return PlanRoom{v.data(), h.data(), c.data(), chunks.data(), &resample, &edgeRuns};
+    return PlanRoom{v.data(), h.data(), c.data(), chunks.data(), &resample, &shiftRuns, &edgeRuns};
   }
   // The plan again, of the job as it now stands, with the kernel ops.
   PassPlan Replan(const KernelOps& ops) {
@@ -175,6 +176,34 @@ TEST(PassPlan, ShortcutsApplyOnlyWhereTheyGiveTheGeneralBytes) {
       {"point sampled", {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_POINT, Whole(16, 16)}, false},
   };
   for (const Paired& c : paired) EXPECT_EQ(c.p.plan.pairLoop, c.paired) << c.what;
+}
+
+// 3-byte rows whose samples move on with the output are resampled by shift
+// runs where the level has the row for them; other ratios, and the general
+// path, by the plan or the table.
+TEST(PassPlan, NearOneRatiosResampleByShiftRuns) {
+  const struct {
+    const char* what;
+    int32_t sw, dw;
+    bool general, runs;
+  } cases[] = {
+      {"720 to 352 smoothed, resampled to 704", 720, 352, false, true},
+      {"704 to 720: odd weights", 704, 720, false, false},
+      {"720 to 480", 720, 480, false, false},
+      {"720 to 352 on the general path", 720, 352, true, false},
+  };
+  for (const travex::CpuLevel level : travex_test::MachineLevels()) {
+    const KernelOps ops = MakeKernel(MakeScaleRows(level), kKernelShapes[kKernel_BGR3_BGRA]);
+    for (const auto& c : cases) {
+      Planned p(kKernel_BGR3_BGRA, c.sw, 6, c.dw, 3, FILTER_SMOOTH, Whole(c.sw, 6), nullptr,
+                c.general);
+      const PassPlan plan = p.Replan(ops);
+      const bool runs = c.runs && ops.shiftRuns != nullptr;
+      EXPECT_EQ(plan.source == RowSource::kShiftRuns, runs)
+          << c.what << " at " << travex_test::LevelName(level);
+      EXPECT_EQ(plan.shiftRuns != nullptr, runs) << c.what;
+    }
+  }
 }
 
 // Pairs of rows down the frame, each built to the working width and halved

@@ -21,6 +21,7 @@
 #include "convert/converter_table.h"
 #include "scale/resample_plan.h"
 #include "scale/row_records.h"
+#include "scale/shift_runs.h"
 #include "support/guarded.h"
 #include "support/levels.h"
 
@@ -107,6 +108,37 @@ class SlotChecker {
       }
     }
     EXPECT_GT(planned, 0);
+  }
+
+  // Resampling of 3-byte rows by shift runs against the table row, over
+  // random walks of offsets that mostly move on by one (now and then by
+  // none or two), with even weights, whole weights among them.
+  void ShiftRuns(travex::ResampleRowFn linear, travex::ShiftRunsFn got) {
+    ASSERT_NE(linear, nullptr) << "a vector row without a plain one";
+    int built = 0;
+    for (int32_t count : SlotLengths()) {
+      if (count == 0) continue;
+      std::vector<travex::SampleEntry> table(count);
+      int32_t o = static_cast<int32_t>(rng_() % 3);
+      for (auto& e : table) {
+        e.offset = static_cast<uint16_t>(o);
+        const uint32_t kind = rng_() % 64;
+        e.weight = kind == 0 ? 65536u : kind == 1 ? 0u : (rng_() % 65536) & ~1u;
+        const uint32_t r = rng_() % 64;
+        o += r == 0 ? 0 : r == 1 ? 2 : 1;
+      }
+      const int32_t srcPixels = table[count - 1].offset + 2 + static_cast<int32_t>(rng_() % 3);
+      std::vector<uint32_t> room(travex::ShiftRunsRoom(count) / 4 + 1);
+      travex::ShiftRuns runs;
+      if (!travex::BuildShiftRuns(table.data(), count, srcPixels, room.data(), &runs)) continue;
+      ++built;
+      const uint8_t* src = top_.Fill(rng_, static_cast<size_t>(srcPixels) * 3, count % 5 == 4);
+      Out out(count % 4, static_cast<size_t>(count) * 3);
+      linear(table.data(), nullptr, count, src, out.Want(), nullptr);
+      got(runs, src, out.Got());
+      ASSERT_TRUE(out.Same()) << "count " << count;
+    }
+    EXPECT_GT(built, 0);
   }
 
   // Rows of one input and one output (smoothing, widening), inBytes and
@@ -423,6 +455,8 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
       });
       slot(h.planned[s][m] != hb.planned[s][m], "planned" + name,
            [&] { check.Planned(hp.linear[s][m], h.planned[s][m], kRowBytes[s], kRowBytes[m]); });
+      slot(h.shiftRuns[s][m] != hb.shiftRuns[s][m], "shiftRuns" + name,
+           [&] { check.ShiftRuns(hp.linear[s][m], h.shiftRuns[s][m]); });
     }
   }
   for (int l = 0; l < kRowLayoutCount; ++l) {

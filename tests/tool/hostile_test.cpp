@@ -149,7 +149,10 @@ TEST(ToolHostileMemory, MemoryRunningOutOnAnyThreadIsOneLine) {
     }
     ++failed;
     EXPECT_EQ(r.status, 1) << under << r.err;
-    EXPECT_EQ(r.err, "travex: out of memory\n") << under;
+    // "out of memory", or of the memory for a frame's bytes.
+    EXPECT_EQ(r.err.rfind("travex: ", 0), 0u) << under << r.err;
+    EXPECT_NE(r.err.find("memory"), std::string::npos) << under << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << under << r.err;
     EXPECT_EQ(dir.Entries().size(), 2u) << under;
   }
   EXPECT_GT(failed, 0) << "no limit met an allocation";

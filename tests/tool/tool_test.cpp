@@ -180,6 +180,18 @@ TEST(ToolErrors, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   const Ran full = Tool({"convert", dir / "pic.ppm", "/dev/full", "--to", "bgra"});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "travex: /dev/full: cannot write: No space left on device\n");
+  // A PNG is written as it is encoded (noise: far more than the limit),
+  // and fails alike.
+  Bytes noise(128 * 128 * 3);
+  uint32_t x = 1;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  WriteBytes(dir / "noise.ppm", Pnm(128, 128, noise, 3));
+  WriteBytes(dir / "out.png", Bytes{'o', 'l', 'd'});
+  const Ran png = Tool({"convert", dir / "noise.ppm", dir / "out.png"}, limited);
+  EXPECT_EQ(png.status, 1);
+  EXPECT_EQ(png.err, "travex: " + dir / "out.png" + ": cannot write: File too large\n");
+  EXPECT_EQ(ReadBytes(dir / "out.png"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(dir.Entries().size(), 4u);
 }
 
 TEST(ToolStreams, EveryFrameIsConvertedInOrderOnAnyNumberOfThreads) {

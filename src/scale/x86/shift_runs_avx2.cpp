@@ -1,0 +1,53 @@
+// The AVX2 row of 3-byte resampling by shift runs: 32 output bytes a step,
+// then one step of 16, both samples of each byte loaded straight from the
+// source and widened to 16 bits, weighed by a rounding multiply. A run's
+// last step may run past its end into the next run's bytes, which that run
+// then writes; the bytes where a step would pass the row's end, in the
+// output or the source, are made one at a time.
+#include "cpu/cpu.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "scale/shift_runs.h"
+#include "scale/x86/pieces_avx2.h"
+#include "scale/x86/rows_x86.h"
+
+namespace travex {
+namespace {
+
+// Sixteen output bytes from their first samples at a (the second ones 3
+// bytes on) and their halved weights.
+TRAVEX_TARGET_AVX2 inline __m256i ShiftWords(const uint8_t* a, const int16_t* w) {
+  const __m256i l = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+  const __m256i h = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 3)));
+  const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+  return _mm256_add_epi16(l, _mm256_mulhrs_epi16(_mm256_sub_epi16(h, l), weight));
+}
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void ResampleShiftRuns3Avx2(const ShiftRuns& runs, const uint8_t* src,
+                                               uint8_t* out) {
+  const int16_t* const w = runs.halfWeights;
+  for (int32_t k = 0; k < runs.count; ++k) {
+    const ShiftRun run = runs.runs[k];
+    int32_t o = run.first;
+    for (; o < run.wide; o += 32) {
+      const uint8_t* const a = src + (run.shift + o);
+      const __m256i packed =
+          _mm256_packus_epi16(ShiftWords(a, w + o), ShiftWords(a + 16, w + o + 16));
+      StoreU256(out + o, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    if (o < run.narrow) {
+      const __m256i x = ShiftWords(src + (run.shift + o), w + o);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o),
+                       _mm_packus_epi16(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
+      o += 16;
+    }
+    for (; o < run.end; ++o) out[o] = ShiftRunByte(runs, src, run.shift, o);
+  }
+}
+
+}  // namespace travex
