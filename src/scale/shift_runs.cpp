@@ -1,5 +1,7 @@
 #include "scale/shift_runs.h"
 
+#include <algorithm>
+
 namespace travex {
 
 bool BuildShiftRuns(const SampleEntry* table, int32_t count, int32_t srcWidth, void* room,
@@ -21,12 +23,22 @@ bool BuildShiftRuns(const SampleEntry* table, int32_t count, int32_t srcWidth, v
     const int32_t shift = 3 * (offset - p);
     if (n == 0 || list[n - 1].shift != shift) {
       if (n == most) return false;
-      list[n++] = ShiftRun{3 * p, shift};
+      list[n++] = ShiftRun{3 * p, 0, shift, 0, 0};
     }
     const auto half = static_cast<int16_t>(w >> 1);
     weights[3 * p] = weights[3 * p + 1] = weights[3 * p + 2] = half;
   }
-  *runs = ShiftRuns{weights, list, n, 3 * count, 3 * srcWidth};
+  const int32_t bytes = 3 * count, rowBytes = 3 * srcWidth;
+  for (int32_t k = 0; k < n; ++k) {
+    ShiftRun& r = list[k];
+    r.end = k + 1 < n ? list[k + 1].first : bytes;
+    // The first byte past the room of a step of 32 bytes (reading 35
+    // source bytes) and of one of 16 (reading 19).
+    const int32_t room = std::min(bytes, rowBytes - r.shift - 3);
+    r.wide = std::min(r.end - 16, room - 31);
+    r.narrow = std::min(r.end, room - 15);
+  }
+  *runs = ShiftRuns{weights, list, n, bytes, rowBytes};
   return true;
 }
 

@@ -15,11 +15,15 @@
 
 namespace travex {
 
-// Output bytes first .. (the next run's first) - 1 read source bytes
-// o + shift and o + shift + 3 for output byte o.
+// Output bytes first .. end - 1 read source bytes o + shift and
+// o + shift + 3 for output byte o. Vector steps of 32 bytes start below
+// wide (each with more than 16 of the run's bytes left), then one of 16
+// below narrow, their output and source bytes within their rows; the rest
+// go one at a time.
 struct ShiftRun {
-  int32_t first;
+  int32_t first, end;
   int32_t shift;
+  int32_t wide, narrow;
 };
 
 struct ShiftRuns {
@@ -58,7 +62,7 @@ inline uint8_t ShiftRunByte(const ShiftRuns& runs, const uint8_t* src, int32_t s
 // The plain row.
 inline void ResampleShiftRuns(const ShiftRuns& runs, const uint8_t* src, uint8_t* out) {
   for (int32_t k = 0; k < runs.count; ++k) {
-    const int32_t end = k + 1 < runs.count ? runs.runs[k + 1].first : runs.bytes;
+    const int32_t end = runs.runs[k].end;
     for (int32_t o = runs.runs[k].first; o < end; ++o) {
       out[o] = ShiftRunByte(runs, src, runs.runs[k].shift, o);
     }

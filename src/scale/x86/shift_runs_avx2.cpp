@@ -1,14 +1,13 @@
 // The AVX2 row of 3-byte resampling by shift runs: 32 output bytes a step,
-// both samples of each byte loaded straight from the source and widened
-// to 16 bits, weighed by a rounding multiply. A run's last step may run
-// past its end into the next run's bytes, which that run then writes; the
-// bytes where a step would pass the row's end, in the output or the
-// source, are made one at a time.
+// then one step of 16, both samples of each byte loaded straight from the
+// source and widened to 16 bits, weighed by a rounding multiply. A run's
+// last step may run past its end into the next run's bytes, which that run
+// then writes; the bytes where a step would pass the row's end, in the
+// output or the source, are made one at a time.
 #include "cpu/cpu.h"
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "scale/shift_runs.h"
@@ -34,19 +33,20 @@ TRAVEX_TARGET_AVX2 void ResampleShiftRuns3Avx2(const ShiftRuns& runs, const uint
   const int16_t* const w = runs.halfWeights;
   for (int32_t k = 0; k < runs.count; ++k) {
     const ShiftRun run = runs.runs[k];
-    const int32_t end = k + 1 < runs.count ? runs.runs[k + 1].first : runs.bytes;
-    // Steps start below the run's end and at or before the last byte
-    // whose step's 32 output bytes, and the 35 source bytes from its first,
-    // stay in their rows.
-    const int32_t steps = std::min(end, std::min(runs.bytes, runs.rowBytes - run.shift - 3) - 31);
     int32_t o = run.first;
-    for (; o < steps; o += 32) {
+    for (; o < run.wide; o += 32) {
       const uint8_t* const a = src + (run.shift + o);
       const __m256i packed =
           _mm256_packus_epi16(ShiftWords(a, w + o), ShiftWords(a + 16, w + o + 16));
       StoreU256(out + o, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
     }
-    for (; o < end; ++o) out[o] = ShiftRunByte(runs, src, run.shift, o);
+    if (o < run.narrow) {
+      const __m256i x = ShiftWords(src + (run.shift + o), w + o);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o),
+                       _mm_packus_epi16(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
+      o += 16;
+    }
+    for (; o < run.end; ++o) out[o] = ShiftRunByte(runs, src, run.shift, o);
   }
 }
 
