@@ -44,7 +44,6 @@ namespace travex {
   ROW(HALVE, HalveRow4Neon)                \
   ROW(HALVE_FROM, HalveRowFrom4Neon)       \
   ROW(HALVE_PAIR, HalvePairRows4Neon)      \
-  ROW(HALVE_PAIR, QuarterPairRows4Neon)    \
   ROW(HALVE_PAIR, HalvePairBuilt3Neon)     \
   ROW(HALVE_PAIR, HalvePairBuilt3To4Neon)  \
   ROW(HALVE, HalveRowYUYVNeon)             \
