@@ -9,23 +9,6 @@
 namespace travex_tool {
 namespace {
 
-// Byte places of B, G, R and A in a 4-byte pixel; -1 for an unused byte.
-struct Order4 {
-  FourCC code;
-  int b, g, r, a;
-};
-constexpr Order4 kOrders[] = {
-    {kRgba, 2, 1, 0, 3},  {kArgb, 3, 2, 1, 0},  {kAbgr, 1, 2, 3, 0},  {kBgr0, 0, 1, 2, -1},
-    {kRgb0, 2, 1, 0, -1}, {k0rgb, 3, 2, 1, -1}, {k0bgr, 1, 2, 3, -1},
-};
-
-const Order4* FindOrder(FourCC code) {
-  for (const Order4& o : kOrders) {
-    if (o.code == code) return &o;
-  }
-  return nullptr;
-}
-
 size_t Pixels(const Frame& f) { return static_cast<size_t>(f.width) * f.height; }
 
 void Prepare(const Frame& in, Frame* out) {
@@ -55,6 +38,91 @@ void Unzip(const uint8_t* __restrict pairs, uint8_t* __restrict a, uint8_t* __re
     b[i] = pairs[2 * i + 1];
   }
 }
+// 4-byte pixels with their bytes reordered, kBlock at a time: byte k of
+// each made its byte Sk (or 255 for a negative Sk), as the bytes Sk - k
+// places on or back, picked by masks. `s` has three readable bytes before
+// and after the block.
+template <int S0, int S1, int S2, int S3>
+struct Reordering {
+  static constexpr int kFrom[4] = {S0, S1, S2, S3};
+  static constexpr bool Uses(int offset) {
+    for (int k = 0; k < 4; ++k) {
+      if (kFrom[k] >= 0 && kFrom[k] - k == offset) return true;
+    }
+    return false;
+  }
+  struct Masks {
+    uint8_t at[7][4 * kBlock], fill[4 * kBlock];
+  };
+  static constexpr Masks MakeMasks() {
+    Masks m{};
+    for (size_t j = 0; j < 4 * kBlock; ++j) {
+      const int from = kFrom[j % 4];
+      if (from < 0) m.fill[j] = 255;
+      for (int o = -3; o <= 3; ++o) m.at[o + 3][j] = from >= 0 && from - int(j % 4) == o ? 255 : 0;
+    }
+    return m;
+  }
+  static constexpr Masks kMasks = MakeMasks();
+
+  // Byte j's share of the byte O places on.
+  template <int O>
+  static uint8_t Term(const uint8_t* __restrict s, size_t j) {
+    return Uses(O) ? s[j + O] & kMasks.at[O + 3][j] : 0;
+  }
+  static void Block(const uint8_t* __restrict s, uint8_t* __restrict d) {
+    for (size_t j = 0; j < 4 * kBlock; ++j)
+      d[j] =
+          static_cast<uint8_t>(kMasks.fill[j] | Term<-3>(s, j) | Term<-2>(s, j) | Term<-1>(s, j) |
+                               Term<0>(s, j) | Term<1>(s, j) | Term<2>(s, j) | Term<3>(s, j));
+  }
+};
+
+// n 4-byte pixels with their bytes reordered: byte k of each made its byte
+// Sk, or 255 for a negative Sk.
+template <int S0, int S1, int S2, int S3>
+void Reorder4(const uint8_t* __restrict s, size_t n, uint8_t* __restrict d) {
+  constexpr int from[4] = {S0, S1, S2, S3};
+  auto one = [s, d, &from](size_t i) {
+    for (int k = 0; k < 4; ++k) d[4 * i + k] = from[k] < 0 ? 255 : s[4 * i + from[k]];
+  };
+  size_t i = 0;
+  if (n > 0) one(i++);
+  for (; i + kBlock < n; i += kBlock) Reordering<S0, S1, S2, S3>::Block(s + 4 * i, d + 4 * i);
+  for (; i < n; ++i) one(i);
+}
+
+// The 4-byte layouts of the tool's own: the byte places of B, G, R and A
+// (-1: an unused byte), and their bytes moved into "BGRA" and back (an
+// unused byte made 255).
+using Move4 = void (*)(const uint8_t*, size_t, uint8_t*);
+struct Order4 {
+  FourCC code;
+  Move4 unpack, pack;
+};
+template <int B, int G, int R, int A>
+constexpr int PackedFrom(int place) {
+  return place == B ? 0 : place == G ? 1 : place == R ? 2 : A < 0 ? -1 : 3;
+}
+template <int B, int G, int R, int A>
+constexpr Order4 OrderOf(FourCC code) {
+  return {code, &Reorder4<B, G, R, A>,
+          &Reorder4<PackedFrom<B, G, R, A>(0), PackedFrom<B, G, R, A>(1), PackedFrom<B, G, R, A>(2),
+                    PackedFrom<B, G, R, A>(3)>};
+}
+constexpr Order4 kOrders[] = {
+    OrderOf<2, 1, 0, 3>(kRgba),  OrderOf<3, 2, 1, 0>(kArgb),  OrderOf<1, 2, 3, 0>(kAbgr),
+    OrderOf<0, 1, 2, -1>(kBgr0), OrderOf<2, 1, 0, -1>(kRgb0), OrderOf<3, 2, 1, -1>(k0rgb),
+    OrderOf<1, 2, 3, -1>(k0bgr),
+};
+
+const Order4* FindOrder(FourCC code) {
+  for (const Order4& o : kOrders) {
+    if (o.code == code) return &o;
+  }
+  return nullptr;
+}
+
 // Two planes of n samples from one of interleaved pairs, and back.
 void Deinterleave(const uint8_t* __restrict pairs, size_t n, uint8_t* __restrict first,
                   uint8_t* __restrict second) {
@@ -298,13 +366,7 @@ void Unpack(const Frame& in, FourCC to, Frame* out) {
       d[3 * i + 2] = Expand5(six ? word >> 11 : word >> 10 & 31);
     }
   } else if (const Order4* o = FindOrder(in.format)) {
-    for (size_t i = 0; i < n; ++i) {
-      const uint8_t* p = s + 4 * i;
-      d[4 * i] = p[o->b];
-      d[4 * i + 1] = p[o->g];
-      d[4 * i + 2] = p[o->r];
-      d[4 * i + 3] = o->a < 0 ? 255 : p[o->a];
-    }
+    o->unpack(s, n, d);
   } else if (in.format == kGray16le || in.format == kGray16be) {
     const size_t high = in.format == kGray16le ? 1 : 0;
     for (size_t i = 0; i < n; ++i) d[i] = s[2 * i + high];
@@ -349,13 +411,7 @@ void Pack(const Frame& in, Frame* out) {
   } else if (out->format == kRgb24) {
     SwapOuterBytes(s, n, d);
   } else if (const Order4* o = FindOrder(out->format)) {
-    for (size_t i = 0; i < n; ++i) {
-      uint8_t* p = d + 4 * i;
-      p[o->b] = s[4 * i];
-      p[o->g] = s[4 * i + 1];
-      p[o->r] = s[4 * i + 2];
-      p[o->a < 0 ? 6 - o->b - o->g - o->r : o->a] = o->a < 0 ? 255 : s[4 * i + 3];
-    }
+    o->pack(s, n, d);
   } else if (out->format == kGray16le || out->format == kGray16be) {
     for (size_t i = 0; i < n; ++i) d[2 * i] = d[2 * i + 1] = grey(i);
   } else if (out->format == kYa8) {

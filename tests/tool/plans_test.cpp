@@ -147,7 +147,7 @@ TEST(ToolPlans, ByteMovesKeepEverySampleAtAnyWidth) {
       std::string from, to;
       Bytes in, out;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"rgb24", "bgr24", rgb, bgr},
         {"bgr24", "rgb24", bgr, rgb},
         {"yuyv422", "yuv422p", yuyv, split},
@@ -157,6 +157,28 @@ TEST(ToolPlans, ByteMovesKeepEverySampleAtAnyWidth) {
         {"yuva444p", "vuya", planes444, vuya},
         {"yuv444p", "vuya", Bytes(planes444.begin(), planes444.begin() + 3 * n), vuyaOpaque},
     };
+    // 4-byte layouts from and to "BGRA": the places of B, G, R and A (-1:
+    // an unused byte, read as opaque alpha and written as 255).
+    const Bytes bgra = bytes(4 * n, w + 3);
+    struct Layout {
+      const char* name;
+      int b, g, r, a;
+    };
+    for (const Layout& l :
+         {Layout{"rgba", 2, 1, 0, 3}, Layout{"argb", 3, 2, 1, 0}, Layout{"abgr", 1, 2, 3, 0},
+          Layout{"bgr0", 0, 1, 2, -1}, Layout{"rgb0", 2, 1, 0, -1}, Layout{"0rgb", 3, 2, 1, -1},
+          Layout{"0bgr", 1, 2, 3, -1}}) {
+      Bytes laid(4 * n, 255), read = bgra;
+      for (size_t i = 0; i < n; ++i) {
+        const int places[4] = {l.b, l.g, l.r, l.a};
+        for (int k = 0; k < 4; ++k) {
+          if (places[k] >= 0) laid[4 * i + places[k]] = bgra[4 * i + k];
+        }
+        if (l.a < 0) read[4 * i + 3] = 255;
+      }
+      cases.push_back({"bgra", l.name, bgra, laid});
+      cases.push_back({l.name, "bgra", laid, read});
+    }
     for (const Case& c : cases) {
       const std::string at = c.from + " -> " + c.to + " " + std::to_string(w) + " wide";
       WriteBytes(dir / "in.raw", c.in);
