@@ -131,6 +131,24 @@ TRAVEX_VECTOR inline Vec Composite(Vec upper, Vec lower) {
   return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
+// The bytes of each pixel of p0 and p1 as 16-bit lanes, channel by channel:
+// a byte shuffle gathers each 128-bit half's B, G, R and A into runs of four
+// bytes, the runs of the two vectors are interleaved, and each channel's
+// eight bytes of a half widen to words, those of p0 then those of p1, which
+// is SplitWords' order.
+TRAVEX_VECTOR inline void SplitPixels(Vec p0, Vec p1, Vec* c) {
+  const Vec runs = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
+                                    0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const Vec s0 = _mm256_shuffle_epi8(p0, runs);
+  const Vec s1 = _mm256_shuffle_epi8(p1, runs);
+  const Vec bg = _mm256_unpacklo_epi32(s0, s1);
+  const Vec ra = _mm256_unpackhi_epi32(s0, s1);
+  c[0] = _mm256_unpacklo_epi8(bg, Zero());
+  c[1] = _mm256_unpackhi_epi8(bg, Zero());
+  c[2] = _mm256_unpacklo_epi8(ra, Zero());
+  c[3] = _mm256_unpackhi_epi8(ra, Zero());
+}
+
 #include "convert/x86/converter_rows_x86.inc"
 
 #undef TRAVEX_VECTOR

@@ -118,6 +118,19 @@ TRAVEX_TARGET_SSE2 inline Vec Composite(Vec upper, Vec lower) {
       CompositeHalf(UnpackHi8(upper, Zero()), UnpackHi8(lower, Zero()), UnpackHi8(ones, lower)));
 }
 
+// The bytes of each pixel of p0 and p1 as 16-bit lanes, channel by channel:
+// the low and high words of each pixel, sign-extended and packed (those of
+// p0, then those of p1), split into their bytes.
+TRAVEX_TARGET_SSE2 inline void SplitPixels(Vec p0, Vec p1, Vec* c) {
+  const Vec lo = PackS32(ShiftRA32<16>(ShiftL32<16>(p0)), ShiftRA32<16>(ShiftL32<16>(p1)));
+  const Vec hi = PackS32(ShiftRA32<16>(p0), ShiftRA32<16>(p1));
+  const Vec low = Splat16(0x00FF);
+  c[0] = And(lo, low);
+  c[1] = ShiftR16<8>(lo);
+  c[2] = And(hi, low);
+  c[3] = ShiftR16<8>(hi);
+}
+
 #include "convert/x86/converter_rows_x86.inc"
 
 #undef TRAVEX_VECTOR
