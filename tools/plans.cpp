@@ -450,11 +450,7 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       const uint8_t* vuya = s->full.bytes.data();
       uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
       uint8_t* y = atSource_ ? s->planes[2].bytes.data() : PlaneOf(*out, 0);
-      for (size_t i = 0; i < pixels; ++i) {
-        v[i] = vuya[4 * i];
-        u[i] = vuya[4 * i + 1];
-        y[i] = vuya[4 * i + 2];
-      }
+      SplitVuya(vuya, pixels, v, u, y);
       if (atSource_ && !luma(y, fw, fh, PlaneOf(*out, 0))) return false;
       const int32_t rows = ChromaRows(out->format, dh), cw = Half(dw);
       if (!turns_)
@@ -493,12 +489,7 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       }
       const uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
       const uint8_t* y = yPlane.data();
-      for (size_t i = 0; i < dstPixels; ++i) {
-        vuya[4 * i] = v[i];
-        vuya[4 * i + 1] = u[i];
-        vuya[4 * i + 2] = y[i];
-        vuya[4 * i + 3] = 255;
-      }
+      InterleaveVuya(v, u, y, nullptr, dstPixels, vuya);
       if (vuyaFrame == out) return true;
       CallOptions last;
       last.mode = request_.call.mode & kBlendBits;

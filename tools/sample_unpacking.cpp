@@ -35,23 +35,100 @@ void Prepare(const Frame& in, Frame* out) {
   out->bytes.resize(StoredFrameBytes(out->format, in.width, in.height));
 }
 
-// Two planes of cw x ch samples from one of interleaved pairs, and back.
-void Deinterleave(const uint8_t* pairs, size_t n, uint8_t* first, uint8_t* second) {
+// The byte moves below work in blocks of a fixed number of samples on
+// pointers that do not alias, in a form the compiler turns into vector code
+// at the build's optimisation level; a plain loop finishes each row.
+constexpr size_t kBlock = 16;
+
+// n samples of a and n of b interleaved into n pairs, and back; n 2-byte
+// units of a and of b interleaved alike.
+template <size_t n>
+void Zip(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict pairs) {
+  for (size_t i = 0; i < n; ++i) {
+    pairs[2 * i] = a[i];
+    pairs[2 * i + 1] = b[i];
+  }
+}
+template <size_t n>
+void Unzip(const uint8_t* __restrict pairs, uint8_t* __restrict a, uint8_t* __restrict b) {
+  for (size_t i = 0; i < n; ++i) {
+    a[i] = pairs[2 * i];
+    b[i] = pairs[2 * i + 1];
+  }
+}
+template <size_t n>
+void ZipUnits(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict out) {
+  uint16_t first[n], second[n], both[2 * n];
+  std::memcpy(first, a, sizeof first);
+  std::memcpy(second, b, sizeof second);
+  for (size_t i = 0; i < n; ++i) {
+    both[2 * i] = first[i];
+    both[2 * i + 1] = second[i];
+  }
+  std::memcpy(out, both, sizeof both);
+}
+template <size_t n>
+void UnzipUnits(const uint8_t* __restrict in, uint8_t* __restrict a, uint8_t* __restrict b) {
+  uint16_t both[2 * n], first[n], second[n];
+  std::memcpy(both, in, sizeof both);
+  for (size_t i = 0; i < n; ++i) {
+    first[i] = both[2 * i];
+    second[i] = both[2 * i + 1];
+  }
+  std::memcpy(a, first, sizeof first);
+  std::memcpy(b, second, sizeof second);
+}
+
+// Two planes of n samples from one of interleaved pairs, and back.
+void Deinterleave(const uint8_t* __restrict pairs, size_t n, uint8_t* __restrict first,
+                  uint8_t* __restrict second) {
   for (size_t i = 0; i < n; ++i) {
     first[i] = pairs[2 * i];
     second[i] = pairs[2 * i + 1];
   }
 }
-void Interleave(const uint8_t* first, const uint8_t* second, size_t n, uint8_t* pairs) {
+void Interleave(const uint8_t* __restrict first, const uint8_t* __restrict second, size_t n,
+                uint8_t* __restrict pairs) {
   for (size_t i = 0; i < n; ++i) {
     pairs[2 * i] = first[i];
     pairs[2 * i + 1] = second[i];
   }
 }
 
+// kBlock pairs of packed 4:2:2 (the byte places of a pair's first luma, U,
+// second luma and V sample) into 2 * kBlock luma samples and kBlock of each
+// chroma plane, and back.
+template <int Y0, int U, int Y1, int V>
+void SplitBlock(const uint8_t* __restrict row, uint8_t* __restrict luma, uint8_t* __restrict u,
+                uint8_t* __restrict v) {
+  for (size_t i = 0; i < kBlock; ++i) {
+    luma[2 * i] = row[4 * i + Y0];
+    u[i] = row[4 * i + U];
+    luma[2 * i + 1] = row[4 * i + Y1];
+    v[i] = row[4 * i + V];
+  }
+}
+// A pair's luma samples lie at bytes 0 and 2 or 1 and 3: its row is the
+// luma interleaved with the chroma pairs (U, V in their order).
+template <int Y0, int U, int Y1, int V>
+void JoinBlock(const uint8_t* __restrict luma, const uint8_t* __restrict u,
+               const uint8_t* __restrict v, uint8_t* __restrict row) {
+  static_assert((Y0 == 0 || Y0 == 1) && Y1 == Y0 + 2, "luma at bytes 0 and 2 or 1 and 3");
+  uint8_t chroma[2 * kBlock];
+  if (U < V) {
+    Zip<kBlock>(u, v, chroma);
+  } else {
+    Zip<kBlock>(v, u, chroma);
+  }
+  if (Y0 == 0) {
+    Zip<2 * kBlock>(luma, chroma, row);
+  } else {
+    Zip<2 * kBlock>(chroma, luma, row);
+  }
+}
+
 // yuv422p planes (luma, then U and V of ((w + 1) / 2) x h) from packed 4:2:2
-// rows of whole pairs, and back, for the byte places of a pair's first
-// luma, U, second luma and V sample; an odd row's last pair has one luma
+// rows of whole pairs, and back; an odd row's last pair has one luma
 // sample, whose partner is made as a copy of it.
 template <int Y0, int U, int Y1, int V>
 void SplitPairs(const uint8_t* packed, size_t w, int32_t h, uint8_t* planes) {
@@ -61,12 +138,15 @@ void SplitPairs(const uint8_t* packed, size_t w, int32_t h, uint8_t* planes) {
     uint8_t* luma = planes + y * w;
     uint8_t* u = planes + n + y * cw;
     uint8_t* v = u + cw * h;
-    for (size_t i = 0; i < cw; ++i) {
+    size_t i = 0;
+    for (; i + kBlock <= w / 2; i += kBlock)
+      SplitBlock<Y0, U, Y1, V>(row + 4 * i, luma + 2 * i, u + i, v + i);
+    for (; i < cw; ++i) {
       luma[2 * i] = row[4 * i + Y0];
       u[i] = row[4 * i + U];
       v[i] = row[4 * i + V];
+      if (2 * i + 1 < w) luma[2 * i + 1] = row[4 * i + Y1];
     }
-    for (size_t i = 0; i < w / 2; ++i) luma[2 * i + 1] = row[4 * i + Y1];
   }
 }
 template <int Y0, int U, int Y1, int V>
@@ -77,19 +157,71 @@ void JoinPairs(const uint8_t* planes, size_t w, int32_t h, uint8_t* packed) {
     const uint8_t* u = planes + n + y * cw;
     const uint8_t* v = u + cw * h;
     uint8_t* row = packed + y * 4 * cw;
-    for (size_t i = 0; i < w / 2; ++i) {
+    size_t i = 0;
+    for (; i + kBlock <= w / 2; i += kBlock)
+      JoinBlock<Y0, U, Y1, V>(luma + 2 * i, u + i, v + i, row + 4 * i);
+    for (; i < cw; ++i) {
       row[4 * i + Y0] = luma[2 * i];
       row[4 * i + U] = u[i];
-      row[4 * i + Y1] = luma[2 * i + 1];
-      row[4 * i + V] = v[i];
-    }
-    if (w & 1) {
-      const size_t i = cw - 1;
-      row[4 * i + Y0] = row[4 * i + Y1] = luma[2 * i];
-      row[4 * i + U] = u[i];
+      row[4 * i + Y1] = luma[2 * i + (2 * i + 1 < w ? 1 : 0)];
       row[4 * i + V] = v[i];
     }
   }
+}
+
+// kBlock "VUYA" pixels from planes (alpha 255 where there is no plane), and
+// back.
+void VuyaBlock(const uint8_t* __restrict v, const uint8_t* __restrict u,
+               const uint8_t* __restrict y, const uint8_t* __restrict a, uint8_t* __restrict vuya) {
+  static constexpr uint8_t kOpaque[kBlock] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                              255, 255, 255, 255, 255, 255, 255, 255};
+  uint8_t vu[2 * kBlock], ya[2 * kBlock];
+  Zip<kBlock>(v, u, vu);
+  Zip<kBlock>(y, a ? a : kOpaque, ya);
+  ZipUnits<kBlock>(vu, ya, vuya);
+}
+void PlanesBlock(const uint8_t* __restrict vuya, uint8_t* __restrict v, uint8_t* __restrict u,
+                 uint8_t* __restrict y) {
+  uint8_t vu[2 * kBlock], ya[2 * kBlock], alpha[kBlock];
+  UnzipUnits<kBlock>(vuya, vu, ya);
+  Unzip<kBlock>(vu, v, u);
+  Unzip<kBlock>(ya, y, alpha);
+}
+
+// Three-byte pixels with their first and last bytes swapped, kBlock at a
+// time: each byte kept, taken from two places on or two back, by its place
+// in the pixel. `s` has two readable bytes before and after the block.
+struct SwapMasks {
+  uint8_t keep[3 * kBlock], ahead[3 * kBlock], behind[3 * kBlock];
+};
+constexpr SwapMasks MakeSwapMasks() {
+  SwapMasks m{};
+  for (size_t j = 0; j < 3 * kBlock; ++j) {
+    m.keep[j] = j % 3 == 1 ? 255 : 0;
+    m.ahead[j] = j % 3 == 0 ? 255 : 0;
+    m.behind[j] = j % 3 == 2 ? 255 : 0;
+  }
+  return m;
+}
+constexpr SwapMasks kSwapMasks = MakeSwapMasks();
+void SwapBlock(const uint8_t* __restrict s, uint8_t* __restrict d) {
+  const SwapMasks& m = kSwapMasks;
+  for (size_t j = 0; j < 3 * kBlock; ++j)
+    d[j] = static_cast<uint8_t>((s[j] & m.keep[j]) | (s[j + 2] & m.ahead[j]) |
+                                (s[j - 2] & m.behind[j]));
+}
+
+// n three-byte pixels with their first and last bytes swapped.
+void SwapOuterBytes(const uint8_t* __restrict s, size_t n, uint8_t* __restrict d) {
+  auto one = [s, d](size_t i) {
+    d[3 * i] = s[3 * i + 2];
+    d[3 * i + 1] = s[3 * i + 1];
+    d[3 * i + 2] = s[3 * i];
+  };
+  size_t i = 0;
+  if (n > 0) one(i++);
+  for (; i + kBlock < n; i += kBlock) SwapBlock(s + 3 * i, d + 3 * i);
+  for (; i < n; ++i) one(i);
 }
 
 void SplitPairs(const uint8_t* packed, FourCC order, size_t w, int32_t h, uint8_t* planes) {
@@ -105,6 +237,28 @@ uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>(v << 3 | v >> 2); }
 uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>(v << 2 | v >> 4); }
 
 }  // namespace
+
+void InterleaveVuya(const uint8_t* v, const uint8_t* u, const uint8_t* y, const uint8_t* a,
+                    size_t n, uint8_t* vuya) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) VuyaBlock(v + i, u + i, y + i, a ? a + i : a, vuya + 4 * i);
+  for (; i < n; ++i) {
+    vuya[4 * i] = v[i];
+    vuya[4 * i + 1] = u[i];
+    vuya[4 * i + 2] = y[i];
+    vuya[4 * i + 3] = a ? a[i] : 255;
+  }
+}
+
+void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) PlanesBlock(vuya + 4 * i, v + i, u + i, y + i);
+  for (; i < n; ++i) {
+    v[i] = vuya[4 * i];
+    u[i] = vuya[4 * i + 1];
+    y[i] = vuya[4 * i + 2];
+  }
+}
 
 const uint8_t* FullRangeGreyTable() {
   static const std::array<uint8_t, 256> kTable = [] {
@@ -156,19 +310,9 @@ void Unpack(const Frame& in, FourCC to, Frame* out) {
   } else if (IsPacked422(in.format) && to == kI422) {
     SplitPairs(s, in.format, w, in.height, d);
   } else if (in.format == kI444 || in.format == kYuva444p) {
-    const bool alpha = in.format == kYuva444p;
-    for (size_t i = 0; i < n; ++i) {
-      d[4 * i] = s[2 * n + i];
-      d[4 * i + 1] = s[n + i];
-      d[4 * i + 2] = s[i];
-      d[4 * i + 3] = alpha ? s[3 * n + i] : 255;
-    }
+    InterleaveVuya(s + 2 * n, s + n, s, in.format == kYuva444p ? s + 3 * n : nullptr, n, d);
   } else if (in.format == kRgb24) {
-    for (size_t i = 0; i < n; ++i) {
-      d[3 * i] = s[3 * i + 2];
-      d[3 * i + 1] = s[3 * i + 1];
-      d[3 * i + 2] = s[3 * i];
-    }
+    SwapOuterBytes(s, n, d);
   } else if (in.format == FOURCC_G565 || in.format == FOURCC_G555) {
     const bool six = in.format == FOURCC_G565;
     for (size_t i = 0; i < n; ++i) {
@@ -227,11 +371,7 @@ void Pack(const Frame& in, Frame* out) {
       if (out->format == kYuva444p) d[3 * n + i] = s[4 * i + 3];
     }
   } else if (out->format == kRgb24) {
-    for (size_t i = 0; i < n; ++i) {
-      d[3 * i] = s[3 * i + 2];
-      d[3 * i + 1] = s[3 * i + 1];
-      d[3 * i + 2] = s[3 * i];
-    }
+    SwapOuterBytes(s, n, d);
   } else if (const Order4* o = FindOrder(out->format)) {
     for (size_t i = 0; i < n; ++i) {
       uint8_t* p = d + 4 * i;

@@ -29,6 +29,13 @@ void Unpack(const Frame& in, FourCC to, Frame* out);
 // *out, whose format and size are set and whose bytes are allocated.
 void Pack(const Frame& in, Frame* out);
 
+// n "VUYA" pixels interleaved from planes of V, U, Y and alpha samples (a
+// null `a`: alpha 255), and the V, U and Y planes split out of them.
+// Neither side overlaps the other.
+void InterleaveVuya(const uint8_t* v, const uint8_t* u, const uint8_t* y, const uint8_t* a,
+                    size_t n, uint8_t* vuya);
+void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y);
+
 // The full-range grey level of a studio-range luma sample: 16 is 0 and 235
 // is 255, clamped outside.
 const uint8_t* FullRangeGreyTable();

@@ -304,6 +304,7 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
 // where the level has it, into the output row the average would fill. (The
 // stream rows, which the level may have for the average alone, keep it.)
 void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
+  if (ops.halveBuiltPair == nullptr) return;  // (most kernels: one test)
   const RowSource s = p->source;
   const bool built = s == RowSource::kPlanned || s == RowSource::kShiftRuns ||
                      s == RowSource::kResampled || s == RowSource::kCopiedRun;

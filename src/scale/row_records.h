@@ -65,7 +65,7 @@ struct FilterRows {
   HalvePairRowsFn streamHalvePairRows[kRowLayoutCount];
   // Pairs of a reduction by four across and two rows down: both rows
   // halved twice and averaged in one pass, a shortcut of the levels where
-  // it pays (AVX2 and NEON), empty elsewhere, whose composition through the
+  // it pays (AVX2), empty elsewhere, whose composition through the
   // slots (the first halving, the second in place, the average) is the
   // reference.
   QuarterPairRowsFn quarterPairRows[kRowLayoutCount];

@@ -97,6 +97,77 @@ TEST(ToolPlans, VerboseNamesThePlanAndStreamsKeepTheirContainer) {
   EXPECT_EQ(ReadBytes(dir / "two.rgb"), Bytes(five.begin() + 48, five.begin() + 96));
 }
 
+// The tool's byte moves keep every sample where the layouts put it, at
+// widths on either side of the blocks they move at once and at odd widths,
+// whose last 4:2:2 pair has one pixel (its second luma made as a copy).
+TEST(ToolPlans, ByteMovesKeepEverySampleAtAnyWidth) {
+  TempDir dir;
+  auto bytes = [](size_t n, uint32_t seed) {
+    Bytes b(n);
+    for (uint8_t& v : b) v = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+    return b;
+  };
+  constexpr int kRows = 3;
+  for (int w : {1, 2, 3, 15, 16, 17, 31, 32, 33, 34, 47, 48, 49, 50, 65, 97}) {
+    const size_t n = static_cast<size_t>(w) * kRows, cw = (w + 1) / 2;
+    // Packed 4:2:2 and its planes, each sample named by where it lies.
+    const Bytes planes422 = bytes(n + 2 * cw * kRows, w);
+    Bytes yuyv(4 * cw * kRows), uyvy(yuyv.size());
+    for (size_t y = 0; y < kRows; ++y) {
+      for (size_t i = 0; i < cw; ++i) {
+        const uint8_t* luma = &planes422[y * w];
+        const uint8_t y0 = luma[2 * i], y1 = luma[2 * i + 1 < size_t(w) ? 2 * i + 1 : 2 * i];
+        const uint8_t u = planes422[n + y * cw + i], v = planes422[n + (kRows + y) * cw + i];
+        const size_t at = 4 * (y * cw + i);
+        yuyv[at] = uyvy[at + 1] = y0;
+        yuyv[at + 1] = uyvy[at] = u;
+        yuyv[at + 2] = uyvy[at + 3] = y1;
+        yuyv[at + 3] = uyvy[at + 2] = v;
+      }
+    }
+    // An odd row's last pair read as packed 4:2:2 drops its second luma.
+    Bytes split = planes422;
+    const Bytes rgb = bytes(3 * n, w + 1);
+    Bytes bgr(rgb.size());
+    for (size_t i = 0; i < n; ++i) {
+      bgr[3 * i] = rgb[3 * i + 2];
+      bgr[3 * i + 1] = rgb[3 * i + 1];
+      bgr[3 * i + 2] = rgb[3 * i];
+    }
+    const Bytes planes444 = bytes(4 * n, w + 2);
+    Bytes vuya(4 * n), vuyaOpaque(4 * n);
+    for (size_t i = 0; i < n; ++i) {
+      vuya[4 * i] = vuyaOpaque[4 * i] = planes444[2 * n + i];
+      vuya[4 * i + 1] = vuyaOpaque[4 * i + 1] = planes444[n + i];
+      vuya[4 * i + 2] = vuyaOpaque[4 * i + 2] = planes444[i];
+      vuya[4 * i + 3] = planes444[3 * n + i];
+      vuyaOpaque[4 * i + 3] = 255;
+    }
+    struct Case {
+      std::string from, to;
+      Bytes in, out;
+    };
+    const std::vector<Case> cases = {
+        {"rgb24", "bgr24", rgb, bgr},
+        {"bgr24", "rgb24", bgr, rgb},
+        {"yuyv422", "yuv422p", yuyv, split},
+        {"uyvy422", "yuv422p", uyvy, split},
+        {"yuv422p", "yuyv422", planes422, yuyv},
+        {"yuv422p", "uyvy422", planes422, uyvy},
+        {"yuva444p", "vuya", planes444, vuya},
+        {"yuv444p", "vuya", Bytes(planes444.begin(), planes444.begin() + 3 * n), vuyaOpaque},
+    };
+    for (const Case& c : cases) {
+      const std::string at = c.from + " -> " + c.to + " " + std::to_string(w) + " wide";
+      WriteBytes(dir / "in.raw", c.in);
+      const Ran r = Tool({"convert", dir / "in.raw", dir / "out.raw", "--from", c.from, "--in-size",
+                          std::to_string(w) + "x" + std::to_string(kRows), "--to", c.to});
+      ASSERT_EQ(r.status, 0) << at << ": " << r.err;
+      EXPECT_EQ(ReadBytes(dir / "out.raw"), c.out) << at;
+    }
+  }
+}
+
 // Each case runs in a folder holding "pic.ppm" and "old.png"; it fails
 // with one line and leaves the folder as it was.
 TEST(ToolPlans, NewErrorsAreOneLineAndWriteNothing) {

@@ -45,7 +45,6 @@ namespace travex {
   ROW(HALVE_FROM, HalveRowFrom4Neon)       \
   ROW(HALVE_PAIR, HalvePairRows4Neon)      \
   ROW(PAIR_FRAME, HalvePairFrame4Neon)     \
-  ROW(HALVE_PAIR, QuarterPairRows4Neon)    \
   ROW(HALVE_PAIR, HalvePairBuilt3Neon)     \
   ROW(HALVE_PAIR, HalvePairBuilt3To4Neon)  \
   ROW(HALVE, HalveRowYUYVNeon)             \

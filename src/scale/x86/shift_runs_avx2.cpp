@@ -30,9 +30,12 @@ TRAVEX_TARGET_AVX2 inline __m256i ShiftWords(const uint8_t* a, const int16_t* w)
 
 TRAVEX_TARGET_AVX2 void ResampleShiftRuns3Avx2(const ShiftRuns& runs, const uint8_t* src,
                                                uint8_t* out) {
+  // (Held here, as the stores might otherwise be taken to change them.)
   const int16_t* const w = runs.halfWeights;
-  for (int32_t k = 0; k < runs.count; ++k) {
-    const ShiftRun run = runs.runs[k];
+  const ShiftRun* const list = runs.runs;
+  const int32_t count = runs.count;
+  for (int32_t k = 0; k < count; ++k) {
+    const ShiftRun run = list[k];
     int32_t o = run.first;
     for (; o < run.wide; o += 32) {
       const uint8_t* const a = src + (run.shift + o);
