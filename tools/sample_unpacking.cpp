@@ -40,8 +40,7 @@ void Prepare(const Frame& in, Frame* out) {
 // at the build's optimisation level; a plain loop finishes each row.
 constexpr size_t kBlock = 16;
 
-// n samples of a and n of b interleaved into n pairs, and back; n 2-byte
-// units of a and of b interleaved alike.
+// n samples of a and n of b interleaved into n pairs, and back.
 template <size_t n>
 void Zip(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict pairs) {
   for (size_t i = 0; i < n; ++i) {
@@ -56,29 +55,6 @@ void Unzip(const uint8_t* __restrict pairs, uint8_t* __restrict a, uint8_t* __re
     b[i] = pairs[2 * i + 1];
   }
 }
-template <size_t n>
-void ZipUnits(const uint8_t* __restrict a, const uint8_t* __restrict b, uint8_t* __restrict out) {
-  uint16_t first[n], second[n], both[2 * n];
-  std::memcpy(first, a, sizeof first);
-  std::memcpy(second, b, sizeof second);
-  for (size_t i = 0; i < n; ++i) {
-    both[2 * i] = first[i];
-    both[2 * i + 1] = second[i];
-  }
-  std::memcpy(out, both, sizeof both);
-}
-template <size_t n>
-void UnzipUnits(const uint8_t* __restrict in, uint8_t* __restrict a, uint8_t* __restrict b) {
-  uint16_t both[2 * n], first[n], second[n];
-  std::memcpy(both, in, sizeof both);
-  for (size_t i = 0; i < n; ++i) {
-    first[i] = both[2 * i];
-    second[i] = both[2 * i + 1];
-  }
-  std::memcpy(a, first, sizeof first);
-  std::memcpy(b, second, sizeof second);
-}
-
 // Two planes of n samples from one of interleaved pairs, and back.
 void Deinterleave(const uint8_t* __restrict pairs, size_t n, uint8_t* __restrict first,
                   uint8_t* __restrict second) {
@@ -170,22 +146,22 @@ void JoinPairs(const uint8_t* planes, size_t w, int32_t h, uint8_t* packed) {
 }
 
 // kBlock "VUYA" pixels from planes (alpha 255 where there is no plane), and
-// back.
+// back: V and Y take the even bytes, U and A the odd ones.
 void VuyaBlock(const uint8_t* __restrict v, const uint8_t* __restrict u,
                const uint8_t* __restrict y, const uint8_t* __restrict a, uint8_t* __restrict vuya) {
   static constexpr uint8_t kOpaque[kBlock] = {255, 255, 255, 255, 255, 255, 255, 255,
                                               255, 255, 255, 255, 255, 255, 255, 255};
-  uint8_t vu[2 * kBlock], ya[2 * kBlock];
-  Zip<kBlock>(v, u, vu);
-  Zip<kBlock>(y, a ? a : kOpaque, ya);
-  ZipUnits<kBlock>(vu, ya, vuya);
+  uint8_t even[2 * kBlock], odd[2 * kBlock];
+  Zip<kBlock>(v, y, even);
+  Zip<kBlock>(u, a ? a : kOpaque, odd);
+  Zip<2 * kBlock>(even, odd, vuya);
 }
 void PlanesBlock(const uint8_t* __restrict vuya, uint8_t* __restrict v, uint8_t* __restrict u,
                  uint8_t* __restrict y) {
-  uint8_t vu[2 * kBlock], ya[2 * kBlock], alpha[kBlock];
-  UnzipUnits<kBlock>(vuya, vu, ya);
-  Unzip<kBlock>(vu, v, u);
-  Unzip<kBlock>(ya, y, alpha);
+  uint8_t even[2 * kBlock], odd[2 * kBlock], alpha[kBlock];
+  Unzip<2 * kBlock>(vuya, even, odd);
+  Unzip<kBlock>(even, v, y);
+  Unzip<kBlock>(odd, u, alpha);
 }
 
 // Three-byte pixels with their first and last bytes swapped, kBlock at a

@@ -40,7 +40,7 @@ struct ResampleRows {
   PlannedResampleFn planned[kRowLayoutCount][kRowLayoutCount];
   // Linear resampling of 3-byte rows by shift runs, where a table needs
   // few of them: a shortcut of the levels where loading the samples
-  // straight from the source pays (AVX2), empty elsewhere. Its plain form,
+  // straight from the source pays (AVX2, NEON), empty elsewhere. Its plain form,
   // ResampleShiftRuns, gives the bytes of the linear row.
   ShiftRunsFn shiftRuns[kRowLayoutCount][kRowLayoutCount];
 };

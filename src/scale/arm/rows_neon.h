@@ -30,6 +30,7 @@ namespace travex {
   ROW(RESAMPLE, ResampleLinearPal3Neon)    \
   ROW(RESAMPLE, ResampleNearestPal3Neon)   \
   ROW(PLANNED, ResamplePlannedNeon)        \
+  ROW(SHIFT_RUNS, ResampleShiftRuns3Neon)  \
   ROW(RESAMPLE, ResampleLinearYUYVNeon)    \
   ROW(RESAMPLE, ResampleNearestYUYVNeon)   \
   ROW(RESAMPLE, ResampleLinearUYVYNeon)    \
