@@ -113,7 +113,7 @@ struct KernelOps {
   HalveRowFn halve;                     // null: the working width is never doubled
   HalveFromFn halveFrom;                // null: runs are copied, then halved in place
   HalvePairFromFn halvePairFrom;        // null: the pair is halved and averaged in turn
-  HalvePairFrameFn halvePairFrame;      // null: short pairs go row by row
+  HalvePairFrameFn halvePairFrame;      // null with halvePairFrom
   HalvePairRowsFn halvePairRows;        // null: pairs of more than kHalvePairMaxLength
   HalvePairRowsFn streamHalvePairRows;  // go through the slots
   QuarterPairRowsFn quarterPairRows;    // null: pairs halved twice go through the slots

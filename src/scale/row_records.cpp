@@ -39,6 +39,8 @@ void InitRowsPlain(ScaleRows* rows) {
   f.halve[kRow_BGRA] = HalveRow4;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4;
   f.halvePairFrom[kRow_BGRA] = HalvePairVia<4, HalveRowFrom4, AverageRows<4, 4>>;
+  f.halvePairFrame[kRow_BGRA] =
+      HalvePairFrameVia<HalvePairVia<4, HalveRowFrom4, AverageRows<4, 4>>>;
   f.halve[kRow_YUYV] = HalveRowYUYV;
   f.halve[kRow_UYVY] = HalveRowUYVY;
 

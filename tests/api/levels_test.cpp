@@ -75,6 +75,20 @@ TEST(Levels, EveryChangedSlotMatchesThePlainRows) {
   }
 }
 
+// The plain frame row, the reference the levels' frame rows are held to
+// through the plain pair row: that row once for every pair.
+TEST(Levels, ThePlainFrameRowIsThePlainPairRowOncePerPair) {
+  const travex::FilterRows f = travex::MakeScaleRows(travex::kCpuScalar).filters;
+  travex_test::SlotChecker check(travex::MakeConverterTable(travex::kCpuScalar).fence);
+  for (int l = 0; l < travex::kRowLayoutCount; ++l) {
+    SCOPED_TRACE(travex_test::LayoutName(l));
+    EXPECT_EQ(f.halvePairFrame[l] == nullptr, f.halvePairFrom[l] == nullptr);
+    if (f.halvePairFrame[l] != nullptr) {
+      check.HalvePairFrame(f.halvePairFrom[l], f.halvePairFrame[l], travex::kRowBytes[l]);
+    }
+  }
+}
+
 bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
   return a.srcBytes == b.srcBytes && a.midBytes == b.midBytes && a.outBytes == b.outBytes &&
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&

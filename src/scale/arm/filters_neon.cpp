@@ -25,6 +25,7 @@
 
 #include "scale/filter_frames.h"
 #include "scale/halve_channel.h"
+#include "scale/halve_pair.h"
 #include "scale/row_filters.h"
 
 namespace travex {
@@ -409,6 +410,11 @@ void HalvePairRows4Neon(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
   }
   const uint8_t* const rows[2] = {top, bottom};
   HalveLong4<2>(out, rows, length);
+}
+// The pairs of a frame of short rows, each as the pair row makes it.
+void HalvePairFrame4Neon(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top, ptrdiff_t pitch,
+                         ptrdiff_t step, int32_t length, int32_t rows) {
+  HalvePairFrameVia<HalvePairRows4Neon>(out, outPitch, top, pitch, step, length, rows);
 }
 void HalveRow3Neon(uint8_t* row, int32_t length) {
   // The step loads two samples past the last input of its last output, the

@@ -40,6 +40,7 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.halve[kRow_BGRA] = HalveRow4Neon;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4Neon;
   f.halvePairFrom[kRow_BGRA] = f.halvePairRows[kRow_BGRA] = HalvePairRows4Neon;
+  f.halvePairFrame[kRow_BGRA] = HalvePairFrame4Neon;
   f.halveBuiltPair[kRow_BGR3][3] = HalvePairBuilt3Neon;
   f.halveBuiltPair[kRow_BGR3][4] = HalvePairBuilt3To4Neon;
   f.halve[kRow_YUYV] = HalveRowYUYVNeon;

@@ -45,6 +45,7 @@ namespace travex {
   ROW(HALVE, HalveRow4Neon)                \
   ROW(HALVE_FROM, HalveRowFrom4Neon)       \
   ROW(HALVE_PAIR, HalvePairRows4Neon)      \
+  ROW(PAIR_FRAME, HalvePairFrame4Neon)     \
   ROW(HALVE_PAIR, HalvePairBuilt3Neon)     \
   ROW(HALVE_PAIR, HalvePairBuilt3To4Neon)  \
   ROW(HALVE, HalveRowYUYVNeon)             \

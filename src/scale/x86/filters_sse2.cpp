@@ -24,6 +24,7 @@
 
 #include "scale/filter_frames.h"
 #include "scale/halve_channel.h"
+#include "scale/halve_pair.h"
 #include "scale/row_filters.h"
 #include "scale/x86/rows_x86.h"
 
@@ -333,6 +334,13 @@ TRAVEX_TARGET_SSE2 void HalveRowYUYVSse2(uint8_t* row, int32_t n) {
 }
 TRAVEX_TARGET_SSE2 void HalveRowUYVYSse2(uint8_t* row, int32_t n) {
   HalveRow422With<1, 0, 2, 8, Luma422Step<1>, 4, Chroma422Step<1>>(row, n);
+}
+
+// The pairs of a frame of short rows, each as the level's pair row makes it.
+void HalvePairFrame4Sse2(uint8_t* out, ptrdiff_t outPitch, const uint8_t* top, ptrdiff_t pitch,
+                         ptrdiff_t step, int32_t length, int32_t rows) {
+  HalvePairFrameVia<HalvePairVia<4, HalveRowFrom4Sse2, AverageSameLayoutSse2<4>>>(
+      out, outPitch, top, pitch, step, length, rows);
 }
 
 }  // namespace travex

@@ -39,6 +39,7 @@ void InitRowsSse2(ScaleRows* rows, CpuLevel level) {
   f.halve[kRow_BGRA] = HalveRow4Sse2;
   f.halveFrom[kRow_BGRA] = HalveRowFrom4Sse2;
   f.halvePairFrom[kRow_BGRA] = HalvePairVia<4, HalveRowFrom4Sse2, AverageSameLayoutSse2<4>>;
+  f.halvePairFrame[kRow_BGRA] = HalvePairFrame4Sse2;
   f.halve[kRow_YUYV] = HalveRowYUYVSse2;
   f.halve[kRow_UYVY] = HalveRowUYVYSse2;
 

@@ -115,6 +115,7 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   ROW(HALVE, HalveRow3Sse2)                \
   ROW(HALVE, HalveRow4Sse2)                \
   ROW(HALVE_FROM, HalveRowFrom4Sse2)       \
+  ROW(PAIR_FRAME, HalvePairFrame4Sse2)     \
   ROW(HALVE, HalveRowYUYVSse2)             \
   ROW(HALVE, HalveRowUYVYSse2)             \
   SIZED(BLEND, BlendSameLayoutSse2, 1)     \
