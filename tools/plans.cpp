@@ -450,7 +450,7 @@ bool Plan::RunCore(const Frame& in, Frame* out, PlanScratch* s) const {
       const uint8_t* vuya = s->full.bytes.data();
       uint8_t *u = s->planes[0].bytes.data(), *v = s->planes[1].bytes.data();
       uint8_t* y = atSource_ ? s->planes[2].bytes.data() : PlaneOf(*out, 0);
-      SplitVuya(vuya, pixels, v, u, y);
+      SplitVuya(vuya, pixels, v, u, y, nullptr);
       if (atSource_ && !luma(y, fw, fh, PlaneOf(*out, 0))) return false;
       const int32_t rows = ChromaRows(out->format, dh), cw = Half(dw);
       if (!turns_)

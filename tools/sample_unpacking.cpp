@@ -124,16 +124,18 @@ const Order4* FindOrder(FourCC code) {
 }
 
 // Two planes of n samples from one of interleaved pairs, and back.
-void Deinterleave(const uint8_t* __restrict pairs, size_t n, uint8_t* __restrict first,
-                  uint8_t* __restrict second) {
-  for (size_t i = 0; i < n; ++i) {
+void Deinterleave(const uint8_t* pairs, size_t n, uint8_t* first, uint8_t* second) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) Unzip<kBlock>(pairs + 2 * i, first + i, second + i);
+  for (; i < n; ++i) {
     first[i] = pairs[2 * i];
     second[i] = pairs[2 * i + 1];
   }
 }
-void Interleave(const uint8_t* __restrict first, const uint8_t* __restrict second, size_t n,
-                uint8_t* __restrict pairs) {
-  for (size_t i = 0; i < n; ++i) {
+void Interleave(const uint8_t* first, const uint8_t* second, size_t n, uint8_t* pairs) {
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) Zip<kBlock>(first + i, second + i, pairs + 2 * i);
+  for (; i < n; ++i) {
     pairs[2 * i] = first[i];
     pairs[2 * i + 1] = second[i];
   }
@@ -225,11 +227,11 @@ void VuyaBlock(const uint8_t* __restrict v, const uint8_t* __restrict u,
   Zip<2 * kBlock>(even, odd, vuya);
 }
 void PlanesBlock(const uint8_t* __restrict vuya, uint8_t* __restrict v, uint8_t* __restrict u,
-                 uint8_t* __restrict y) {
-  uint8_t even[2 * kBlock], odd[2 * kBlock], alpha[kBlock];
+                 uint8_t* __restrict y, uint8_t* __restrict a) {
+  uint8_t even[2 * kBlock], odd[2 * kBlock];
   Unzip<2 * kBlock>(vuya, even, odd);
   Unzip<kBlock>(even, v, y);
-  Unzip<kBlock>(odd, u, alpha);
+  Unzip<kBlock>(odd, u, a);
 }
 
 // Three-byte pixels with their first and last bytes swapped, kBlock at a
@@ -294,13 +296,16 @@ void InterleaveVuya(const uint8_t* v, const uint8_t* u, const uint8_t* y, const 
   }
 }
 
-void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y) {
+void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y, uint8_t* a) {
   size_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) PlanesBlock(vuya + 4 * i, v + i, u + i, y + i);
+  uint8_t unused[kBlock];
+  for (; i + kBlock <= n; i += kBlock)
+    PlanesBlock(vuya + 4 * i, v + i, u + i, y + i, a ? a + i : unused);
   for (; i < n; ++i) {
     v[i] = vuya[4 * i];
     u[i] = vuya[4 * i + 1];
     y[i] = vuya[4 * i + 2];
+    if (a) a[i] = vuya[4 * i + 3];
   }
 }
 
@@ -402,12 +407,7 @@ void Pack(const Frame& in, Frame* out) {
   } else if (IsPacked422(out->format) && in.format == kI422) {
     JoinPairs(s, w, out->height, out->format, d);
   } else if (out->format == kI444 || out->format == kYuva444p) {
-    for (size_t i = 0; i < n; ++i) {
-      d[i] = s[4 * i + 2];
-      d[n + i] = s[4 * i + 1];
-      d[2 * n + i] = s[4 * i];
-      if (out->format == kYuva444p) d[3 * n + i] = s[4 * i + 3];
-    }
+    SplitVuya(s, n, d + 2 * n, d + n, d, out->format == kYuva444p ? d + 3 * n : nullptr);
   } else if (out->format == kRgb24) {
     SwapOuterBytes(s, n, d);
   } else if (const Order4* o = FindOrder(out->format)) {

@@ -30,11 +30,11 @@ void Unpack(const Frame& in, FourCC to, Frame* out);
 void Pack(const Frame& in, Frame* out);
 
 // n "VUYA" pixels interleaved from planes of V, U, Y and alpha samples (a
-// null `a`: alpha 255), and the V, U and Y planes split out of them.
-// Neither side overlaps the other.
+// null `a`: alpha 255), and the planes split out of them (a null `a`: alpha
+// dropped). Neither side overlaps the other.
 void InterleaveVuya(const uint8_t* v, const uint8_t* u, const uint8_t* y, const uint8_t* a,
                     size_t n, uint8_t* vuya);
-void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y);
+void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y, uint8_t* a);
 
 // The full-range grey level of a studio-range luma sample: 16 is 0 and 235
 // is 255, clamped outside.

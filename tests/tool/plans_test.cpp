@@ -143,6 +143,15 @@ TEST(ToolPlans, ByteMovesKeepEverySampleAtAnyWidth) {
       vuya[4 * i + 3] = planes444[3 * n + i];
       vuyaOpaque[4 * i + 3] = 255;
     }
+    // 4:2:0 planes and their chroma interleaved as U, V or V, U pairs.
+    const size_t chroma420 = cw * ((kRows + 1) / 2);
+    const Bytes i420 = bytes(n + 2 * chroma420, w + 4);
+    Bytes nv12(i420.begin(), i420.begin() + n), nv21 = nv12;
+    for (size_t i = 0; i < chroma420; ++i) {
+      const uint8_t u = i420[n + i], v = i420[n + chroma420 + i];
+      nv12.insert(nv12.end(), {u, v});
+      nv21.insert(nv21.end(), {v, u});
+    }
     struct Case {
       std::string from, to;
       Bytes in, out;
@@ -156,6 +165,12 @@ TEST(ToolPlans, ByteMovesKeepEverySampleAtAnyWidth) {
         {"yuv422p", "uyvy422", planes422, uyvy},
         {"yuva444p", "vuya", planes444, vuya},
         {"yuv444p", "vuya", Bytes(planes444.begin(), planes444.begin() + 3 * n), vuyaOpaque},
+        {"vuya", "yuva444p", vuya, planes444},
+        {"vuya", "yuv444p", vuya, Bytes(planes444.begin(), planes444.begin() + 3 * n)},
+        {"nv12", "yuv420p", nv12, i420},
+        {"nv21", "yuv420p", nv21, i420},
+        {"yuv420p", "nv12", i420, nv12},
+        {"yuv420p", "nv21", i420, nv21},
     };
     // 4-byte layouts from and to "BGRA": the places of B, G, R and A (-1:
     // an unused byte, read as opaque alpha and written as 255).
