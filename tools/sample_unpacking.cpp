@@ -233,6 +233,11 @@ void PlanesBlock(const uint8_t* __restrict vuya, uint8_t* __restrict v, uint8_t*
   Unzip<kBlock>(even, v, y);
   Unzip<kBlock>(odd, u, a);
 }
+void PlanesBlock(const uint8_t* __restrict vuya, uint8_t* __restrict v, uint8_t* __restrict u,
+                 uint8_t* __restrict y) {
+  uint8_t alpha[kBlock];  // dropped
+  PlanesBlock(vuya, v, u, y, alpha);
+}
 
 // Three-byte pixels with their first and last bytes swapped, kBlock at a
 // time: each byte kept, taken from two places on or two back, by its place
@@ -298,9 +303,13 @@ void InterleaveVuya(const uint8_t* v, const uint8_t* u, const uint8_t* y, const 
 
 void SplitVuya(const uint8_t* vuya, size_t n, uint8_t* v, uint8_t* u, uint8_t* y, uint8_t* a) {
   size_t i = 0;
-  uint8_t unused[kBlock];
-  for (; i + kBlock <= n; i += kBlock)
-    PlanesBlock(vuya + 4 * i, v + i, u + i, y + i, a ? a + i : unused);
+  for (; i + kBlock <= n; i += kBlock) {
+    if (a) {
+      PlanesBlock(vuya + 4 * i, v + i, u + i, y + i, a + i);
+    } else {
+      PlanesBlock(vuya + 4 * i, v + i, u + i, y + i);
+    }
+  }
   for (; i < n; ++i) {
     v[i] = vuya[4 * i];
     u[i] = vuya[4 * i + 1];
