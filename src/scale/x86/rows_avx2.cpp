@@ -416,23 +416,29 @@ TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const ResamplePlan& plan, int32
 // by a multiply-add of bytes, and blended with a weight per lane by
 // ScaleByWeight (the plan's weights are all below 32768). Odd weights take
 // the doubled difference: from the unit factors doubled, or the plan's
-// factors' differences added to themselves.
+// factors' differences added to themselves (kDoubles). The helpers that
+// take a chunk's vectors are made for what they do, not for where the
+// factors came from, so that no two of them compile to the same code (the
+// MinGW compiler merges such twins into a wrapper it builds without AVX).
 template <bool kUnitFactors, bool kEvenWeights>
+constexpr bool kDoubles = !kUnitFactors && !kEvenWeights;
+
+template <bool kDouble, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ChunkVectors& v, int half, const uint8_t* low,
                                               const uint8_t* high) {
   const __m256i x = _mm256_shuffle_epi8(LoadLanes(low, high), v.take[half]);
   __m256i d = _mm256_maddubs_epi16(x, v.factor[half]);
-  if (!kUnitFactors && !kEvenWeights) d = _mm256_add_epi16(d, d);
+  if (kDouble) d = _mm256_add_epi16(d, d);
   const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
   return _mm256_add_epi16(l, ScaleByWeight<kEvenWeights>(d, v.weight[half]));
 }
 
 // The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3]
 // (the pack puts runs 0, 2 | 1, 3 in order).
-template <bool kUnitFactors, bool kEvenWeights>
+template <bool kDouble, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ChunkVectors& v, const uint8_t* const* w) {
-  return _mm256_packus_epi16(PlannedHalf<kUnitFactors, kEvenWeights>(v, 0, w[0], w[2]),
-                             PlannedHalf<kUnitFactors, kEvenWeights>(v, 1, w[1], w[3]));
+  return _mm256_packus_epi16(PlannedHalf<kDouble, kEvenWeights>(v, 0, w[0], w[2]),
+                             PlannedHalf<kDouble, kEvenWeights>(v, 1, w[1], w[3]));
 }
 
 template <bool kUnitFactors, bool kEvenWeights>
@@ -440,8 +446,8 @@ TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t
                                                const uint8_t* src) {
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
   const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
-  return PlannedChunk<kUnitFactors, kEvenWeights>(LoadChunk<kUnitFactors, kEvenWeights>(plan, k),
-                                                  w);
+  return PlannedChunk<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights>(
+      LoadChunk<kUnitFactors, kEvenWeights>(plan, k), w);
 }
 
 // How far ahead of its window each chunk asks for source bytes. A frame's
@@ -476,15 +482,14 @@ TRAVEX_TARGET_AVX2 void PlannedRange(const ResamplePlan& plan, const uint8_t* sr
 // The steady run's chunks, count of them from out on: one chunk's vectors
 // throughout, its first window at w0 moving on by the stride and the other
 // three at the same distances from it.
-template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
+template <bool kDouble, bool kEvenWeights, bool kPrefetch>
 TRAVEX_TARGET_AVX2 void SteadyChunks(const ChunkVectors& v, const uint8_t* w0, ptrdiff_t apart1,
                                      ptrdiff_t apart2, ptrdiff_t apart3, ptrdiff_t stride,
                                      uint8_t* out, int32_t count) {
   for (int32_t k = 0; k < count; ++k, w0 += stride, out += kChunkBytes) {
     const uint8_t* const w[4] = {w0, w0 + apart1, w0 + apart2, w0 + apart3};
     if (kPrefetch) PrefetchAhead(w0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        PlannedChunk<kUnitFactors, kEvenWeights>(v, w));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), PlannedChunk<kDouble, kEvenWeights>(v, w));
   }
 }
 
@@ -492,7 +497,7 @@ template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
 TRAVEX_TARGET_AVX2 void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
                                     int32_t from, int32_t to) {
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
-  SteadyChunks<kUnitFactors, kEvenWeights, kPrefetch>(
+  SteadyChunks<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights, kPrefetch>(
       LoadChunk<kUnitFactors, kEvenWeights>(plan, from), src + base[0], base[1] - base[0],
       base[2] - base[0], base[3] - base[0], plan.steadyStride,
       out + kChunkBytes * static_cast<size_t>(from), to - from);
