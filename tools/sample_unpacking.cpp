@@ -82,8 +82,8 @@ struct Reordering {
 // Sk, or 255 for a negative Sk.
 template <int S0, int S1, int S2, int S3>
 void Reorder4(const uint8_t* __restrict s, size_t n, uint8_t* __restrict d) {
-  constexpr int from[4] = {S0, S1, S2, S3};
-  auto one = [s, d, &from](size_t i) {
+  static constexpr int from[4] = {S0, S1, S2, S3};
+  auto one = [s, d](size_t i) {
     for (int k = 0; k < 4; ++k) d[4 * i + k] = from[k] < 0 ? 255 : s[4 * i + from[k]];
   };
   size_t i = 0;
