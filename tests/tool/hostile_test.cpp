@@ -452,10 +452,14 @@ TEST(ToolHostileSignals, ASignalMidStreamLeavesNothing) {
       ended = !pending && waitpid(pid, &status, WNOHANG) == pid;
       if (!pending && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    close(feed[1]);
+    // The pipe stays open until the tool is gone: at its end the tool would
+    // read a stream cut inside a frame, and could end with that error
+    // before the signal came.
+    if (!pending) close(feed[1]);
     ASSERT_TRUE(pending) << "the tool ended before its output began: " << status;
     kill(pid, sig);
     waitpid(pid, &status, 0);
+    close(feed[1]);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{}) << sig;
   }
