@@ -215,6 +215,58 @@ inline void HalvedEdges3(const uint8_t* row, int32_t last, uint8_t* edges) {
   }
 }
 
+// The taps of the edge outputs of HalvedEdges3 as words, (a + 2b + c + 2)
+// >> 2 (output 0 with a = b = sample 0), in the order of K-byte pixels
+// (each fourth word 0 where K is 4): outputs 0 and 1 in the low lane, from
+// bytes 0-15 of the row, the last in the high lane, from the 16 bytes
+// ending with its right neighbour (byte 6 * last + 5).
+struct EdgeTaps3 {
+  alignas(32) int8_t shuffle[3][32];  // [a, b, c][byte]
+};
+
+constexpr EdgeTaps3 MakeEdgeTaps3(int k) {
+  EdgeTaps3 t{};
+  for (int tap = 0; tap < 3; ++tap) {
+    for (int i = 0; i < 32; ++i) t.shuffle[tap][i] = -1;
+    for (int out = 0; out < 3; ++out) {
+      for (int c = 0; c < 3; ++c) {
+        // Bytes of a, b and c: output 0 at 0, 0, 3; output 1 at 3, 6, 9;
+        // the last at 7, 10, 13 of its window.
+        const int from[3][3] = {{0, 0, 3}, {3, 6, 9}, {7, 10, 13}};
+        const int word = out == 2 ? 8 + c : k * out + c;
+        t.shuffle[tap][2 * word] = static_cast<int8_t>(from[out][tap] + c);
+      }
+    }
+  }
+  return t;
+}
+
+template <int K>
+constexpr EdgeTaps3 kEdgeTaps3 = MakeEdgeTaps3(K);
+
+template <int K>
+TRAVEX_TARGET_AVX2 inline __m256i EdgeWords3(const uint8_t* row, int32_t last) {
+  const __m256i x = LoadLanes(row, row + (6 * static_cast<size_t>(last) - 10));
+  const __m256i* s = reinterpret_cast<const __m256i*>(kEdgeTaps3<K>.shuffle);
+  const __m256i a = _mm256_shuffle_epi8(x, _mm256_load_si256(s));
+  const __m256i b = _mm256_shuffle_epi8(x, _mm256_load_si256(s + 1));
+  const __m256i c = _mm256_shuffle_epi8(x, _mm256_load_si256(s + 2));
+  const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(a, c), _mm256_add_epi16(b, b));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(2)), 2);
+}
+
+// The edge outputs of EdgeWords3 stored as K-byte pixels (the fourth byte
+// 255).
+template <int K>
+TRAVEX_TARGET_AVX2 inline void StoreEdgePair3(uint8_t* out, int32_t last, __m256i words) {
+  __m256i bytes = _mm256_packus_epi16(words, words);
+  if (K == 4) bytes = _mm256_or_si256(bytes, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000)));
+  alignas(32) uint8_t e[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(e), bytes);
+  std::memcpy(out, e, 2 * K);
+  std::memcpy(out + K * static_cast<size_t>(last), e + 16, K);
+}
+
 // The outputs of a block of a pair of built rows, each row's from its odd
 // stream and its even samples from the block's first centre on, averaged.
 struct PairBlock3 {
@@ -230,16 +282,25 @@ struct PairBlock3 {
   }
 };
 
+// Eight 3-byte pixels of block from pixel i widened into out.
+TRAVEX_TARGET_AVX2 inline void Widen8Pixels3(uint8_t* out, const uint8_t* block, size_t i) {
+  StoreU256(out + 4 * i, Expand8Pixels3(LoadU256(block + 3 * i)));
+}
+
 // Pixels 0 .. count - 1 (8 or more) of a block of 3-byte pixels, with
-// 8 bytes of room past them, widened into out, 8 a step, the last step
-// moved back to end with them.
+// 8 bytes of room past them, widened into out: 32 a step, then 8 a step,
+// the last step moved back to end with them.
 TRAVEX_TARGET_AVX2 inline void WidenBlock3(uint8_t* out, const uint8_t* block, int32_t count) {
-  for (int32_t i = 0;; i += 8) {
-    if (i + 8 > count) i = count - 8;
-    StoreU256(out + 4 * static_cast<size_t>(i),
-              Expand8Pixels3(LoadU256(block + 3 * static_cast<size_t>(i))));
-    if (i + 8 == count) return;
+  const auto n = static_cast<size_t>(count);
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    Widen8Pixels3(out, block, i);
+    Widen8Pixels3(out, block, i + 8);
+    Widen8Pixels3(out, block, i + 16);
+    Widen8Pixels3(out, block, i + 24);
   }
+  for (; i + 8 < n; i += 8) Widen8Pixels3(out, block, i);
+  if (i < n) Widen8Pixels3(out, block, n - 8);
 }
 
 // Pairs too short for the blocks: both rows copied, halved by the SSE2 row
@@ -272,7 +333,7 @@ TRAVEX_TARGET_AVX2 void HalvePairBuilt3(uint8_t* out, const uint8_t* top, const 
     return;
   }
   const int32_t last = (length >> 1) - 1;
-  alignas(32) uint8_t block[3 * kHalve3Block + 8] = {};
+  alignas(32) uint8_t block[3 * kHalve3Block + 8];
   Halve3Streams topStreams, bottomStreams;
   for (int32_t a = 2; a < last;) {
     const int32_t count = Halve3Count(a, last);
@@ -282,17 +343,15 @@ TRAVEX_TARGET_AVX2 void HalvePairBuilt3(uint8_t* out, const uint8_t* top, const 
     const PairBlock3 put{K == 3 ? out + 3 * static_cast<size_t>(a) : block, top + e, bottom + e,
                          topStreams, bottomStreams};
     ForBlockVectors3(3 * static_cast<size_t>(count), put);
-    if (K == 4) WidenBlock3(out + 4 * static_cast<size_t>(a), block, count);
+    if (K == 4) {
+      // (The room past the pixels, read and dropped by the last step, is
+      // cleared so that no byte of it is left undefined.)
+      std::memset(block + 3 * static_cast<size_t>(count), 0, 8);
+      WidenBlock3(out + 4 * static_cast<size_t>(a), block, count);
+    }
     a += count;
   }
-  uint8_t t[9], b[9];
-  HalvedEdges3(top, last, t);
-  HalvedEdges3(bottom, last, b);
-  for (int i = 0; i < 3; ++i) {
-    uint8_t* o = out + K * static_cast<size_t>(i == 2 ? last : i);
-    for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((t[3 * i + c] + b[3 * i + c] + 1) >> 1);
-    if (K == 4) o[3] = 255;
-  }
+  StoreEdgePair3<K>(out, last, _mm256_avg_epu16(EdgeWords3<K>(top, last), EdgeWords3<K>(bottom, last)));
 }
 
 }  // namespace
