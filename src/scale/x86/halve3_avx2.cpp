@@ -50,13 +50,20 @@ TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m2
 // from the row as the outputs are made. Output j overwrites sample j, so a
 // block reads no sample an earlier output has overwritten once a is 3 or
 // more.
-constexpr int32_t kHalve3Block = 125;               // outputs a block at most
-constexpr int32_t kHalve3Pairs = kHalve3Block + 3;  // stream samples a block (4 groups)
-constexpr int32_t kHalve3Group = 32;                // samples a split step
+constexpr int32_t kHalve3Group = 32;  // samples a split step
 
+// The odd stream of blocks of at most Block outputs (Block + 3 samples, a
+// whole number of groups). A row halved in place takes blocks of 125
+// outputs, a block ahead of its taps; a pair of built rows, which no output
+// overwrites, blocks of 509, so that most rows are one block.
+template <int32_t Block>
 struct Halve3Streams {
-  alignas(32) uint8_t odd[3 * kHalve3Pairs];
+  static constexpr int32_t kBlock = Block;
+  static_assert((Block + 3) % kHalve3Group == 0, "a block's samples are whole groups");
+  alignas(32) uint8_t odd[3 * (Block + 3)];
 };
+using InPlaceStreams3 = Halve3Streams<125>;
+using PairStreams3 = Halve3Streams<509>;
 
 // A split step gathers 96 bytes of a stream, from the 32 pairs of samples
 // at the group's 192 bytes (the E stream from byte 0 on, the O stream from
@@ -114,7 +121,8 @@ TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* base, ptrdiff_t a
 
 // Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the odd
 // stream.
-TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3Streams& s) {
+template <class Streams>
+TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Streams& s) {
   const ptrdiff_t g = 6 * static_cast<ptrdiff_t>(p) + 3;
   uint8_t* o = s.odd + 3 * static_cast<size_t>(p);
   StoreU256(o, GatherStream3<0>(src, g));
@@ -126,8 +134,8 @@ TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3
 // samples gathered from the row at e, the block's first centre: the even
 // stream bytes from q on are vector V of the group 32V bytes before them,
 // for the V whose 32V agrees with q modulo 3.
-template <int V>
-TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Halve3Streams& s, const uint8_t* e, size_t q) {
+template <int V, class Streams>
+TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Streams& s, const uint8_t* e, size_t q) {
   const __m256i c = GatherStream3<V>(e, 2 * (static_cast<ptrdiff_t>(q) - 32 * V));
   return Tap7PairsBytes256(LoadU256(s.odd + q), LoadU256(s.odd + q + 3), c, LoadU256(s.odd + q + 6),
                            LoadU256(s.odd + q + 9));
@@ -137,8 +145,9 @@ TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Halve3Streams& s, const uint
 // count at least kHalve3Group - 3, so that the block's samples fill a split
 // step): samples 2a - 4 .. 2(a + count) + 1, the last step moved back to
 // end there.
+template <class Streams>
 TRAVEX_TARGET_AVX2 inline void SplitBlock3(const uint8_t* row, int32_t a, int32_t count,
-                                           Halve3Streams& s) {
+                                           Streams& s) {
   const uint8_t* src = row + 6 * static_cast<size_t>(a - 2);
   const int32_t pairs = count + 3;
   int32_t p = 0;
@@ -178,7 +187,7 @@ TRAVEX_TARGET_AVX2 inline void ForBlockVectors3(size_t bytes, const Put put) {
 struct InPlaceBlock3 {
   uint8_t* out;
   const uint8_t* e;
-  const Halve3Streams& s;
+  const InPlaceStreams3& s;
   template <int V>
   TRAVEX_TARGET_AVX2 void operator()(size_t q, Vector3<V>) const {
     StoreU256(out + q, Halve3Bytes<V>(s, e, q));
@@ -186,18 +195,19 @@ struct InPlaceBlock3 {
 };
 
 TRAVEX_TARGET_AVX2 inline void HalveBlock3(uint8_t* row, int32_t a, int32_t count,
-                                           const Halve3Streams& s) {
+                                           const InPlaceStreams3& s) {
   const InPlaceBlock3 put{row + 3 * static_cast<size_t>(a), row + 6 * static_cast<size_t>(a), s};
   ForBlockVectors3(3 * static_cast<size_t>(count), put);
 }
 
 // How many outputs the block from output a takes, of those before last:
-// kHalve3Block, or the rest in one block, or past one block's room in two
-// halves, so that every block's samples fill a split step.
+// Block, or the rest in one block, or past one block's room in two halves,
+// so that every block's samples fill a split step.
+template <int32_t Block>
 inline int32_t Halve3Count(int32_t a, int32_t last) {
   const int32_t rest = last - a;
-  if (rest > kHalve3Block + kHalve3Group) return kHalve3Block;
-  return rest > kHalve3Block ? rest / 2 : rest;
+  if (rest > Block + kHalve3Group) return Block;
+  return rest > Block ? rest / 2 : rest;
 }
 
 // Rows of fewer samples than this go to the SSE2 rows whole.
@@ -273,8 +283,8 @@ struct PairBlock3 {
   uint8_t* out;
   const uint8_t* top;
   const uint8_t* bottom;
-  const Halve3Streams& topStreams;
-  const Halve3Streams& bottomStreams;
+  const PairStreams3& topStreams;
+  const PairStreams3& bottomStreams;
   template <int V>
   TRAVEX_TARGET_AVX2 void operator()(size_t q, Vector3<V>) const {
     StoreU256(out + q, _mm256_avg_epu8(Halve3Bytes<V>(topStreams, top, q),
@@ -333,10 +343,11 @@ TRAVEX_TARGET_AVX2 void HalvePairBuilt3(uint8_t* out, const uint8_t* top, const 
     return;
   }
   const int32_t last = (length >> 1) - 1;
-  alignas(32) uint8_t block[3 * kHalve3Block + 8];
-  Halve3Streams topStreams, bottomStreams;
+  constexpr int32_t kBlock = PairStreams3::kBlock;
+  alignas(32) uint8_t block[K == 4 ? 3 * kBlock + 8 : 1];
+  PairStreams3 topStreams, bottomStreams;
   for (int32_t a = 2; a < last;) {
-    const int32_t count = Halve3Count(a, last);
+    const int32_t count = Halve3Count<kBlock>(a, last);
     SplitBlock3(top, a, count, topStreams);
     SplitBlock3(bottom, a, count, bottomStreams);
     const size_t e = 6 * static_cast<size_t>(a);
@@ -370,12 +381,13 @@ TRAVEX_TARGET_AVX2 void HalveRow3Avx2(uint8_t* row, int32_t length) {
   // Each block's streams are split out a block ahead of its taps, into the
   // other pair of streams: the taps' loads then read stores long since
   // done, where loads just behind the stores they span would wait for them.
-  Halve3Streams s[2];
-  int32_t a = 2, count = Halve3Count(a, last);
+  InPlaceStreams3 s[2];
+  constexpr int32_t kBlock = InPlaceStreams3::kBlock;
+  int32_t a = 2, count = Halve3Count<kBlock>(a, last);
   SplitBlock3(row, a, count, s[0]);
   for (int k = 0;; k ^= 1) {
     const int32_t next = a + count;
-    const int32_t nextCount = next < last ? Halve3Count(next, last) : 0;
+    const int32_t nextCount = next < last ? Halve3Count<kBlock>(next, last) : 0;
     if (nextCount > 0) SplitBlock3(row, next, nextCount, s[k ^ 1]);
     HalveBlock3(row, a, count, s[k]);
     if (nextCount == 0) break;
