@@ -310,6 +310,7 @@ void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
                      s == RowSource::kResampled || s == RowSource::kCopiedRun;
   if (p->pairLoop && built && p->passes == 1 && p->streamAverage == nullptr) {
     p->builtPair = ops.halveBuiltPair;
+    if (s == RowSource::kShiftRuns && !p->smooth) p->shiftRunsPair = ops.shiftRunsPair;
   }
 }
 

@@ -362,7 +362,8 @@ TRAVEX_TARGET_AVX2 void HalvePairBuilt3(uint8_t* out, const uint8_t* top, const 
     }
     a += count;
   }
-  StoreEdgePair3<K>(out, last, _mm256_avg_epu16(EdgeWords3<K>(top, last), EdgeWords3<K>(bottom, last)));
+  StoreEdgePair3<K>(out, last,
+                    _mm256_avg_epu16(EdgeWords3<K>(top, last), EdgeWords3<K>(bottom, last)));
 }
 
 }  // namespace
