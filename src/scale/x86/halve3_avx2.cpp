@@ -121,10 +121,9 @@ TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* base, ptrdiff_t a
 
 // Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the odd
 // stream.
-template <class Streams>
-TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Streams& s) {
+TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, uint8_t* odd) {
   const ptrdiff_t g = 6 * static_cast<ptrdiff_t>(p) + 3;
-  uint8_t* o = s.odd + 3 * static_cast<size_t>(p);
+  uint8_t* o = odd + 3 * static_cast<size_t>(p);
   StoreU256(o, GatherStream3<0>(src, g));
   StoreU256(o + 32, GatherStream3<1>(src, g));
   StoreU256(o + 64, GatherStream3<2>(src, g));
@@ -134,25 +133,24 @@ TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Stream
 // samples gathered from the row at e, the block's first centre: the even
 // stream bytes from q on are vector V of the group 32V bytes before them,
 // for the V whose 32V agrees with q modulo 3.
-template <int V, class Streams>
-TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Streams& s, const uint8_t* e, size_t q) {
+template <int V>
+TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const uint8_t* odd, const uint8_t* e, size_t q) {
   const __m256i c = GatherStream3<V>(e, 2 * (static_cast<ptrdiff_t>(q) - 32 * V));
-  return Tap7PairsBytes256(LoadU256(s.odd + q), LoadU256(s.odd + q + 3), c, LoadU256(s.odd + q + 6),
-                           LoadU256(s.odd + q + 9));
+  return Tap7PairsBytes256(LoadU256(odd + q), LoadU256(odd + q + 3), c, LoadU256(odd + q + 6),
+                           LoadU256(odd + q + 9));
 }
 
 // The streams of outputs a .. a + count - 1 of a 3-byte row (a at least 2,
 // count at least kHalve3Group - 3, so that the block's samples fill a split
 // step): samples 2a - 4 .. 2(a + count) + 1, the last step moved back to
-// end there.
-template <class Streams>
+// end there, into odd.
 TRAVEX_TARGET_AVX2 inline void SplitBlock3(const uint8_t* row, int32_t a, int32_t count,
-                                           Streams& s) {
+                                           uint8_t* odd) {
   const uint8_t* src = row + 6 * static_cast<size_t>(a - 2);
   const int32_t pairs = count + 3;
   int32_t p = 0;
-  for (; p + kHalve3Group <= pairs; p += kHalve3Group) SplitGroup3(src, p, s);
-  if (p < pairs) SplitGroup3(src, pairs - kHalve3Group, s);
+  for (; p + kHalve3Group <= pairs; p += kHalve3Group) SplitGroup3(src, p, odd);
+  if (p < pairs) SplitGroup3(src, pairs - kHalve3Group, odd);
 }
 
 // Vector V of a group: a tag for the puts of ForBlockVectors3.
@@ -190,7 +188,7 @@ struct InPlaceBlock3 {
   const InPlaceStreams3& s;
   template <int V>
   TRAVEX_TARGET_AVX2 void operator()(size_t q, Vector3<V>) const {
-    StoreU256(out + q, Halve3Bytes<V>(s, e, q));
+    StoreU256(out + q, Halve3Bytes<V>(s.odd, e, q));
   }
 };
 
@@ -287,8 +285,8 @@ struct PairBlock3 {
   const PairStreams3& bottomStreams;
   template <int V>
   TRAVEX_TARGET_AVX2 void operator()(size_t q, Vector3<V>) const {
-    StoreU256(out + q, _mm256_avg_epu8(Halve3Bytes<V>(topStreams, top, q),
-                                       Halve3Bytes<V>(bottomStreams, bottom, q)));
+    StoreU256(out + q, _mm256_avg_epu8(Halve3Bytes<V>(topStreams.odd, top, q),
+                                       Halve3Bytes<V>(bottomStreams.odd, bottom, q)));
   }
 };
 
@@ -348,8 +346,8 @@ TRAVEX_TARGET_AVX2 void HalvePairBuilt3(uint8_t* out, const uint8_t* top, const 
   PairStreams3 topStreams, bottomStreams;
   for (int32_t a = 2; a < last;) {
     const int32_t count = Halve3Count<kBlock>(a, last);
-    SplitBlock3(top, a, count, topStreams);
-    SplitBlock3(bottom, a, count, bottomStreams);
+    SplitBlock3(top, a, count, topStreams.odd);
+    SplitBlock3(bottom, a, count, bottomStreams.odd);
     const size_t e = 6 * static_cast<size_t>(a);
     const PairBlock3 put{K == 3 ? out + 3 * static_cast<size_t>(a) : block, top + e, bottom + e,
                          topStreams, bottomStreams};
@@ -385,11 +383,11 @@ TRAVEX_TARGET_AVX2 void HalveRow3Avx2(uint8_t* row, int32_t length) {
   InPlaceStreams3 s[2];
   constexpr int32_t kBlock = InPlaceStreams3::kBlock;
   int32_t a = 2, count = Halve3Count<kBlock>(a, last);
-  SplitBlock3(row, a, count, s[0]);
+  SplitBlock3(row, a, count, s[0].odd);
   for (int k = 0;; k ^= 1) {
     const int32_t next = a + count;
     const int32_t nextCount = next < last ? Halve3Count<kBlock>(next, last) : 0;
-    if (nextCount > 0) SplitBlock3(row, next, nextCount, s[k ^ 1]);
+    if (nextCount > 0) SplitBlock3(row, next, nextCount, s[k ^ 1].odd);
     HalveBlock3(row, a, count, s[k]);
     if (nextCount == 0) break;
     a = next;
