@@ -20,25 +20,14 @@
 namespace travex {
 namespace {
 
-// The weights of the three byte pairs of each 16-bit lane of a halving
-// step's sums (see Halve4FromPairs): the pairs Q[k], Q[k-2] and the centre
-// with the byte 1.
-struct LaneWeights {
-  __m256i next, before, centre;
-};
+using LaneWeights = Halve4LaneWeights;
 
 // The weights of a step's six sums: the first halving's two vectors (each
 // its lo and hi sums) and the second halving's.
 struct QuarterWeights {
   LaneWeights first0Lo, first0Hi, first1Lo, first1Hi, secondLo, secondHi;
-  __m256i one, scale;
+  Halve4Weights all;  // the half-band weights, the byte 1 and the scale
 };
-
-TRAVEX_TARGET_AVX2 inline LaneWeights HalfBand() {
-  return {_mm256_set1_epi16(static_cast<int16_t>(0xFF09)),
-          _mm256_set1_epi16(static_cast<int16_t>(0x09FF)),
-          _mm256_set1_epi16(static_cast<int16_t>(0xFF10))};
-}
 
 // The given 32-bit lanes (kLanes, one bit each) of w replaced by the
 // weights next, before and centre (byte 0 weighs the first of a pair).
@@ -58,14 +47,15 @@ TRAVEX_TARGET_AVX2 inline LaneWeights Tap3Lanes(const LaneWeights& w) {
 }
 
 TRAVEX_TARGET_AVX2 inline QuarterWeights MiddleWeights() {
-  const LaneWeights h = HalfBand();
-  return {h, h, h, h, h, h, _mm256_set1_epi8(1), _mm256_set1_epi16(1024)};
+  const Halve4Weights w = MakeHalve4Weights();
+  const LaneWeights h{w.next, w.before, w.centre};
+  return {h, h, h, h, h, h, w};
 }
 
 // The step of outputs 0 .. 7: output 0 is (3 H[0] + H[1] + 2) >> 2 of the
-// halved row H, (24 H[0] + 8 H[1] + 16) >> 5, and output 1 its [1 2 1]/4,
-// both in the second halving's lo sums (outputs 0 and 1 in lanes 0-3 and
-// 4-7).
+// halved row H, (24 H[0] + 8 H[1] + 16) >> 5, and output 1 the [1 2 1]/4
+// around H[2], both in the second halving's lo sums (outputs 0 and 1 in
+// lanes 0-3 and 4-7).
 TRAVEX_TARGET_AVX2 inline QuarterWeights HeadWeights() {
   QuarterWeights w = MiddleWeights();
   w.secondLo = WithLanes<0x03>(Tap3Lanes<0x0C>(w.secondLo), 0x0008, 0, 0x0018);
@@ -99,24 +89,16 @@ TRAVEX_TARGET_AVX2 inline QuarterWeights EndWeights(int32_t length, int32_t j) {
   return w;
 }
 
-// Halve4FromPairs with the weights of each sum given apart.
-TRAVEX_TARGET_AVX2 inline __m256i HalveFromPairs(__m256i pairsLo, __m256i pairsHi, __m256i before,
-                                                 __m256i even, const LaneWeights& wLo,
-                                                 const LaneWeights& wHi, const QuarterWeights& w) {
-  const __m256i lo =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsLo, wLo.next),
-                                        _mm256_maddubs_epi16(before, wLo.before)),
-                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(even, w.one), wLo.centre));
-  const __m256i hi =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, wHi.next),
-                                        _mm256_maddubs_epi16(pairsLo, wHi.before)),
-                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), wHi.centre));
-  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale));
+// Lane 1 of before, then lane 0 of v. (The carried vector is the
+// permute's second operand, which it can read from memory: a row's carries
+// do not all stay in registers.)
+TRAVEX_TARGET_AVX2 inline __m256i LaneAfter(__m256i before, __m256i v) {
+  return _mm256_permute2x128_si256(v, before, 0x03);
 }
 
 // Element 7 of before, then elements 0 .. 6 of v.
 TRAVEX_TARGET_AVX2 inline __m256i AfterLast(__m256i before, __m256i v) {
-  return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(before, v, 0x21), 12);
+  return _mm256_alignr_epi8(v, LaneAfter(before, v), 12);
 }
 
 // What a row's step hands the next: the source pairs Q[a-2], Q[a-1] (lane
@@ -151,9 +133,9 @@ struct QuarterCarry {
   const __m256i next1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(odd0, far, 0x21), odd1, 4);
   const __m256i lo0 = _mm256_unpacklo_epi8(odd0, next0), hi0 = _mm256_unpackhi_epi8(odd0, next0);
   const __m256i lo1 = _mm256_unpacklo_epi8(odd1, next1), hi1 = _mm256_unpackhi_epi8(odd1, next1);
-  const __m256i v0 = HalveFromPairs(lo0, hi0, _mm256_permute2x128_si256(c.src, hi1, 0x21), even0,
-                                    w.first0Lo, w.first0Hi, w);
-  const __m256i v1 = HalveFromPairs(lo1, hi1, hi0, even1, w.first1Lo, w.first1Hi, w);
+  const __m256i v0 = Halve4FromPairsWeighted(lo0, hi0, LaneAfter(c.src, hi1), even0, w.first0Lo,
+                                             w.first0Hi, w.all);
+  const __m256i v1 = Halve4FromPairsWeighted(lo1, hi1, hi0, even1, w.first1Lo, w.first1Hi, w.all);
   c.src = hi1;
   const __m256 h0 = _mm256_castsi256_ps(v0), h1 = _mm256_castsi256_ps(v1);
   const __m256i evenH = _mm256_castps_si256(_mm256_shuffle_ps(h0, h1, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -163,9 +145,9 @@ struct QuarterCarry {
   c.odd = oddNextH;
   const __m256i lo = _mm256_unpacklo_epi8(oddH, oddNextH),
                 hi = _mm256_unpackhi_epi8(oddH, oddNextH);
-  const __m256i before = _mm256_permute2x128_si256(c.mid, hi, 0x21);
+  const __m256i before = LaneAfter(c.mid, hi);
   c.mid = hi;
-  return HalveFromPairs(lo, hi, before, centre, w.secondLo, w.secondHi, w);
+  return Halve4FromPairsWeighted(lo, hi, before, centre, w.secondLo, w.secondHi, w.all);
 }
 
 // The carry into the step of output 0 (a = 2): the source pairs Q[0], Q[1],
@@ -187,17 +169,16 @@ TRAVEX_TARGET_AVX2 inline QuarterCarry StartRow(const uint8_t* in) {
   return {PairsBefore4(in + 16), _mm256_broadcastd_epi32(h01), odd, _mm256_unpackhi_epi8(odd, odd)};
 }
 
-// The carry into the step of output 3 + k (a = 8 + 2k) of the row in (k
-// the outputs before, in + 16 k the row from output k on): the source pairs
-// Q[a-2], Q[a-1], and from samples a - 6 .. a + 1 of the halved row, which
-// one first-halving step makes, samples a - 2 and a - 1 as the last centre
-// and odd sample and the pairs (a - 5, a - 3), (a - 3, a - 1) of outputs
-// 1 + k and 2 + k. Reads samples 4k + 1 .. 4k + 21.
+// The carry into the step of output 3 (a = 8) of the row from in, which is
+// that of output j of the row from in - 16 (j - 3): the source pairs Q[6],
+// Q[7], and from samples 2 .. 9 of the halved row, which one first-halving
+// step makes, samples 6 and 7 as the last centre and odd sample and the
+// pairs (3, 5), (5, 7) of outputs 1 and 2. Reads samples 1 .. 21.
 TRAVEX_TARGET_AVX2 inline QuarterCarry CarryInto(const uint8_t* in) {
   const Halve4Weights w = MakeHalve4Weights();
   __m256i before = PairsBefore4(in + 16);
   const __m256i h = Halve4Outputs(in, 2, before, w);
-  // Element e of h is sample a - 6 + e of the halved row.
+  // Element e of h is sample 2 + e of the halved row.
   const __m256i three5 = _mm256_permutevar8x32_epi32(h, _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 1, 3));
   const __m256i five7 = _mm256_permutevar8x32_epi32(h, _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 3, 5));
   return {PairsBefore4(in + 64), _mm256_permutevar8x32_epi32(h, _mm256_set1_epi32(4)),
@@ -240,26 +221,24 @@ TRAVEX_TARGET_AVX2 inline void EndStep(uint8_t* out, const uint8_t* top, const u
 TRAVEX_TARGET_AVX2 void QuarterSteps(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                      int32_t length) {
   const int32_t quarter = (length >> 1) >> 1;
-  {
-    const QuarterWeights head = HeadWeights();
-    QuarterCarry ct = StartRow(top), cb = StartRow(bottom);
-    StoreU256(out, _mm256_avg_epu8(QuarterOutputs(top, 0, ct, head),
-                                   QuarterOutputs(bottom, 0, cb, head)));
-    const QuarterWeights w = MiddleWeights();
-    int32_t j = 8;
-    for (; 4 * j + 41 <= length; j += 8) {
-      // Both rows are read from memory as two streams; asking for the lines
-      // ahead keeps the reads in flight while the step computes.
-      const size_t ahead = 16 * static_cast<size_t>(j) + kSourceAhead;
-      _mm_prefetch(reinterpret_cast<const char*>(top + ahead), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(top + ahead + 64), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(bottom + ahead), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(bottom + ahead + 64), _MM_HINT_T0);
-      StoreU256(out + 4 * static_cast<size_t>(j),
-                _mm256_avg_epu8(QuarterOutputs(top, j, ct, w), QuarterOutputs(bottom, j, cb, w)));
-    }
-    if (quarter - j > 8) EndStep(out, top, bottom, length, j);
+  const QuarterWeights head = HeadWeights();
+  QuarterCarry ct = StartRow(top), cb = StartRow(bottom);
+  StoreU256(out,
+            _mm256_avg_epu8(QuarterOutputs(top, 0, ct, head), QuarterOutputs(bottom, 0, cb, head)));
+  const QuarterWeights w = MiddleWeights();
+  int32_t j = 8;
+  for (; 4 * j + 41 <= length; j += 8) {
+    // Both rows are read from memory as two streams; asking for the lines
+    // ahead keeps the reads in flight while the step computes.
+    const size_t ahead = 16 * static_cast<size_t>(j) + kSourceAhead;
+    _mm_prefetch(reinterpret_cast<const char*>(top + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(top + ahead + 64), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(bottom + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(bottom + ahead + 64), _MM_HINT_T0);
+    StoreU256(out + 4 * static_cast<size_t>(j),
+              _mm256_avg_epu8(QuarterOutputs(top, j, ct, w), QuarterOutputs(bottom, j, cb, w)));
   }
+  if (quarter - j > 8) EndStep(out, top, bottom, length, j);
   EndStep(out, top, bottom, length, quarter - 8);
 }
 
@@ -268,8 +247,8 @@ TRAVEX_TARGET_AVX2 void QuarterSteps(uint8_t* out, const uint8_t* top, const uin
 TRAVEX_TARGET_AVX2 void QuarterPairRows4Avx2(uint8_t* out, const uint8_t* top,
                                              const uint8_t* bottom, int32_t length) {
   if (length < kQuarterPiece) {
-    QuarterPieceVia<HalveRowFrom4Avx2, HalveRow4Avx2, AverageSameLayoutSse2<4>>(
-        out, top, bottom, length, 0, (length >> 1) >> 1);
+    QuarterShortPair<HalveRowFrom4Avx2, HalveRow4Avx2, AverageSameLayoutSse2<4>>(out, top, bottom,
+                                                                                 length);
     return;
   }
   QuarterSteps(out, top, bottom, length);
