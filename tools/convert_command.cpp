@@ -535,9 +535,13 @@ void RunConvert(const ConvertArgs& args) {
   Frame canvas = fromCanvas ? MakeFrame(to, outWidth, outHeight) : Frame{};
   if (blending) PaintBackground(args.background, args.maxPixels, &canvas);
 
-  // Frames resampled as a whole mix their fields; resampled by the library's
-  // planar call (as asked) they take its chroma area, nearest to centred.
-  // Field by field, each field's chroma keeps the stream's siting.
+  // Frames resampled as a whole mix their fields. Resampled by the library's
+  // planar call (as asked), 4:2:0 chroma takes its chroma area, the luma
+  // span halved and one sample more: the chroma drifts across the picture,
+  // by 1/s output luma samples from the first sample to the last (s the
+  // reduction), and lies at no siting a tag names. At the middle of the
+  // picture it is nearest to centred, from any source siting: the tag says
+  // centred. Field by field, each field's chroma keeps the stream's siting.
   const bool resampled = !args.copy && (outWidth != first.width || outHeight != first.height ||
                                         (call.mode & MODE_CROP));
   if (resampled && !(call.flags & FLAG_INTERLACED) && !mixed) info.interlace = "p";
