@@ -375,8 +375,6 @@ Container NamedContainer(const std::string& c) {
                           : Container::kRaw;
 }
 
-// The siting of the 4:2:0 frames on one side: a YUV4MPEG2 stream's tag, or
-// --chroma-loc for raw frames (centre without it, as ffmpeg takes them).
 // A frame's parameters without its I parameter, for a stream whose frames
 // are all alike.
 std::string WithoutInterlace(const std::string& tags) {
@@ -389,6 +387,8 @@ std::string WithoutInterlace(const std::string& tags) {
   return kept;
 }
 
+// The siting of the 4:2:0 frames on one side: a YUV4MPEG2 stream's tag, or
+// --chroma-loc for raw frames (centre without it, as ffmpeg takes them).
 Siting SideSiting(const ConvertArgs& args, bool y4m, const Siting& tagged) {
   Siting s = kSitingCenter;
   if (y4m) return tagged;
