@@ -85,37 +85,23 @@ struct KnownTables {
 // A vertical table that its progression shows to average pairs of rows,
 // each used once, is known without the build and the check of the pair
 // loop, and left unwritten: the pair loop reads its rows from the
-// progression, which goes straight into the plan. (The general path builds
-// every table.)
-bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, PassPlan* p) {
+// progression, which goes straight into the plan. A horizontal table that
+// its progression shows to be a run of whole samples is the point table of
+// the run, as the shortcuts would leave it: it is known without the build
+// and their checks, and written only where rows read it (WriteRunTable).
+// (The general path knows neither, and builds every table.)
+KnownTables KnowTables(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+  KnownTables known;
+  if (job.generalPath) return known;
   const CropRect& c = job.crop;
-  const uint32_t mode = TableMode(job.options.alignV, point);
-  const int32_t rows = job.dstHeight;
-  if (job.generalPath || point ||
-      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &p->pairFirst,
-                           &p->pairStride)) {
-    BuildSampleTable(v, rows, c.y0, c.y1, mode, 1, 0, job.srcHeight - 1);
-    return false;
-  }
-  return true;
-}
-
-// A horizontal table that its progression shows to be a run of whole
-// samples is the point table of the run, as the shortcuts would leave it:
-// it is known without the build and their checks, and written only where
-// rows read it (WriteRunTable): the run's first sample, or -1 where the
-// table is built. (The general path builds every table.)
-int32_t BuildHorizontalTable(const KernelOps& ops, const ScaleJob& job, const PassPlan& p,
-                             SampleEntry* h) {
-  const CropRect& c = job.crop;
-  const uint32_t mode = TableMode(job.options.alignH, p.pointH);
-  int32_t first = 0;
-  if (!job.generalPath && !ops.chroma422 &&
-      SampleTableIsRun(p.width, c.x0, c.x1, mode, 0, job.srcWidth - 1, &first)) {
-    return first;  // (never below 0, the lowest sample)
-  }
-  BuildSampleTable(h, p.width, c.x0, c.x1, mode, 1, 0, job.srcWidth - 1);
-  return -1;
+  known.halves = !p->pointV && SampleTableIsHalves(
+                                   job.dstHeight, c.y0, c.y1, TableMode(job.options.alignV, false),
+                                   0, job.srcHeight - 1, &p->pairFirst, &p->pairStride);
+  // (The run's first sample is never below 0, the lowest sample.)
+  known.run = !ops.chroma422 &&
+              SampleTableIsRun(p->width, c.x0, c.x1, TableMode(job.options.alignH, p->pointH), 0,
+                               job.srcWidth - 1, &known.runFirst);
+  return known;
 }
 
 // Chroma sample k sits at luma position 2k; an odd working width gets one
@@ -131,17 +117,21 @@ void BuildChromaTable(const ScaleJob& job, PassPlan* p, SampleEntry* table) {
   p->cTable = table;
 }
 
-KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
-                        PassPlan* p) {
-  KnownTables known;
-  known.halves = BuildVerticalTable(job, p->pointV, room.vTable, p);
-  const int32_t runFirst = BuildHorizontalTable(ops, job, *p, room.hTable);
-  known.run = runFirst >= 0;
-  known.runFirst = known.run ? runFirst : 0;
-  p->vTable = known.halves ? nullptr : room.vTable;
+// The tables that are not known, built into the room.
+void BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                 const KnownTables& known, PassPlan* p) {
+  const CropRect& c = job.crop;
+  if (!known.halves) {
+    BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1,
+                     TableMode(job.options.alignV, p->pointV), 1, 0, job.srcHeight - 1);
+    p->vTable = room.vTable;
+  }
+  if (!known.run) {
+    BuildSampleTable(room.hTable, p->width, c.x0, c.x1, TableMode(job.options.alignH, p->pointH), 1,
+                     0, job.srcWidth - 1);
+  }
   p->hTable = room.hTable;
   if (ops.chroma422) BuildChromaTable(job, p, room.cTable);
-  return known;
 }
 
 // A reduction by two down the frame uses each source row once, averaged
@@ -313,28 +303,47 @@ void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
   }
 }
 
+// The shortcuts, on the tables built and known. Each gives the bytes of
+// the general algorithm.
+void ChooseShortcuts(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                     const KnownTables& known, PassPlan* p) {
+  p->singleRowFetch = true;
+  p->averageHalves = true;
+  p->pairLoop = AveragesOwnPairs(known, job.dstHeight, p);
+  ChooseRowSource(ops, job, room, known, p);
+  ChooseOutput(ops, job, p);
+  ChoosePairRows(ops, p);
+  ChooseBuiltPair(ops, p);
+}
+
 }  // namespace
 
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
   PassPlan p(working);
   ChooseSampling(ops, job, &p);
-  const KnownTables known = BuildTables(ops, job, room, &p);
-  // The shortcuts. Each gives the bytes of the general algorithm; the
-  // general path runs without any of them.
+  const KnownTables known = KnowTables(ops, job, &p);
+  BuildTables(ops, job, room, known, &p);
+  // The general path runs without any shortcut.
   if (job.generalPath) {
     p.resampleRow = p.pointH ? ops.nearest : ops.linear;
     p.sink = ToSink(job) ? job.sink : nullptr;
     return p;
   }
-  p.singleRowFetch = true;
-  p.averageHalves = true;
-  p.pairLoop = AveragesOwnPairs(known, job.dstHeight, &p);
-  ChooseRowSource(ops, job, room, known, &p);
-  ChooseOutput(ops, job, &p);
-  ChoosePairRows(ops, &p);
-  ChooseBuiltPair(ops, &p);
+  ChooseShortcuts(ops, job, room, known, &p);
   return p;
+}
+
+bool PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+  if (job.generalPath || job.options.interlaced || ops.srcBytes != ops.midBytes) return false;
+  ChooseSampling(ops, job, p);
+  const KnownTables known = KnowTables(ops, job, p);
+  // Both tables known (which a job that writes no rows never has), and
+  // cached rows of the source layout: the rows read a run of the source
+  // and the plan writes nothing into the room.
+  if (!known.halves || !known.run) return false;
+  ChooseShortcuts(ops, job, PlanRoom{}, known, p);
+  return p->pairFrame != nullptr || p->onePassPair != nullptr;
 }
 
 }  // namespace travex

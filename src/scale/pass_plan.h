@@ -146,6 +146,15 @@ struct PlanRoom {
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working);
 
+// Where a job (not interlaced) is a reduction by two down the frame whose
+// tables are known from their progressions and whose pairs go to a row that
+// makes each destination row straight from the source (the frame row or
+// the one-pass pair row), the rest of its plan into *p, a plan of the job's
+// working row, and true: such a pass writes nothing into a room and reads
+// no scratch. Else false, and *p is not a plan to run. Never on the
+// general path, which builds every table.
+bool PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job, PassPlan* p);
+
 }  // namespace travex
 
 #endif
