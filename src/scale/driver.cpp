@@ -179,7 +179,7 @@ void BuiltPairs(const ScaleJob& job, const PassPlan& plan, const RowCache& cache
 
 // Pairs made straight from the source, by the frame row or the one-pass
 // pair row, which read no scratch; false where the plan has neither.
-bool PairsFromSource(const ScaleJob& job, const PassPlan& plan) {
+[[gnu::always_inline]] inline bool PairsFromSource(const ScaleJob& job, const PassPlan& plan) {
   if (plan.pairFrame != nullptr) {
     const ptrdiff_t pitch = job.srcPitch;
     plan.pairFrame(job.dst, job.dstPitch, job.src + plan.runOffset + pitch * plan.pairFirst, pitch,

@@ -64,7 +64,8 @@ bool DisjointHalves(const SampleEntry* table, int32_t count, int32_t* first, int
 // Point sampling: the point filter, an axis that maps one to one, or an
 // axis over a single source sample (which has no second sample to blend).
 // Smoothing needs a row of at least 3 samples; shorter rows go unsmoothed.
-void ChooseSampling(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+[[gnu::always_inline]] inline void ChooseSampling(const KernelOps& ops, const ScaleJob& job,
+                                                  PassPlan* p) {
   const CropRect& c = job.crop;
   const Filter filter = job.options.filter;
   p->pointH = filter == Filter::kPoint || OneToOne(c.x0, c.x1, job.dstWidth) || job.srcWidth == 1;
@@ -90,7 +91,8 @@ struct KnownTables {
 // the run, as the shortcuts would leave it: it is known without the build
 // and their checks, and written only where rows read it (WriteRunTable).
 // (The general path knows neither, and builds every table.)
-KnownTables KnowTables(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+[[gnu::always_inline]] inline KnownTables KnowTables(const KernelOps& ops, const ScaleJob& job,
+                                                     PassPlan* p) {
   KnownTables known;
   if (job.generalPath) return known;
   const CropRect& c = job.crop;
@@ -137,7 +139,8 @@ void BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room
 // A reduction by two down the frame uses each source row once, averaged
 // with its neighbour: the rows are built and averaged pair by pair, the
 // pairs a progression of rows.
-bool AveragesOwnPairs(const KnownTables& known, int32_t rows, PassPlan* p) {
+[[gnu::always_inline]] inline bool AveragesOwnPairs(const KnownTables& known, int32_t rows,
+                                                    PassPlan* p) {
   if (p->pointV) return false;
   if (known.halves) return true;  // the progression is in the plan
   return DisjointHalves(p->vTable, rows, &p->pairFirst, &p->pairStride);
@@ -146,7 +149,8 @@ bool AveragesOwnPairs(const KnownTables& known, int32_t rows, PassPlan* p) {
 // A linear table that only takes whole samples (an identity span, say,
 // read up to its clamped last entry) samples like the point table of the
 // same samples, and is read as one once folded into it.
-bool TakesWholeSamples(const KernelOps& ops, const PassPlan& p, const KnownTables& known) {
+[[gnu::always_inline]] inline bool TakesWholeSamples(const KernelOps& ops, const PassPlan& p,
+                                                     const KnownTables& known) {
   return !p.pointH && (known.run || (WeightsWhole(p.hTable, p.width) &&
                                      (!ops.chroma422 || WeightsWhole(p.cTable, p.chromaCount))));
 }
@@ -157,7 +161,8 @@ bool TakesWholeSamples(const KernelOps& ops, const PassPlan& p, const KnownTable
 // or halved, a copy of the run (of the smoothed row) is. (4:2:2 rows must
 // start on a pixel pair, and their chroma table must run pair by pair from
 // there.)
-bool ReadsRun(const KernelOps& ops, const PassPlan& p, const KnownTables& known, int32_t first) {
+[[gnu::always_inline]] inline bool ReadsRun(const KernelOps& ops, const PassPlan& p,
+                                            const KnownTables& known, int32_t first) {
   return (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
          (known.run || IsRun(p.hTable, p.width, first)) &&
          (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
@@ -170,7 +175,7 @@ void WriteRunTable(SampleEntry* h, int32_t width, int32_t first) {
 }
 
 // How the cache builds rows that read a run of the source.
-RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
+[[gnu::always_inline]] inline RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
   if (p.passes == 0 && !p.smooth) return RowSource::kInPlace;
   return p.passes > 0 && ops.halveFrom != nullptr ? RowSource::kHalvedRun : RowSource::kCopiedRun;
 }
@@ -182,8 +187,8 @@ RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
 // shift runs, where a table needs few; other linear rows of packed pixels
 // through a plan of the table, where each chunk of output bytes fits one
 // window of source bytes.
-RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
-                          PassPlan* p) {
+[[gnu::noinline]] RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job,
+                                            const PlanRoom& room, PassPlan* p) {
   *room.edgeRuns = FindEdgeRuns(ops, p->hTable, p->cTable, p->width, p->passes);
   if (room.edgeRuns->use) {
     p->edgeRuns = room.edgeRuns;
@@ -205,8 +210,9 @@ RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanR
 }
 
 // The cached rows' source and the horizontal shortcuts behind it.
-void ChooseRowSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
-                     const KnownTables& known, PassPlan* p) {
+[[gnu::always_inline]] inline void ChooseRowSource(const KernelOps& ops, const ScaleJob& job,
+                                                   const PlanRoom& room, const KnownTables& known,
+                                                   PassPlan* p) {
   p->wholeH = TakesWholeSamples(ops, *p, known);
   if (p->wholeH && !known.run) {
     FoldWholeWeights(room.hTable, p->width);
@@ -224,14 +230,16 @@ void ChooseRowSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& 
   if (p->source == RowSource::kHalvedRun) p->halveRun = ops.halveFrom;
 }
 
-bool ToSink(const ScaleJob& job) { return job.sink != nullptr && job.sink->fn != nullptr; }
+[[gnu::always_inline]] inline bool ToSink(const ScaleJob& job) {
+  return job.sink != nullptr && job.sink->fn != nullptr;
+}
 
 // A large destination that the call only writes would be read in, line by
 // line, before each is overwritten; the sink that stores past the caches
 // writes it instead, or, without a sink, the stream rows copy, average and
 // blend the cached rows into it. (Small ones stay in the caches, where the
 // caller is likely to read them soon.)
-bool StreamsWrites(const KernelOps& ops, const ScaleJob& job) {
+[[gnu::always_inline]] inline bool StreamsWrites(const KernelOps& ops, const ScaleJob& job) {
   const bool large =
       job.streamRowBytes > 0 && int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
   if (!large) return false;
@@ -241,7 +249,8 @@ bool StreamsWrites(const KernelOps& ops, const ScaleJob& job) {
 
 // Where finished rows go: the sink (the streamed one when streaming), or
 // the destination rows, through the stream rows when streaming.
-void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+[[gnu::always_inline]] inline void ChooseOutput(const KernelOps& ops, const ScaleJob& job,
+                                                PassPlan* p) {
   p->streamWrites = StreamsWrites(ops, job);
   const RowSink* sink = p->streamWrites ? job.streamSink : job.sink;
   p->sink = sink != nullptr && sink->fn != nullptr ? sink : nullptr;
@@ -265,7 +274,7 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 // where it can, or rows of any length in one pass over both, stored as the
 // destination takes them), else, for one halving, the halving fills the
 // slots. (Each halving pass doubles the working width of dstWidth.)
-void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
+[[gnu::always_inline]] inline void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->smooth || p->sink != nullptr) {
     return;
   }
@@ -293,7 +302,7 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
 // (resampled or a copy of the run): the halvings and the average in one row
 // where the level has it, into the output row the average would fill. (The
 // stream rows, which the level may have for the average alone, keep it.)
-void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
+[[gnu::always_inline]] inline void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
   if (ops.halveBuiltPair == nullptr) return;  // (most kernels: one test)
   const RowSource s = p->source;
   const bool built = s == RowSource::kPlanned || s == RowSource::kShiftRuns ||
@@ -305,8 +314,9 @@ void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
 
 // The shortcuts, on the tables built and known. Each gives the bytes of
 // the general algorithm.
-void ChooseShortcuts(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
-                     const KnownTables& known, PassPlan* p) {
+[[gnu::always_inline]] inline void ChooseShortcuts(const KernelOps& ops, const ScaleJob& job,
+                                                   const PlanRoom& room, const KnownTables& known,
+                                                   PassPlan* p) {
   p->singleRowFetch = true;
   p->averageHalves = true;
   p->pairLoop = AveragesOwnPairs(known, job.dstHeight, p);
