@@ -64,12 +64,17 @@ bool DisjointHalves(const SampleEntry* table, int32_t count, int32_t* first, int
 // Point sampling: the point filter, an axis that maps one to one, or an
 // axis over a single source sample (which has no second sample to blend).
 // Smoothing needs a row of at least 3 samples; shorter rows go unsmoothed.
-[[gnu::always_inline]] inline void ChooseSampling(const KernelOps& ops, const ScaleJob& job,
-                                                  PassPlan* p) {
+[[gnu::always_inline]] inline bool PointDown(const ScaleJob& job) {
+  const CropRect& c = job.crop;
+  return job.options.filter == Filter::kPoint || OneToOne(c.y0, c.y1, job.dstHeight) ||
+         job.srcHeight == 1;
+}
+
+[[gnu::always_inline]] inline void ChooseSamplingAcross(const KernelOps& ops, const ScaleJob& job,
+                                                        PassPlan* p) {
   const CropRect& c = job.crop;
   const Filter filter = job.options.filter;
   p->pointH = filter == Filter::kPoint || OneToOne(c.x0, c.x1, job.dstWidth) || job.srcWidth == 1;
-  p->pointV = filter == Filter::kPoint || OneToOne(c.y0, c.y1, job.dstHeight) || job.srcHeight == 1;
   p->smooth = !p->pointH && filter == Filter::kSmooth && ops.smooth != nullptr &&
               3 * SpanPixels(c.x0, c.x1) >= 4 * int64_t{p->width} && job.srcWidth >= 3;
 }
@@ -86,24 +91,27 @@ struct KnownTables {
 // A vertical table that its progression shows to average pairs of rows,
 // each used once, is known without the build and the check of the pair
 // loop, and left unwritten: the pair loop reads its rows from the
-// progression, which goes straight into the plan. A horizontal table that
-// its progression shows to be a run of whole samples is the point table of
-// the run, as the shortcuts would leave it: it is known without the build
-// and their checks, and written only where rows read it (WriteRunTable).
-// (The general path knows neither, and builds every table.)
-[[gnu::always_inline]] inline KnownTables KnowTables(const KernelOps& ops, const ScaleJob& job,
-                                                     PassPlan* p) {
-  KnownTables known;
-  if (job.generalPath) return known;
+// progression, which goes straight into the plan. (The general path knows
+// no table, and builds every one.)
+[[gnu::always_inline]] inline bool KnowsHalves(const ScaleJob& job, bool pointV, int32_t* first,
+                                               int32_t* stride) {
   const CropRect& c = job.crop;
-  known.halves = !p->pointV && SampleTableIsHalves(
-                                   job.dstHeight, c.y0, c.y1, TableMode(job.options.alignV, false),
-                                   0, job.srcHeight - 1, &p->pairFirst, &p->pairStride);
-  // (The run's first sample is never below 0, the lowest sample.)
-  known.run = !ops.chroma422 &&
-              SampleTableIsRun(p->width, c.x0, c.x1, TableMode(job.options.alignH, p->pointH), 0,
-                               job.srcWidth - 1, &known.runFirst);
-  return known;
+  return !job.generalPath && !pointV &&
+         SampleTableIsHalves(job.dstHeight, c.y0, c.y1, TableMode(job.options.alignV, false), 0,
+                             job.srcHeight - 1, first, stride);
+}
+
+// A horizontal table that its progression shows to be a run of whole
+// samples is the point table of the run, as the shortcuts would leave it:
+// it is known without the build and their checks, and written only where
+// rows read it (WriteRunTable). (The run's first sample is never below 0,
+// the lowest sample.)
+[[gnu::always_inline]] inline bool KnowsRun(const KernelOps& ops, const ScaleJob& job,
+                                            const PassPlan& p, int32_t* first) {
+  const CropRect& c = job.crop;
+  return !job.generalPath && !ops.chroma422 &&
+         SampleTableIsRun(p.width, c.x0, c.x1, TableMode(job.options.alignH, p.pointH), 0,
+                          job.srcWidth - 1, first);
 }
 
 // Chroma sample k sits at luma position 2k; an odd working width gets one
@@ -187,8 +195,8 @@ void WriteRunTable(SampleEntry* h, int32_t width, int32_t first) {
 // shift runs, where a table needs few; other linear rows of packed pixels
 // through a plan of the table, where each chunk of output bytes fits one
 // window of source bytes.
-[[gnu::noinline]] RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job,
-                                            const PlanRoom& room, PassPlan* p) {
+RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                          PassPlan* p) {
   *room.edgeRuns = FindEdgeRuns(ops, p->hTable, p->cTable, p->width, p->passes);
   if (room.edgeRuns->use) {
     p->edgeRuns = room.edgeRuns;
@@ -331,8 +339,11 @@ void WriteRunTable(SampleEntry* h, int32_t width, int32_t first) {
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
   PassPlan p(working);
-  ChooseSampling(ops, job, &p);
-  const KnownTables known = KnowTables(ops, job, &p);
+  p.pointV = PointDown(job);
+  ChooseSamplingAcross(ops, job, &p);
+  KnownTables known;
+  known.halves = KnowsHalves(job, p.pointV, &p.pairFirst, &p.pairStride);
+  known.run = KnowsRun(ops, job, p, &known.runFirst);
   BuildTables(ops, job, room, known, &p);
   // The general path runs without any shortcut.
   if (job.generalPath) {
@@ -344,16 +355,27 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   return p;
 }
 
-bool PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
-  if (job.generalPath || job.options.interlaced || ops.srcBytes != ops.midBytes) return false;
-  ChooseSampling(ops, job, p);
-  const KnownTables known = KnowTables(ops, job, p);
-  // Both tables known (which a job that writes no rows never has), and
+std::optional<PassPlan> PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job) {
+  // Both tables known (which a job that writes no rows never has) and
   // cached rows of the source layout: the rows read a run of the source
-  // and the plan writes nothing into the room.
-  if (!known.halves || !known.run) return false;
-  ChooseShortcuts(ops, job, PlanRoom{}, known, p);
-  return p->pairFrame != nullptr || p->onePassPair != nullptr;
+  // and the plan writes nothing into a room. The plan is made only once the
+  // rows down are known to be pairs, so that a pass that needs the room
+  // loses little here. (The refusals asked again are free where the caller
+  // has asked them, and let the compiler drop the branches they rule out.)
+  std::optional<PassPlan> plan;
+  if (!MayPlanWithoutRoom(ops, job)) return plan;
+  int32_t first = 0, stride = 0;
+  if (!KnowsHalves(job, PointDown(job), &first, &stride)) return plan;
+  PassPlan& p = plan.emplace(JobWorkingRow(ops, job));
+  p.pairFirst = first;
+  p.pairStride = stride;
+  ChooseSamplingAcross(ops, job, &p);
+  KnownTables known;
+  known.halves = true;
+  known.run = !p.smooth && KnowsRun(ops, job, p, &known.runFirst);
+  if (known.run) ChooseShortcuts(ops, job, PlanRoom{}, known, &p);
+  if (!known.run || (p.pairFrame == nullptr && p.onePassPair == nullptr)) plan.reset();
+  return plan;
 }
 
 }  // namespace travex

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -382,8 +383,11 @@ TEST(PassPlan, PairsStraightFromTheSourceArePlannedWithoutARoom) {
     for (Case& c : cases) {
       const KernelOps& ops = table.ops[c.kernel];
       const std::string at = std::string(c.what) + " at " + travex_test::LevelName(level);
-      PassPlan bare(JobWorkingRow(ops, c.p.job));
-      const bool roomless = PlanPassWithoutRoom(ops, c.p.job, &bare);
+      const std::optional<PassPlan> bare = PlanPassWithoutRoom(ops, c.p.job);
+      const bool roomless = bare.has_value();
+      if (roomless) {
+        EXPECT_TRUE(MayPlanWithoutRoom(ops, c.p.job)) << at;
+      }
       if (c.want != kAsFullPlan) {
         EXPECT_EQ(roomless, c.want == kYes) << at;
       }
@@ -392,13 +396,13 @@ TEST(PassPlan, PairsStraightFromTheSourceArePlannedWithoutARoom) {
       const bool fromSource = full.pairFrame != nullptr || full.onePassPair != nullptr;
       EXPECT_EQ(roomless, fromSource && !c.p.job.generalPath) << at;
       if (!roomless) continue;
-      EXPECT_EQ(bare.pairFrame, full.pairFrame) << at;
-      EXPECT_EQ(bare.onePassPair, full.onePassPair) << at;
-      EXPECT_EQ(bare.width, full.width) << at;
-      EXPECT_EQ(bare.runOffset, full.runOffset) << at;
-      EXPECT_EQ(bare.pairFirst, full.pairFirst) << at;
-      EXPECT_EQ(bare.pairStride, full.pairStride) << at;
-      EXPECT_EQ(bare.streamWrites, full.streamWrites) << at;
+      EXPECT_EQ(bare->pairFrame, full.pairFrame) << at;
+      EXPECT_EQ(bare->onePassPair, full.onePassPair) << at;
+      EXPECT_EQ(bare->width, full.width) << at;
+      EXPECT_EQ(bare->runOffset, full.runOffset) << at;
+      EXPECT_EQ(bare->pairFirst, full.pairFirst) << at;
+      EXPECT_EQ(bare->pairStride, full.pairStride) << at;
+      EXPECT_EQ(bare->streamWrites, full.streamWrites) << at;
     }
   }
 }
