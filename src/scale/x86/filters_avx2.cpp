@@ -137,43 +137,30 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadRowEnd4(const uint8_t* in, int32_t length)
   return _mm256_permutevar8x32_epi32(end, _mm256_add_epi32(lanes, _mm256_set1_epi32(16 - length)));
 }
 
-// The weights of the byte pairs (c, m1) and (p1, m3) per output of a short
-// 4-byte row, for its last output 3 .. 7: (16, 9) and (9, -1) give 32 times
-// the seven-tap value but for p3, and (16, 8) and (8, 0) 32 times the
-// [1 2 1] one, for outputs 0, 1 and last. The outputs sit in the lane order
-// of HalveShort4Lanes: the 16-bit lane e of 128-bit lane L holds a byte of
-// output 2L + e / 4 in the low halves (unpacklo) and of output 4 + 2L + e / 4
-// in the high ones. outer has 0xFF at the bytes of p3 (before the unpack)
-// of the seven-tap outputs and 0 at the others: such a byte pair of ~p3 and
-// 0xFF is the 16-bit -1 - p3, so that every sum is rounded by the same
-// (x + 16) >> 5, 32 times the seven-tap value plus 15 and the [1 2 1] one
-// plus 16.
+// The weights of the byte pairs (c, m1), (p1, m3) and (p3, 1) per output
+// of a short 4-byte row, for its last output 3 .. 7: (16, 9), (9, -1) and
+// (-1, 15) give 32 times the seven-tap value, and (16, 8), (8, 0) and (0,
+// 16) 32 times the [1 2 1] one, for outputs 0, 1 and last. The outputs sit
+// in the lane order of HalveShort4Lanes: the 16-bit lane e of 128-bit lane
+// L holds a byte of output 2L + e / 4 in the low halves (unpacklo) and of
+// output 4 + 2L + e / 4 in the high ones.
 struct ShortRowWeights {
-  struct alignas(32) Of {
-    int8_t pairs[2][2][32];  // [low, high][pair][byte]
-    uint8_t outer[32];
-  };
-  Of of[5];  // [last - 3]
+  alignas(32) int8_t w[5][2][3][32];  // [last - 3][low, high][pair][byte]
 };
 
 constexpr ShortRowWeights MakeShortRowWeights() {
   ShortRowWeights t{};
-  const int8_t tap7[2][2] = {{16, 9}, {9, -1}};
-  const int8_t tap3[2][2] = {{16, 8}, {8, 0}};
+  const int8_t tap7[3][2] = {{16, 9}, {9, -1}, {-1, 15}};
+  const int8_t tap3[3][2] = {{16, 8}, {8, 0}, {0, 16}};
   for (int last = 3; last <= 7; ++last) {
-    const auto edge = [last](int output) { return output < 2 || output == last; };
-    ShortRowWeights::Of& w = t.of[last - 3];
     for (int half = 0; half < 2; ++half) {
-      for (int pair = 0; pair < 2; ++pair) {
+      for (int pair = 0; pair < 3; ++pair) {
         for (int byte = 0; byte < 32; ++byte) {
           const int output = 2 * (byte / 16) + 4 * half + (byte % 16) / 8;
-          w.pairs[half][pair][byte] = (edge(output) ? tap3 : tap7)[pair][byte & 1];
+          const bool edge = output < 2 || output == last;
+          t.w[last - 3][half][pair][byte] = (edge ? tap3 : tap7)[pair][byte & 1];
         }
       }
-    }
-    for (int byte = 0; byte < 32; ++byte) {
-      const int output = 2 * (byte / 16) + 4 * ((byte % 16) / 8) + (byte % 8) / 4;
-      w.outer[byte] = edge(output) ? 0 : 0xFF;
     }
   }
   return t;
@@ -181,17 +168,17 @@ constexpr ShortRowWeights MakeShortRowWeights() {
 
 constexpr ShortRowWeights kShortRowWeights = MakeShortRowWeights();
 
-// The 16-bit sums of the byte pairs of a and b by weights w (two vectors)
-// and of outer, rounded by mulhrs by 1024, (x + 16) >> 5: the taps before
-// their clamp. (The sums lie in -511 .. 8669: no saturation.)
-TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i outer,
+// The 16-bit sums of the byte pairs of a, b and d by weights w (three
+// vectors), shifted right by 5: the taps before their clamp. (The sums lie
+// in -510 .. 8685: no saturation.)
+TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i d,
                                                    const int8_t (*w)[32]) {
   const __m256i* k = reinterpret_cast<const __m256i*>(w);
   const __m256i v =
       _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(a, _mm256_load_si256(k)),
                                         _mm256_maddubs_epi16(b, _mm256_load_si256(k + 1))),
-                       outer);
-  return _mm256_mulhrs_epi16(v, _mm256_set1_epi16(1024));
+                       _mm256_maddubs_epi16(d, _mm256_load_si256(k + 2)));
+  return _mm256_srai_epi16(v, 5);
 }
 
 // A 4-byte row of 8 .. 16 samples halved from in, the whole row in two
@@ -204,7 +191,7 @@ TRAVEX_TARGET_AVX2 inline __m256i WeightedPairs256(__m256i a, __m256i b, __m256i
 // lanes past last are not stored.
 // (Neither this nor the row for other lengths is inlined into the row
 // that chooses between them, which then needs no stack frame.)
-// weightsOf(last) gives the row's weights, &kShortRowWeights.of[last - 3].
+// weightsOf(last) gives the row's weights, kShortRowWeights.w[last - 3].
 template <class WeightsOf>
 TRAVEX_TARGET_AVX2 inline __m256i HalveShort4LanesBy(const uint8_t* in, int32_t length,
                                                      WeightsOf weightsOf) {
@@ -225,19 +212,17 @@ TRAVEX_TARGET_AVX2 inline __m256i HalveShort4LanesBy(const uint8_t* in, int32_t 
   const __m256i m3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(0, 0, 4, 5, 0, 1, 2, 3));
   const __m256i p3 = _mm256_permutevar8x32_epi32(odd, _mm256_setr_epi32(1, 4, 3, 6, 5, 2, 7, 7));
   const int32_t last = (length >> 1) - 1;
-  const ShortRowWeights::Of* const w = weightsOf(last);
-  const __m256i taken = _mm256_load_si256(reinterpret_cast<const __m256i*>(w->outer));
-  const __m256i outer = _mm256_andnot_si256(p3, taken);  // ~p3 where taken, else 0
+  const int8_t(*const w)[3][32] = weightsOf(last);
+  const __m256i one = _mm256_set1_epi8(1);
   const __m256i lo = WeightedPairs256(_mm256_unpacklo_epi8(even, m1), _mm256_unpacklo_epi8(odd, m3),
-                                      _mm256_unpacklo_epi8(outer, taken), w->pairs[0]);
+                                      _mm256_unpacklo_epi8(p3, one), w[0]);
   const __m256i hi = WeightedPairs256(_mm256_unpackhi_epi8(even, m1), _mm256_unpackhi_epi8(odd, m3),
-                                      _mm256_unpackhi_epi8(outer, taken), w->pairs[1]);
+                                      _mm256_unpackhi_epi8(p3, one), w[1]);
   return _mm256_packus_epi16(lo, hi);
 }
 
 TRAVEX_TARGET_AVX2 inline __m256i HalveShort4Lanes(const uint8_t* in, int32_t length) {
-  return HalveShort4LanesBy(in, length,
-                            [](int32_t last) { return &kShortRowWeights.of[last - 3]; });
+  return HalveShort4LanesBy(in, length, [](int32_t last) { return kShortRowWeights.w[last - 3]; });
 }
 
 // Outputs of HalveShort4Lanes in order.
@@ -372,7 +357,7 @@ TRAVEX_TARGET_AVX2 inline void HalveShortPairs4(uintptr_t out, ptrdiff_t outPitc
                                                 ptrdiff_t pitch, ptrdiff_t step, int32_t length,
                                                 int32_t rows) {
   const int32_t n = kWhole ? 16 : length;
-  const ShortRowWeights::Of* w = &kShortRowWeights.of[(n >> 1) - 4];
+  const int8_t(*w)[3][32] = kShortRowWeights.w[(n >> 1) - 4];
   for (int32_t y = 0; y < rows; ++y) {
     // The weights are read as the multiplies' memory operands (the address
     // made opaque a row), which leaves the registers to the picks.
