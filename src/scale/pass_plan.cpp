@@ -306,18 +306,19 @@ RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanR
   if (p->onePassPair == nullptr) p->slotHalving = p->halveRun;
 }
 
-// Pairs whose one halving pass follows the build of each row into its slot
+// Pairs whose halving passes follow the build of each row into its slot
 // (resampled or a copy of the run): the halvings and the average in one row
-// where the level has it, into the output row the average would fill. (The
+// where the level has it, into the output row the average would fill: for
+// one pass the built pair row, for two the row of pairs halved twice. (The
 // stream rows, which the level may have for the average alone, keep it.)
 [[gnu::always_inline]] inline void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
-  if (ops.halveBuiltPair == nullptr) return;  // (most kernels: one test)
+  if (ops.halveBuiltPair == nullptr && ops.quarterPairRows == nullptr) return;
   const RowSource s = p->source;
   const bool built = s == RowSource::kPlanned || s == RowSource::kShiftRuns ||
                      s == RowSource::kResampled || s == RowSource::kCopiedRun;
-  if (p->pairLoop && built && p->passes == 1 && p->streamAverage == nullptr) {
-    p->builtPair = ops.halveBuiltPair;
-  }
+  if (!p->pairLoop || !built || p->streamAverage != nullptr) return;
+  if (p->passes == 1) p->builtPair = ops.halveBuiltPair;
+  if (p->passes == 2) p->builtPair = ops.quarterPairRows;
 }
 
 // The shortcuts, on the tables built and known. Each gives the bytes of

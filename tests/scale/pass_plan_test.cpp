@@ -245,6 +245,8 @@ TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
 // Pairs halved twice (a reduction by four across, two rows down) go to the
 // kernel's row for them where it has one, unless rows are smoothed first,
 // a sink takes them or the writes are streamed; never on the general path.
+// Rows built first (resampled, smoothed or not) and then halved twice go to
+// the same row from their slots, unless the writes are streamed.
 TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
   KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
   const QuarterPairRowsFn quarter = [](uint8_t*, const uint8_t*, const uint8_t*, int32_t) {};
@@ -258,17 +260,23 @@ TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
     int32_t sw, sh, dw, dh;
     uint32_t flags;
     const RowSink* sink;
-    bool general, streamed, chosen;
+    bool general, streamed, chosen, built;
   } cases[] = {
       {"1920x1080 to 480x270 smooth", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, false,
+       true, false},
+      {"linear", 1920, 1080, 480, 270, FILTER_LINEAR, nullptr, false, false, true, false},
+      {"general path", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, true, false, false, false},
+      {"streamed", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, true, false, false},
+      {"to a sink", 1920, 1080, 480, 270, FILTER_LINEAR, &sink, false, false, false, false},
+      {"halved once", 1920, 1080, 960, 540, FILTER_LINEAR, nullptr, false, false, false, false},
+      {"halved three times", 1920, 1080, 240, 540, FILTER_LINEAR, nullptr, false, false, false,
+       false},
+      {"smoothed: 6:1", 1920, 1080, 320, 540, FILTER_SMOOTH, nullptr, false, false, false, true},
+      {"6:1 linear, to a sink", 1920, 1080, 320, 180, FILTER_LINEAR, &sink, false, false, false,
        true},
-      {"linear", 1920, 1080, 480, 270, FILTER_LINEAR, nullptr, false, false, true},
-      {"general path", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, true, false, false},
-      {"streamed", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, true, false},
-      {"to a sink", 1920, 1080, 480, 270, FILTER_LINEAR, &sink, false, false, false},
-      {"halved once", 1920, 1080, 960, 540, FILTER_LINEAR, nullptr, false, false, false},
-      {"halved three times", 1920, 1080, 240, 540, FILTER_LINEAR, nullptr, false, false, false},
-      {"smoothed: 6:1", 1920, 1080, 320, 540, FILTER_SMOOTH, nullptr, false, false, false},
+      {"6:1 on the general path", 1920, 1080, 320, 180, FILTER_SMOOTH, nullptr, true, false, false,
+       false},
+      {"6:1 streamed", 1920, 1080, 320, 180, FILTER_SMOOTH, nullptr, false, true, false, false},
   };
   for (const Case& c : cases) {
     Planned p(kKernel_BGRA_BGRA, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), c.sink,
@@ -277,6 +285,7 @@ TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
     p.job.streamFrom = c.streamed ? 0 : INT64_MAX;
     const PassPlan plan = p.Replan(ops);
     EXPECT_EQ(plan.onePassPair == quarter, c.chosen) << c.what;
+    EXPECT_EQ(plan.builtPair == quarter, c.built) << c.what;
   }
 }
 
