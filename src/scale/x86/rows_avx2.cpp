@@ -436,20 +436,27 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
       _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
 }
 
-// The plan's arrays, held apart from the plan: the rows' stores may alias
-// anything, the plan too, and would have its pointers read again for every
-// chunk.
+// The plan's arrays from one chunk on, held apart from the plan: the rows'
+// stores may alias anything, the plan too, and would have its pointers read
+// again for every chunk.
 struct PlanArrays {
   const ResampleChunk* chunks;
   const int8_t* factors;
   const int32_t* bases;
 };
 
-inline PlanArrays ArraysOf(const ResamplePlan& plan) {
-  return {plan.chunks, plan.factors, plan.bases};
+inline PlanArrays ArraysFrom(const ResamplePlan& plan, int32_t k) {
+  return {plan.chunks + k, plan.factors + 64 * static_cast<size_t>(k),
+          plan.bases + 4 * static_cast<size_t>(k)};
 }
 
-// The shuffles, weights and factors of chunk k as the vectors of its two
+inline void NextChunk(PlanArrays* at) {
+  ++at->chunks;
+  at->factors += 64;
+  at->bases += 4;
+}
+
+// The shuffles, weights and factors of a chunk as the vectors of its two
 // halves: half 0 makes runs 0 and 2, half 1 runs 1 and 3, one per lane.
 // Even weights are kept halved, ready for the rounding multiply. Unit
 // factors are the constant (-1, 1), or (-2, 2) for odd weights, so their
@@ -459,10 +466,9 @@ struct ChunkVectors {
 };
 
 template <bool kUnitFactors, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const PlanArrays& plan, int32_t k) {
-  const ResampleChunk& c = plan.chunks[k];
-  const __m256i* factors =
-      reinterpret_cast<const __m256i*>(plan.factors + 64 * static_cast<size_t>(k));
+TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const PlanArrays& at) {
+  const ResampleChunk& c = *at.chunks;
+  const __m256i* factors = reinterpret_cast<const __m256i*>(at.factors);
   ChunkVectors v;
   for (int half = 0; half < 2; ++half) {
     v.take[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
@@ -545,11 +551,10 @@ TRAVEX_TARGET_AVX2 inline ChunkWindows WindowsOf(const uint8_t* src, const int32
 }
 
 template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
-TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const PlanArrays& plan, int32_t k,
-                                               const uint8_t* src) {
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const PlanArrays& at,
+                                                                      const uint8_t* src) {
   return PlannedChunk<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights>(
-      LoadChunk<kUnitFactors, kEvenWeights>(plan, k),
-      WindowsOf<kOneWindow>(src, plan.bases + 4 * static_cast<size_t>(k)));
+      LoadChunk<kUnitFactors, kEvenWeights>(at), WindowsOf<kOneWindow>(src, at.bases));
 }
 
 // How far ahead of its window each chunk asks for source bytes. A frame's
@@ -581,11 +586,12 @@ template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
 TRAVEX_TARGET_AVX2 void PlannedRange(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, kOneWindow>,
                                      const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
                                      int32_t from, int32_t to) {
-  const PlanArrays arrays = ArraysOf(plan);
-  for (int32_t k = from; k < to; ++k) {
-    if (kPrefetch) PrefetchAhead(src + arrays.bases[4 * static_cast<size_t>(k)]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
-                        PlannedChunk<kUnitFactors, kEvenWeights, kOneWindow>(arrays, k, src));
+  PlanArrays at = ArraysFrom(plan, from);
+  uint8_t* o = out + kChunkBytes * static_cast<size_t>(from);
+  for (int32_t k = from; k < to; ++k, NextChunk(&at), o += kChunkBytes) {
+    if (kPrefetch) PrefetchAhead(src + at.bases[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
+                        PlannedChunk<kUnitFactors, kEvenWeights, kOneWindow>(at, src));
   }
 }
 
@@ -620,22 +626,22 @@ template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
 TRAVEX_TARGET_AVX2 void SteadyRange(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, kOneWindow>,
                                     const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
                                     int32_t from, int32_t to) {
-  const PlanArrays arrays = ArraysOf(plan);
-  const int32_t* base = arrays.bases + 4 * static_cast<size_t>(from);
+  const PlanArrays at = ArraysFrom(plan, from);
+  const int32_t* base = at.bases;
   SteadyChunks<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights, kPrefetch, kOneWindow>(
-      LoadChunk<kUnitFactors, kEvenWeights>(arrays, from), src + base[0],
+      LoadChunk<kUnitFactors, kEvenWeights>(at), src + base[0],
       WindowsApart{base[1] - base[0], base[2] - base[0], base[3] - base[0]}, plan.steadyStride,
       out + kChunkBytes * static_cast<size_t>(from), to - from);
 }
 
-// The whole chunks of a row: the steady run, if any, between the chunks
-// before and after it.
+// The whole chunks of a row: the steady run, if long enough, between the
+// chunks before and after it.
 template <class Form>
 TRAVEX_TARGET_AVX2 void WholeChunks(Form form, const ResamplePlan& plan, const uint8_t* src,
                                     uint8_t* out, int32_t whole) {
   const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
   const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
-  if (first < end) {
+  if (end - first >= kSteadyRunAtLeast) {
     PlannedRange(form, plan, src, out, 0, first);
     SteadyRange(form, plan, src, out, first, end);
     PlannedRange(form, plan, src, out, end, whole);
@@ -664,9 +670,10 @@ TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* s
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {
-    alignas(32) uint8_t last[kChunkBytes];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(last),
-                       PlannedChunk<kUnitFactors, kEvenWeights, false>(ArraysOf(plan), whole, src));
+    uint8_t last[kChunkBytes];
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(last),
+        PlannedChunk<kUnitFactors, kEvenWeights, false>(ArraysFrom(plan, whole), src));
     std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
   }
 }
