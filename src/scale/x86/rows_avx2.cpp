@@ -239,7 +239,9 @@ TRAVEX_TARGET_AVX2 size_t BlendSteps(uint8_t* out, const VerticalBlend& v, size_
 // 16, then byte by byte. (The blend from the bottom row by 65536 - w is the
 // blend by w.)
 template <bool kEven>
-TRAVEX_TARGET_AVX2 void BlendPart(uint8_t* out, const VerticalBlend& v, size_t from, size_t to) {
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline void BlendPart(uint8_t* out,
+                                                                const VerticalBlend& v, size_t from,
+                                                                size_t to) {
   const __m256i factor = BlendFactor<kEven>(v);
   const uint8_t* const t = v.from;
   const uint8_t* const b = v.to;
