@@ -131,10 +131,11 @@ namespace {
 // weight u is below 32768 and reads as a positive 16-bit number. Then
 // (d * u + 32768) >> 16, which is floor(x + 1/2) for x = d * u / 65536, is
 // for an even u one rounding multiply, the high half of 2 * d * (u / 2)
-// rounded: _mm256_mulhrs_epi16(d, u / 2). For an odd u it is floor(2x) -
-// floor(x) (Hermite's identity), where floor(2x) is the high half h of
-// 2d * u and floor(x) is h >> 1: so the rows take the doubled difference 2d
-// from their multiply-add.
+// rounded: _mm256_mulhrs_epi16(d, u / 2). For an odd u it is
+// floor((h + 1) / 2) for h = floor(2x), the high half of 2d * u: so the rows
+// take the doubled difference 2d from their multiply-add. As |2x| < |d|, a
+// + h lies between a and b, so it is a byte, and the blend a + floor((h +
+// 1) / 2) is the rounding average of a and a + h.
 struct VerticalBlend {
   const uint8_t* from;  // the row blended from, and the row blended to
   const uint8_t* to;
@@ -148,15 +149,15 @@ inline VerticalBlend MakeVerticalBlend(const uint8_t* top, const uint8_t* bottom
   return {flip ? bottom : top, flip ? top : bottom, u, weight == 32768, (u & 1) == 0};
 }
 
-// (d * u + 32768) >> 16 of 16-bit lanes: for an even u from d and the
-// factor u / 2, for an odd u from 2d and the factor u.
+// a + ((d * u + 32768) >> 16) of 16-bit lanes of a: for an even u from d
+// and the factor u / 2, for an odd u from 2d and the factor u, as the
+// rounding average of a and a + h.
 template <bool kEven>
-TRAVEX_TARGET_AVX2 inline __m256i ScaleByWeight(__m256i d, __m256i factor) {
+TRAVEX_TARGET_AVX2 inline __m256i BlendLanes(__m256i a, __m256i d, __m256i factor) {
   if constexpr (kEven) {
-    return _mm256_mulhrs_epi16(d, factor);
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(d, factor));
   } else {
-    const __m256i twice = _mm256_mulhi_epi16(d, factor);
-    return _mm256_sub_epi16(twice, _mm256_srai_epi16(twice, 1));
+    return _mm256_avg_epu16(a, _mm256_add_epi16(a, _mm256_mulhi_epi16(d, factor)));
   }
 }
 
@@ -169,19 +170,28 @@ TRAVEX_TARGET_AVX2 inline __m256i DifferenceFactors() {
 
 // Thirty-two blended bytes of rows t (blended from) and b. The differences
 // b - t (or twice them) come from a multiply-add of the interleaved bytes by
-// (-1, 1) (or (-2, 2)). With
-// u below 32768 the scaled difference lies in -127 .. 127, so it packs into
-// signed bytes and adds to t byte by byte, the sum being the blend, which
-// is a byte. The unpacks work within 128-bit lanes and the pack undoes them
-// in the same lanes, so bytes stay in place.
+// (-1, 1) (or (-2, 2)). With u below 32768 the scaled difference lies in
+// -127 .. 127, so it packs into signed bytes and adds to t byte by byte, the
+// sum being the blend, which is a byte; for an odd u, h lies in -255 ..
+// 255 and t + h is a byte, so h's low bytes, added to t byte by byte, give
+// it, and the blend is its rounding average with t. The unpacks work within
+// 128-bit lanes and the pack undoes them in the same lanes, so bytes stay in
+// place.
 template <bool kEven>
 TRAVEX_TARGET_AVX2 inline __m256i Blend32(__m256i t, __m256i b, __m256i factor) {
   const __m256i signs = DifferenceFactors<kEven>();
   const __m256i dl = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, b), signs);
   const __m256i dh = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, b), signs);
-  const __m256i step =
-      _mm256_packs_epi16(ScaleByWeight<kEven>(dl, factor), ScaleByWeight<kEven>(dh, factor));
-  return _mm256_add_epi8(t, step);
+  if constexpr (kEven) {
+    const __m256i step =
+        _mm256_packs_epi16(_mm256_mulhrs_epi16(dl, factor), _mm256_mulhrs_epi16(dh, factor));
+    return _mm256_add_epi8(t, step);
+  } else {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i h = _mm256_packus_epi16(_mm256_and_si256(_mm256_mulhi_epi16(dl, factor), low),
+                                          _mm256_and_si256(_mm256_mulhi_epi16(dh, factor), low));
+    return _mm256_avg_epu8(t, _mm256_add_epi8(t, h));
+  }
 }
 
 TRAVEX_TARGET_AVX2 inline __m256i Load32(const uint8_t* p) {
@@ -224,27 +234,30 @@ TRAVEX_TARGET_AVX2 size_t BlendSteps(uint8_t* out, const VerticalBlend& v, size_
   return i;
 }
 
-// The blend of 16 bytes, as Blend32 does it.
-template <bool kEven>
-TRAVEX_TARGET_AVX2 inline void Blend16At(uint8_t* out, const VerticalBlend& v, size_t i,
-                                         __m256i factor) {
-  const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.from + i));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.to + i));
-  const __m256i blended =
-      Blend32<kEven>(_mm256_castsi128_si256(t), _mm256_castsi128_si256(b), factor);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(blended));
-}
-
 // Bytes from .. to - 1 of a blend (a row's bytes around its whole 32-byte
-// steps or its streamed lines), with ordinary stores: steps of 16, then
-// byte by byte. (The blend from the bottom row by 65536 - w is the blend
-// by w.)
+// steps or its streamed lines), with ordinary stores: steps of 32, one of
+// 16, then byte by byte. (The blend from the bottom row by 65536 - w is the
+// blend by w.)
 template <bool kEven>
-TRAVEX_TARGET_AVX2 void BlendPart(uint8_t* out, const VerticalBlend& v, size_t from, size_t to) {
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline void BlendPart(uint8_t* out,
+                                                                const VerticalBlend& v, size_t from,
+                                                                size_t to) {
   const __m256i factor = BlendFactor<kEven>(v);
+  const uint8_t* const t = v.from;
+  const uint8_t* const b = v.to;
   size_t i = from;
-  for (; i + 16 <= to; i += 16) Blend16At<kEven>(out, v, i, factor);
-  for (; i < to; ++i) out[i] = LerpByte(v.from[i], v.to[i], v.u);
+  for (; i + 32 <= to; i += 32) {
+    Store32<false>(out + i, Blend32<kEven>(Load32(t + i), Load32(b + i), factor));
+  }
+  if (i + 16 <= to) {
+    const __m128i t16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m256i blended =
+        Blend32<kEven>(_mm256_castsi128_si256(t16), _mm256_castsi128_si256(b16), factor);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(blended));
+    i += 16;
+  }
+  for (; i < to; ++i) out[i] = LerpByte(t[i], b[i], v.u);
 }
 
 template <bool kStream>
@@ -514,7 +527,7 @@ TRAVEX_TARGET_AVX2 inline ChunkWindows WindowsAt(const uint8_t* w0, const Window
 // One half of a chunk from its windows: the L and H bytes shuffled out
 // as the low and high bytes of 16-bit lanes, their scaled difference taken
 // by a multiply-add of bytes, and blended with a weight per lane by
-// ScaleByWeight (the plan's weights are all below 32768). Odd weights take
+// BlendLanes (the plan's weights are all below 32768). Odd weights take
 // the doubled difference: from the unit factors doubled, or the plan's
 // factors' differences added to themselves (kDoubles). The helpers that
 // take a chunk's vectors are made for what they do, not for where the
@@ -529,7 +542,7 @@ TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ChunkVectors& v, int half, _
   __m256i d = _mm256_maddubs_epi16(x, v.factor[half]);
   if (kDouble) d = _mm256_add_epi16(d, d);
   const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
-  return _mm256_add_epi16(l, ScaleByWeight<kEvenWeights>(d, v.weight[half]));
+  return BlendLanes<kEvenWeights>(l, d, v.weight[half]);
 }
 
 // The 32 output bytes of a chunk from its windows (the pack puts runs 0,
