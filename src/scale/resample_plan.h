@@ -41,6 +41,11 @@ static_assert(sizeof(ResampleChunk) == 128, "chunks keep the 32-byte grid");
 
 constexpr int32_t kChunkBytes = 32;
 
+// Vector rows keep a steady run's chunk in registers from this many chunks
+// on; a shorter run costs more to set up than it saves, and goes chunk by
+// chunk.
+constexpr int32_t kSteadyRunAtLeast = 4;
+
 // Slot of run r (0 .. 3) in a chunk: runs 0, 2, 1, 3 in that order.
 constexpr int32_t RunSlot(int32_t r) { return ((r & 1) << 1) | (r >> 1); }
 

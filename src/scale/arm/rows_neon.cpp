@@ -409,13 +409,13 @@ void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int
   }
 }
 
-// The whole chunks of a row: the steady run, if any, between the chunks
-// before and after it.
+// The whole chunks of a row: the steady run, if long enough, between the
+// chunks before and after it.
 template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
 void WholeChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t whole) {
   const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
   const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
-  if (first < end) {
+  if (end - first >= kSteadyRunAtLeast) {
     PlannedRange<kUnitFactors, kEvenWeights, kOneWindow>(plan, src, out, 0, first);
     SteadyRange<kUnitFactors, kEvenWeights, kOneWindow>(plan, src, out, first, end);
     PlannedRange<kUnitFactors, kEvenWeights, kOneWindow>(plan, src, out, end, whole);

@@ -131,10 +131,11 @@ namespace {
 // weight u is below 32768 and reads as a positive 16-bit number. Then
 // (d * u + 32768) >> 16, which is floor(x + 1/2) for x = d * u / 65536, is
 // for an even u one rounding multiply, the high half of 2 * d * (u / 2)
-// rounded: _mm256_mulhrs_epi16(d, u / 2). For an odd u it is floor(2x) -
-// floor(x) (Hermite's identity), where floor(2x) is the high half h of
-// 2d * u and floor(x) is h >> 1: so the rows take the doubled difference 2d
-// from their multiply-add.
+// rounded: _mm256_mulhrs_epi16(d, u / 2). For an odd u it is
+// floor((h + 1) / 2) for h = floor(2x), the high half of 2d * u: so the rows
+// take the doubled difference 2d from their multiply-add. As |2x| < |d|, a
+// + h lies between a and b, so it is a byte, and the blend a + floor((h +
+// 1) / 2) is the rounding average of a and a + h.
 struct VerticalBlend {
   const uint8_t* from;  // the row blended from, and the row blended to
   const uint8_t* to;
@@ -148,15 +149,15 @@ inline VerticalBlend MakeVerticalBlend(const uint8_t* top, const uint8_t* bottom
   return {flip ? bottom : top, flip ? top : bottom, u, weight == 32768, (u & 1) == 0};
 }
 
-// (d * u + 32768) >> 16 of 16-bit lanes: for an even u from d and the
-// factor u / 2, for an odd u from 2d and the factor u.
+// a + ((d * u + 32768) >> 16) of 16-bit lanes of a: for an even u from d
+// and the factor u / 2, for an odd u from 2d and the factor u, as the
+// rounding average of a and a + h.
 template <bool kEven>
-TRAVEX_TARGET_AVX2 inline __m256i ScaleByWeight(__m256i d, __m256i factor) {
+TRAVEX_TARGET_AVX2 inline __m256i BlendLanes(__m256i a, __m256i d, __m256i factor) {
   if constexpr (kEven) {
-    return _mm256_mulhrs_epi16(d, factor);
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(d, factor));
   } else {
-    const __m256i twice = _mm256_mulhi_epi16(d, factor);
-    return _mm256_sub_epi16(twice, _mm256_srai_epi16(twice, 1));
+    return _mm256_avg_epu16(a, _mm256_add_epi16(a, _mm256_mulhi_epi16(d, factor)));
   }
 }
 
@@ -169,19 +170,28 @@ TRAVEX_TARGET_AVX2 inline __m256i DifferenceFactors() {
 
 // Thirty-two blended bytes of rows t (blended from) and b. The differences
 // b - t (or twice them) come from a multiply-add of the interleaved bytes by
-// (-1, 1) (or (-2, 2)). With
-// u below 32768 the scaled difference lies in -127 .. 127, so it packs into
-// signed bytes and adds to t byte by byte, the sum being the blend, which
-// is a byte. The unpacks work within 128-bit lanes and the pack undoes them
-// in the same lanes, so bytes stay in place.
+// (-1, 1) (or (-2, 2)). With u below 32768 the scaled difference lies in
+// -127 .. 127, so it packs into signed bytes and adds to t byte by byte, the
+// sum being the blend, which is a byte; for an odd u, h lies in -255 ..
+// 255 and t + h is a byte, so h's low bytes, added to t byte by byte, give
+// it, and the blend is its rounding average with t. The unpacks work within
+// 128-bit lanes and the pack undoes them in the same lanes, so bytes stay in
+// place.
 template <bool kEven>
 TRAVEX_TARGET_AVX2 inline __m256i Blend32(__m256i t, __m256i b, __m256i factor) {
   const __m256i signs = DifferenceFactors<kEven>();
   const __m256i dl = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, b), signs);
   const __m256i dh = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, b), signs);
-  const __m256i step =
-      _mm256_packs_epi16(ScaleByWeight<kEven>(dl, factor), ScaleByWeight<kEven>(dh, factor));
-  return _mm256_add_epi8(t, step);
+  if constexpr (kEven) {
+    const __m256i step =
+        _mm256_packs_epi16(_mm256_mulhrs_epi16(dl, factor), _mm256_mulhrs_epi16(dh, factor));
+    return _mm256_add_epi8(t, step);
+  } else {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i h = _mm256_packus_epi16(_mm256_and_si256(_mm256_mulhi_epi16(dl, factor), low),
+                                          _mm256_and_si256(_mm256_mulhi_epi16(dh, factor), low));
+    return _mm256_avg_epu8(t, _mm256_add_epi8(t, h));
+  }
 }
 
 TRAVEX_TARGET_AVX2 inline __m256i Load32(const uint8_t* p) {
@@ -224,27 +234,30 @@ TRAVEX_TARGET_AVX2 size_t BlendSteps(uint8_t* out, const VerticalBlend& v, size_
   return i;
 }
 
-// The blend of 16 bytes, as Blend32 does it.
-template <bool kEven>
-TRAVEX_TARGET_AVX2 inline void Blend16At(uint8_t* out, const VerticalBlend& v, size_t i,
-                                         __m256i factor) {
-  const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.from + i));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v.to + i));
-  const __m256i blended =
-      Blend32<kEven>(_mm256_castsi128_si256(t), _mm256_castsi128_si256(b), factor);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(blended));
-}
-
 // Bytes from .. to - 1 of a blend (a row's bytes around its whole 32-byte
-// steps or its streamed lines), with ordinary stores: steps of 16, then
-// byte by byte. (The blend from the bottom row by 65536 - w is the blend
-// by w.)
+// steps or its streamed lines), with ordinary stores: steps of 32, one of
+// 16, then byte by byte. (The blend from the bottom row by 65536 - w is the
+// blend by w.)
 template <bool kEven>
-TRAVEX_TARGET_AVX2 void BlendPart(uint8_t* out, const VerticalBlend& v, size_t from, size_t to) {
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline void BlendPart(uint8_t* out,
+                                                                const VerticalBlend& v, size_t from,
+                                                                size_t to) {
   const __m256i factor = BlendFactor<kEven>(v);
+  const uint8_t* const t = v.from;
+  const uint8_t* const b = v.to;
   size_t i = from;
-  for (; i + 16 <= to; i += 16) Blend16At<kEven>(out, v, i, factor);
-  for (; i < to; ++i) out[i] = LerpByte(v.from[i], v.to[i], v.u);
+  for (; i + 32 <= to; i += 32) {
+    Store32<false>(out + i, Blend32<kEven>(Load32(t + i), Load32(b + i), factor));
+  }
+  if (i + 16 <= to) {
+    const __m128i t16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m256i blended =
+        Blend32<kEven>(_mm256_castsi128_si256(t16), _mm256_castsi128_si256(b16), factor);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(blended));
+    i += 16;
+  }
+  for (; i < to; ++i) out[i] = LerpByte(t[i], b[i], v.u);
 }
 
 template <bool kStream>
@@ -436,20 +449,27 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
       _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
 }
 
-// The plan's arrays, held apart from the plan: the rows' stores may alias
-// anything, the plan too, and would have its pointers read again for every
-// chunk.
+// The plan's arrays from one chunk on, held apart from the plan: the rows'
+// stores may alias anything, the plan too, and would have its pointers read
+// again for every chunk.
 struct PlanArrays {
   const ResampleChunk* chunks;
   const int8_t* factors;
   const int32_t* bases;
 };
 
-inline PlanArrays ArraysOf(const ResamplePlan& plan) {
-  return {plan.chunks, plan.factors, plan.bases};
+inline PlanArrays ArraysFrom(const ResamplePlan& plan, int32_t k) {
+  return {plan.chunks + k, plan.factors + 64 * static_cast<size_t>(k),
+          plan.bases + 4 * static_cast<size_t>(k)};
 }
 
-// The shuffles, weights and factors of chunk k as the vectors of its two
+inline void NextChunk(PlanArrays* at) {
+  ++at->chunks;
+  at->factors += 64;
+  at->bases += 4;
+}
+
+// The shuffles, weights and factors of a chunk as the vectors of its two
 // halves: half 0 makes runs 0 and 2, half 1 runs 1 and 3, one per lane.
 // Even weights are kept halved, ready for the rounding multiply. Unit
 // factors are the constant (-1, 1), or (-2, 2) for odd weights, so their
@@ -459,10 +479,9 @@ struct ChunkVectors {
 };
 
 template <bool kUnitFactors, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const PlanArrays& plan, int32_t k) {
-  const ResampleChunk& c = plan.chunks[k];
-  const __m256i* factors =
-      reinterpret_cast<const __m256i*>(plan.factors + 64 * static_cast<size_t>(k));
+TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const PlanArrays& at) {
+  const ResampleChunk& c = *at.chunks;
+  const __m256i* factors = reinterpret_cast<const __m256i*>(at.factors);
   ChunkVectors v;
   for (int half = 0; half < 2; ++half) {
     v.take[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
@@ -508,7 +527,7 @@ TRAVEX_TARGET_AVX2 inline ChunkWindows WindowsAt(const uint8_t* w0, const Window
 // One half of a chunk from its windows: the L and H bytes shuffled out
 // as the low and high bytes of 16-bit lanes, their scaled difference taken
 // by a multiply-add of bytes, and blended with a weight per lane by
-// ScaleByWeight (the plan's weights are all below 32768). Odd weights take
+// BlendLanes (the plan's weights are all below 32768). Odd weights take
 // the doubled difference: from the unit factors doubled, or the plan's
 // factors' differences added to themselves (kDoubles). The helpers that
 // take a chunk's vectors are made for what they do, not for where the
@@ -523,7 +542,7 @@ TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ChunkVectors& v, int half, _
   __m256i d = _mm256_maddubs_epi16(x, v.factor[half]);
   if (kDouble) d = _mm256_add_epi16(d, d);
   const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
-  return _mm256_add_epi16(l, ScaleByWeight<kEvenWeights>(d, v.weight[half]));
+  return BlendLanes<kEvenWeights>(l, d, v.weight[half]);
 }
 
 // The 32 output bytes of a chunk from its windows (the pack puts runs 0,
@@ -545,11 +564,10 @@ TRAVEX_TARGET_AVX2 inline ChunkWindows WindowsOf(const uint8_t* src, const int32
 }
 
 template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
-TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const PlanArrays& plan, int32_t k,
-                                               const uint8_t* src) {
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const PlanArrays& at,
+                                                                      const uint8_t* src) {
   return PlannedChunk<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights>(
-      LoadChunk<kUnitFactors, kEvenWeights>(plan, k),
-      WindowsOf<kOneWindow>(src, plan.bases + 4 * static_cast<size_t>(k)));
+      LoadChunk<kUnitFactors, kEvenWeights>(at), WindowsOf<kOneWindow>(src, at.bases));
 }
 
 // How far ahead of its window each chunk asks for source bytes. A frame's
@@ -581,11 +599,12 @@ template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
 TRAVEX_TARGET_AVX2 void PlannedRange(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, kOneWindow>,
                                      const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
                                      int32_t from, int32_t to) {
-  const PlanArrays arrays = ArraysOf(plan);
-  for (int32_t k = from; k < to; ++k) {
-    if (kPrefetch) PrefetchAhead(src + arrays.bases[4 * static_cast<size_t>(k)]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
-                        PlannedChunk<kUnitFactors, kEvenWeights, kOneWindow>(arrays, k, src));
+  PlanArrays at = ArraysFrom(plan, from);
+  uint8_t* o = out + kChunkBytes * static_cast<size_t>(from);
+  for (int32_t k = from; k < to; ++k, NextChunk(&at), o += kChunkBytes) {
+    if (kPrefetch) PrefetchAhead(src + at.bases[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
+                        PlannedChunk<kUnitFactors, kEvenWeights, kOneWindow>(at, src));
   }
 }
 
@@ -620,22 +639,22 @@ template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
 TRAVEX_TARGET_AVX2 void SteadyRange(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, kOneWindow>,
                                     const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
                                     int32_t from, int32_t to) {
-  const PlanArrays arrays = ArraysOf(plan);
-  const int32_t* base = arrays.bases + 4 * static_cast<size_t>(from);
+  const PlanArrays at = ArraysFrom(plan, from);
+  const int32_t* base = at.bases;
   SteadyChunks<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights, kPrefetch, kOneWindow>(
-      LoadChunk<kUnitFactors, kEvenWeights>(arrays, from), src + base[0],
+      LoadChunk<kUnitFactors, kEvenWeights>(at), src + base[0],
       WindowsApart{base[1] - base[0], base[2] - base[0], base[3] - base[0]}, plan.steadyStride,
       out + kChunkBytes * static_cast<size_t>(from), to - from);
 }
 
-// The whole chunks of a row: the steady run, if any, between the chunks
-// before and after it.
+// The whole chunks of a row: the steady run, if long enough, between the
+// chunks before and after it.
 template <class Form>
 TRAVEX_TARGET_AVX2 void WholeChunks(Form form, const ResamplePlan& plan, const uint8_t* src,
                                     uint8_t* out, int32_t whole) {
   const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
   const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
-  if (first < end) {
+  if (end - first >= kSteadyRunAtLeast) {
     PlannedRange(form, plan, src, out, 0, first);
     SteadyRange(form, plan, src, out, first, end);
     PlannedRange(form, plan, src, out, end, whole);
@@ -664,9 +683,10 @@ TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* s
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {
-    alignas(32) uint8_t last[kChunkBytes];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(last),
-                       PlannedChunk<kUnitFactors, kEvenWeights, false>(ArraysOf(plan), whole, src));
+    uint8_t last[kChunkBytes];
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(last),
+        PlannedChunk<kUnitFactors, kEvenWeights, false>(ArraysFrom(plan, whole), src));
     std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
   }
 }
