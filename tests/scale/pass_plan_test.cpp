@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "api/options.h"
@@ -319,6 +321,97 @@ TEST(PassPlan, ShortPairsOfAFrameGoToTheFrameRowInOneCall) {
       const HalvePairFrameFn want = c.frame ? ops.halvePairFrame : nullptr;
       EXPECT_EQ(plan.pairFrame, want) << c.what << " at " << travex_test::LevelName(level);
       EXPECT_FALSE(plan.pairFrame && plan.onePassPair) << c.what;
+    }
+  }
+}
+
+// A reduction by two down the frame whose pairs are made straight from the
+// source rows (the frame row, the one-pass pair row) is planned without a
+// room, as the full plan makes it; every other pass needs the room, and so
+// does every pass of the general path and every interlaced job.
+TEST(PassPlan, PairsStraightFromTheSourceArePlannedWithoutARoom) {
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  enum Want { kNo, kYes, kAsFullPlan };
+  struct Case {
+    const char* what;
+    KernelId kernel;
+    Planned p;
+    Want want;
+  } cases[] = {
+      {"16x16 to 8x8",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)},
+       kYes},
+      {"the longest short rows, mirrored down",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 64, 6, 32, 3, FILTER_LINEAR, {0, 5 * 256, 63 * 256, 0}},
+       kYes},
+      {"long rows",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 1920, 4, 960, 2, FILTER_LINEAR, Whole(1920, 4)},
+       kAsFullPlan},
+      {"halved twice",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 64, 4, 16, 2, FILTER_LINEAR, Whole(64, 4)},
+       kAsFullPlan},
+      {"1-byte rows",
+       kKernel_GRAY_GRAY,
+       {kKernel_GRAY_GRAY, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)},
+       kAsFullPlan},
+      {"3-byte rows cached as 4-byte ones",
+       kKernel_BGR3_BGRA,
+       {kKernel_BGR3_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)},
+       kNo},
+      {"smoothed first",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 48, 16, 8, 8, FILTER_SMOOTH, Whole(48, 16)},
+       kNo},
+      {"16 rows to 7",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 7, FILTER_LINEAR, Whole(16, 16)},
+       kNo},
+      {"resampled across",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 15, 16, 8, 8, FILTER_LINEAR, Whole(15, 16)},
+       kNo},
+      {"through a sink",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), &sink},
+       kNo},
+      {"interlaced",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR | FLAG_INTERLACED, Whole(16, 16)},
+       kNo},
+      {"general path",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), nullptr, true},
+       kNo},
+  };
+  for (CpuLevel level : travex_test::MachineLevels()) {
+    const KernelTable table = MakeKernelTable(level);
+    for (Case& c : cases) {
+      const KernelOps& ops = table.ops[c.kernel];
+      const std::string at = std::string(c.what) + " at " + travex_test::LevelName(level);
+      const std::optional<PassPlan> bare = PlanPassWithoutRoom(ops, c.p.job);
+      const bool roomless = bare.has_value();
+      if (roomless) {
+        EXPECT_TRUE(MayPlanWithoutRoom(ops, c.p.job)) << at;
+      }
+      if (c.want != kAsFullPlan) {
+        EXPECT_EQ(roomless, c.want == kYes) << at;
+      }
+      if (c.p.job.options.interlaced) continue;  // (no pass of its own to plan)
+      const PassPlan full = c.p.Replan(ops);
+      const bool fromSource = full.pairFrame != nullptr || full.onePassPair != nullptr;
+      EXPECT_EQ(roomless, fromSource && !c.p.job.generalPath) << at;
+      if (!roomless) continue;
+      EXPECT_EQ(bare->pairFrame, full.pairFrame) << at;
+      EXPECT_EQ(bare->onePassPair, full.onePassPair) << at;
+      EXPECT_EQ(bare->width, full.width) << at;
+      EXPECT_EQ(bare->runOffset, full.runOffset) << at;
+      EXPECT_EQ(bare->pairFirst, full.pairFirst) << at;
+      EXPECT_EQ(bare->pairStride, full.pairStride) << at;
+      EXPECT_EQ(bare->streamWrites, full.streamWrites) << at;
     }
   }
 }
