@@ -42,7 +42,10 @@ TRAVEX_TARGET_AVX2 inline void ShiftStep16(uint8_t* out, const uint8_t* a, const
 
 // One row, src0 into out0, or (Rows 2) two through the same runs, src1
 // into out1 as well. (Each compiled on its own, as the two inlined into one
-// caller crowd each other's registers.)
+// caller crowd each other's registers.) Two rows are the rows of a pair,
+// the next pair's rows below them: read side by side, they no longer make
+// one stream through memory that the processor fetches ahead on its own,
+// so each step asks for the next pair's bytes where it reads.
 template <int Rows>
 [[gnu::noinline]] TRAVEX_TARGET_AVX2 void ResampleRunRows(const ShiftRuns& runs,
                                                           const uint8_t* src0, const uint8_t* src1,
@@ -51,12 +54,18 @@ template <int Rows>
   const int16_t* const w = runs.halfWeights;
   const ShiftRun* const list = runs.runs;
   const int32_t count = runs.count;
+  const uint8_t* const next0 = src1 + (src1 - src0);  // (Rows 2)
+  const uint8_t* const next1 = next0 + (src1 - src0);
   for (int32_t k = 0; k < count; ++k) {
     const ShiftRun run = list[k];
     int32_t o = run.first;
     for (; o < run.wide; o += 32) {
       ShiftStep32(out0 + o, src0 + (run.shift + o), w + o);
-      if (Rows == 2) ShiftStep32(out1 + o, src1 + (run.shift + o), w + o);
+      if (Rows == 2) {
+        ShiftStep32(out1 + o, src1 + (run.shift + o), w + o);
+        _mm_prefetch(reinterpret_cast<const char*>(next0 + (run.shift + o)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next1 + (run.shift + o)), _MM_HINT_T0);
+      }
     }
     if (o < run.narrow) {
       ShiftStep16(out0 + o, src0 + (run.shift + o), w + o);
