@@ -417,11 +417,15 @@ TRAVEX_TARGET_AVX2 void HalvePairPiece4(uint8_t* out, const uint8_t* top, const 
 // Where a pair of rows asks for the lines ahead of its steps: 2 KiB ahead in
 // each row, and past the end of a short row that far into the same row of
 // the next pair, which a reduction by two down the frame reads next (a
-// prefetch never faults, so the guess may point anywhere).
+// prefetch never faults, so the guess may point anywhere). Rows of 8 KiB
+// or more also ask for the line 8 KiB ahead into the second-level cache,
+// which keeps more reads in flight than the first level holds; short rows
+// ask for the near line twice instead.
 struct PairAhead {
   uintptr_t top, bottom;  // the rows' addresses
   uintptr_t rowBytes;     // where asking turns to the next pair (never: all ones)
   uintptr_t skip;         // from the end of a row to the next pair's same row
+  uintptr_t far;          // from the near line to the far one (or 0)
 };
 
 TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint8_t* bottom,
@@ -430,8 +434,9 @@ TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint
   const uintptr_t rowBytes = 4 * static_cast<uintptr_t>(length);
   // Rows of 8 KiB or more keep asking along the frame: there the next
   // pair's rows measured slower.
-  const uintptr_t turn = rowBytes < 8192 ? rowBytes : ~uintptr_t{0};
-  return {t, b, turn, 2 * (b - t) - rowBytes};
+  const bool longRow = rowBytes >= 8192;
+  const uintptr_t turn = longRow ? ~uintptr_t{0} : rowBytes;
+  return {t, b, turn, 2 * (b - t) - rowBytes, longRow ? uintptr_t{6144} : 0};
 }
 
 // Outputs j .. j+7 of a 4-byte row read from in, from four whole loads
@@ -479,6 +484,8 @@ TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint
   if (ahead >= a.rowBytes) ahead += a.skip;
   _mm_prefetch(reinterpret_cast<const char*>(a.top + ahead), _MM_HINT_T0);
   _mm_prefetch(reinterpret_cast<const char*>(a.bottom + ahead), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(a.top + ahead + a.far), _MM_HINT_T1);
+  _mm_prefetch(reinterpret_cast<const char*>(a.bottom + ahead + a.far), _MM_HINT_T1);
   const __m256i v = _mm256_avg_epu8(Halve4Unordered(top, j, beforeTop, w),
                                     Halve4Unordered(bottom, j, beforeBottom, w));
   return _mm256_permute4x64_epi64(v, _MM_SHUFFLE(3, 1, 2, 0));
