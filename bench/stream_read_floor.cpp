@@ -1,9 +1,11 @@
 // The floor under the tool's speed on a whole stream: the file mapped as
 // the tool maps it and every cache line of it read once, by THREADS threads
 // that take frames of FRAME_BYTES bytes in turn, with nothing converted or
-// written. Prints the seconds it took.
+// written. Prints the seconds it took. With "mapped", every page of the
+// file is mapped before the clock starts (MAP_POPULATE), so that the time is
+// that of reading memory alone, without the page faults.
 //
-//   stream_read_floor FILE THREADS FRAME_BYTES
+//   stream_read_floor FILE THREADS FRAME_BYTES [mapped]
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -14,12 +16,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: stream_read_floor FILE THREADS FRAME_BYTES\n");
+  const bool premapped = argc == 5 && std::strcmp(argv[4], "mapped") == 0;
+  if (argc != 4 && !premapped) {
+    std::fprintf(stderr, "usage: stream_read_floor FILE THREADS FRAME_BYTES [mapped]\n");
     return 2;
   }
   const int fd = open(argv[1], O_RDONLY);
@@ -32,12 +36,13 @@ int main(int argc, char** argv) {
   const size_t frame = std::strtoull(argv[3], nullptr, 10);
   const size_t size = static_cast<size_t>(st.st_size);
   if (threads < 1 || frame < 64) return 2;
-  const auto start = std::chrono::steady_clock::now();
-  void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  auto start = std::chrono::steady_clock::now();
+  void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED | (premapped ? MAP_POPULATE : 0), fd, 0);
   if (map == MAP_FAILED) {
     std::perror("mmap");
     return 1;
   }
+  if (premapped) start = std::chrono::steady_clock::now();
   const uint8_t* bytes = static_cast<const uint8_t*>(map);
   std::atomic<size_t> next{0};
   std::atomic<uint64_t> sum{0};

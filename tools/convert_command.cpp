@@ -38,7 +38,10 @@ PGM/PPM or YUV4MPEG2 by its extension (.png, .pgm/.ppm/.pnm, .y4m), raw by
 --container says; any other extension is an error. Standard output takes the
 input's container unless --container says otherwise. A YUV4MPEG2 output
 keeps the input's F, A, I and X tags and frame parameters; a stream tagged
-It or Ib is scaled field by field unless --progressive.
+It or Ib is scaled field by field unless --progressive, and a stream of
+mixed frames (Im) frame by frame as each FRAME's I parameter says: field by
+field where its fields or its chroma were sampled apart (Ixiz, Ixyi), as
+one picture otherwise; --progressive or --interlaced scales all alike.
 
 Formats are named by the library's codes or by the pixel-format names of
 video tools, in any case: BGRA bgra, VUYA vuya, BGR3 bgr24, G565 rgb565le,
@@ -328,7 +331,8 @@ CLI::App* AddConvertCommand(CLI::App* app, ConvertArgs* a) {
       ->check(CLI::IsMember({"center", "left", "topleft", "library"}, CLI::ignore_case))
       ->group("Scaling");
   c->add_flag("--progressive", a->progressive,
-              "Scale a YUV4MPEG2 stream tagged interlaced (It, Ib) as progressive frames")
+              "Scale a YUV4MPEG2 stream tagged interlaced (It, Ib) or mixed (Im) as "
+              "progressive frames")
       ->group("Scaling");
   c->add_option("--start", a->start, "Frames to skip first")
       ->check(CLI::NonNegativeNumber)
@@ -369,6 +373,18 @@ Container NamedContainer(const std::string& c) {
          : lower == "pnm" ? Container::kPnm
          : lower == "png" ? Container::kPng
                           : Container::kRaw;
+}
+
+// A frame's parameters without its I parameter, for a stream whose frames
+// are all alike.
+std::string WithoutInterlace(const std::string& tags) {
+  std::string kept;
+  for (size_t at = 0; at < tags.size();) {
+    const size_t space = std::min(tags.find(' ', at), tags.size());
+    if (space > at && tags[at] != 'I') kept += " " + tags.substr(at, space - at);
+    at = space + 1;
+  }
+  return kept;
 }
 
 // The siting of the 4:2:0 frames on one side: a YUV4MPEG2 stream's tag, or
@@ -464,10 +480,15 @@ void RunConvert(const ConvertArgs& args) {
   call = CallFor(args, in.name(), first, outWidth, outHeight);
 
   StreamInfo info = reader->info();
+  const bool y4mIn = reader->container() == Container::kY4m;
   const bool interlacedTag = info.interlace == "t" || info.interlace == "b";
+  // A stream of mixed frames is scaled frame by frame as each frame's I
+  // parameter says, unless an option says how to scale them all.
+  const bool mixedIn = y4mIn && info.interlace == "m";
+  const bool mixed = mixedIn && !args.progressive && !args.interlaced;
   if (args.progressive) {
     info.interlace = "p";
-  } else if (interlacedTag && reader->container() == Container::kY4m) {
+  } else if (interlacedTag && y4mIn) {
     call.flags |= FLAG_INTERLACED;
   }
   if (outWidth != first.width || outHeight != first.height) info.aspect = "0:0";
@@ -496,23 +517,34 @@ void RunConvert(const ConvertArgs& args) {
     std::transform(how.begin(), how.end(), how.begin(), ::tolower);
     request.call.mode |= how == "under" ? MODE_BLEND_UNDER : MODE_BLEND_OVER;
   }
-  // Chosen once for the stream.
+  // Chosen once for the stream; for a stream of mixed frames one more, for
+  // the frames scaled field by field.
   const Plan plan = Plan::Choose(request, outName);
   if (args.verbose) std::fprintf(stderr, "travex: %s\n", plan.Description().c_str());
+  PlanRequest byFields = request;
+  byFields.call.flags |= FLAG_INTERLACED;
+  const Plan fieldPlan = mixed ? Plan::Choose(byFields, outName) : plan;
+  if (args.verbose && mixed)
+    std::fprintf(stderr, "travex: frames whose fields were sampled apart: %s\n",
+                 fieldPlan.Description().c_str());
 
   // Outputs not wholly written by every frame (blending, copying, an odd
   // row outside both fields) start from the canvas each time; the others
   // need none.
-  const bool fromCanvas = blending || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
+  const bool fromCanvas = blending || mixed || (call.flags & (FLAG_COPY | FLAG_INTERLACED));
   Frame canvas = fromCanvas ? MakeFrame(to, outWidth, outHeight) : Frame{};
   if (blending) PaintBackground(args.background, args.maxPixels, &canvas);
 
-  // Frames resampled as a whole mix their fields; resampled by the library's
-  // planar call (as asked) they take its chroma area, nearest to centred.
-  // Field by field, each field's chroma keeps the stream's siting.
+  // Frames resampled as a whole mix their fields. Resampled by the library's
+  // planar call (as asked), 4:2:0 chroma takes its chroma area, the luma
+  // span halved and one sample more: the chroma drifts across the picture,
+  // by 1/s output luma samples from the first sample to the last (s the
+  // reduction), and lies at no siting a tag names. At the middle of the
+  // picture it is nearest to centred, from any source siting: the tag says
+  // centred. Field by field, each field's chroma keeps the stream's siting.
   const bool resampled = !args.copy && (outWidth != first.width || outHeight != first.height ||
                                         (call.mode & MODE_CROP));
-  if (resampled && !(call.flags & FLAG_INTERLACED)) info.interlace = "p";
+  if (resampled && !(call.flags & FLAG_INTERLACED) && !mixed) info.interlace = "p";
   if (resampled && request.librarySiting) {
     info.chroma = "420jpeg";
     info.siting = kSitingCenter;
@@ -548,8 +580,11 @@ void RunConvert(const ConvertArgs& args) {
     } else if (fromCanvas) {
       std::copy(canvas.bytes.begin(), canvas.bytes.end(), dst->bytes.begin());
     }
-    if (!plan.Run(src, dst, &scratch)) throw ToolError(in.name() + ": " + Refusal(src, *dst, call));
-    dst->tags = src.tags;
+    const bool byField = mixed && src.fieldsApart;
+    if (!(byField ? fieldPlan : plan).Run(src, dst, &scratch))
+      throw ToolError(in.name() + ": " + Refusal(src, *dst, byField ? byFields.call : call));
+    // Mixed frames made alike say so in the header alone.
+    dst->tags = mixedIn && info.interlace != "m" ? WithoutInterlace(src.tags) : src.tags;
   };
   auto done = [&](const Frame& f) {
     in.CheckMapping();

@@ -93,7 +93,16 @@ Frame MakeFrame(FourCC format, int32_t width, int32_t height) {
                          : format == FOURCC_UYVY ? kUyvy
                                                  : nullptr;
   if (black) {
-    for (size_t i = 0; i < f.bytes.size(); ++i) f.bytes[i] = black[i % 4];
+    // The pattern once, then what is filled copied after itself.
+    uint8_t* p = f.bytes.data();
+    const size_t n = f.bytes.size();
+    size_t filled = std::min<size_t>(4, n);
+    std::memcpy(p, black, filled);
+    while (filled < n) {
+      const size_t more = std::min(filled, n - filled);
+      std::memcpy(p + filled, p, more);
+      filled += more;
+    }
   } else if (IsPlanar(format)) {
     const size_t luma = static_cast<size_t>(width) * height;
     std::memset(f.bytes.data(), 16, luma);

@@ -22,6 +22,9 @@ struct Frame {
   FrameBytes bytes;  // a view of the input file where its reader maps it
   std::shared_ptr<const std::vector<uint8_t>> palette;
   std::string tags;  // a YUV4MPEG2 frame's parameters after FRAME, with their space
+  // A frame of a YUV4MPEG2 stream of mixed frames (Im) whose I parameter
+  // says its two fields were sampled apart.
+  bool fieldsApart = false;
   // Where the bytes still lie in the input file when its reader left them to
   // be read on the thread that converts the frame (FrameReader::Load): the
   // offset, or -1 once `bytes` holds them, and the frame's number in the

@@ -82,6 +82,26 @@ bool IsRatio(const std::string& text, bool zeroAllowed) {
   return (n > 0 && d > 0) || (zeroAllowed && n == 0 && d == 0);
 }
 
+// Whether a frame's I parameter (Ixyz: x the fields' order or the repeats
+// of a progressive frame, t T b B 1 2 3; y the fields' sampling, p at once
+// or i apart; z the chroma's, p over the frame, i per field, ? unknown)
+// says the frame is to be scaled field by field: its fields sampled apart,
+// or its chroma per field. False, with *valid false, without a valid one.
+bool FieldsApart(const std::string& tags, bool* valid) {
+  *valid = false;
+  bool apart = false;
+  for (size_t at = 0; at < tags.size();) {
+    const size_t space = std::min(tags.find(' ', at), tags.size());
+    const std::string t = tags.substr(at, space - at);
+    at = space + 1;
+    if (t.empty() || t[0] != 'I') continue;
+    *valid = t.size() == 4 && std::string("tTbB123").find(t[1]) != std::string::npos &&
+             (t[2] == 'p' || t[2] == 'i') && (t[3] == 'p' || t[3] == 'i' || t[3] == '?');
+    apart = *valid && (t[2] == 'i' || t[3] == 'i');
+  }
+  return apart;
+}
+
 // The header's fields, split at single spaces as the format has them.
 std::vector<std::string> Fields(const InputFile& in, const std::string& line) {
   const size_t odd = line.find_first_of("\t\r\v\f");
@@ -177,6 +197,14 @@ class Y4mReader : public FrameReader {
                      [](char c) { return c >= ' ' && c < 127; }))
       frame->tags.clear();
     ++count_;
+    if (info_.interlace == "m") {
+      bool valid = false;
+      frame->fieldsApart = FieldsApart(frame->tags, &valid);
+      if (!valid)
+        throw ToolError(in_->name() + ": frame " + std::to_string(count_) +
+                        " of a stream of mixed frames (Im) lacks a valid I parameter (Ixyz, "
+                        "e.g. Itip)");
+    }
     if (deferred_) {
       // The file holds them, as checked above.
       DeferFrameBytes(in_, frameBytes_, count_, frame);

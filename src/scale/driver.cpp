@@ -169,28 +169,34 @@ void BuiltPairs(const ScaleJob& job, const PassPlan& plan, const RowCache& cache
                 const RowOutput& output, const Scratch& s) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.pairFirst + y * plan.pairStride;
-    cache.BuildWorking(s.slot[0], r);
-    cache.BuildWorking(s.slot[1], r + 1);
+    cache.BuildWorkingPair(s.slot[0], s.slot[1], r);
     uint8_t* const out = output.Target(y);
     plan.builtPair(out, s.slot[0], s.slot[1], plan.width);
     output.Finish(y, out);
   }
 }
 
-// Rows of a reduction by two down the frame: each destination row is the
-// average of its two source rows, which no other row uses. (The cache and
-// the output are made only for the rows that go through them.)
-void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, const Scratch& s) {
+// Pairs made straight from the source, by the frame row or the one-pass
+// pair row, which read no scratch; false where the plan has neither.
+[[gnu::always_inline]] inline bool PairsFromSource(const ScaleJob& job, const PassPlan& plan) {
   if (plan.pairFrame != nullptr) {
     const ptrdiff_t pitch = job.srcPitch;
     plan.pairFrame(job.dst, job.dstPitch, job.src + plan.runOffset + pitch * plan.pairFirst, pitch,
                    pitch * plan.pairStride, plan.width, job.dstHeight);
-    return;
+    return true;
   }
   if (plan.onePassPair != nullptr) {
     OnePassPairs(job, plan);
-    return;
+    return true;
   }
+  return false;
+}
+
+// Rows of a reduction by two down the frame: each destination row is the
+// average of its two source rows, which no other row uses. (The cache and
+// the output are made only for the rows that go through them.)
+void PairedRows(const KernelOps& ops, const ScaleJob& job, const PassPlan& plan, const Scratch& s) {
+  if (PairsFromSource(job, plan)) return;
   if (plan.slotHalving != nullptr) {
     SlotHalvedPairs(ops, job, plan, s);
     return;
@@ -228,6 +234,15 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
 }
 
 }  // namespace
+
+bool RunScaleJobWithoutScratch(const KernelOps& ops, const ScaleJob& job) {
+  if (!MayPlanWithoutRoom(ops, job)) return false;
+  const std::optional<PassPlan> plan = PlanPassWithoutRoom(ops, job);
+  if (!plan) return false;
+  PairsFromSource(job, *plan);
+  if (plan->streamWrites) job.streamFence();
+  return true;
+}
 
 size_t JobScratchBytes(const KernelOps& ops, const ScaleJob& job) {
   JobLayout layout;

@@ -80,6 +80,11 @@ void RunScaleJob(const KernelOps& ops, const ScaleJob& job, uint8_t* scratch);
 void RunScaleJob(const KernelOps& ops, const ScaleJob& job, const JobLayout& layout,
                  uint8_t* scratch);
 
+// Runs a sound job where its one pass needs no scratch (pairs made straight
+// from the source rows, as PlanPassWithoutRoom plans them) and returns
+// true; else false, having written nothing.
+bool RunScaleJobWithoutScratch(const KernelOps& ops, const ScaleJob& job);
+
 // Jobs a call may run: one, or the three planes of a planar frame.
 constexpr int32_t kMaxCallJobs = 3;
 
@@ -88,14 +93,20 @@ constexpr int32_t kMaxCallJobs = 3;
 // largest with extraBytes more after it, hands the address of those extra
 // bytes to useExtra, and runs the jobs in turn. Returns 1 when done; 0,
 // having written nothing, when a job is not sound or the scratch cannot be
-// had. (Inline: the entry runs it on every call.)
+// had. A single job that needs no scratch, with no extra bytes, runs
+// without taking any. (Inline: the entry runs it on every call.)
+namespace detail {
+
+// RunScaleJobs once every job is sound, through the scratch. (Kept out of
+// line, with the scratch's room on its stack, so that the calls that need
+// none go without that frame.)
 template <class UseExtra>
-int32_t RunScaleJobs(const KernelOps& ops, const ScaleJob* jobs, int32_t count,
-                     const ScratchAllocator& allocator, size_t extraBytes, UseExtra useExtra) {
+[[gnu::noinline]] int32_t RunScaleJobsWithScratch(const KernelOps& ops, const ScaleJob* jobs,
+                                                  int32_t count, const ScratchAllocator& allocator,
+                                                  size_t extraBytes, UseExtra useExtra) {
   JobLayout layouts[kMaxCallJobs];
   size_t kernelBytes = 0;
   for (int32_t i = 0; i < count; ++i) {
-    if (!JobIsSound(ops, jobs[i])) return 0;
     LayoutJob(ops, jobs[i], &layouts[i]);
     if (layouts[i].total > kernelBytes) kernelBytes = layouts[i].total;
   }
@@ -104,6 +115,19 @@ int32_t RunScaleJobs(const KernelOps& ops, const ScaleJob* jobs, int32_t count,
   useExtra(scratch.data() + kernelBytes);
   for (int32_t i = 0; i < count; ++i) RunScaleJob(ops, jobs[i], layouts[i], scratch.data());
   return 1;
+}
+
+}  // namespace detail
+
+template <class UseExtra>
+[[gnu::always_inline]] inline int32_t RunScaleJobs(const KernelOps& ops, const ScaleJob* jobs,
+                                                   int32_t count, const ScratchAllocator& allocator,
+                                                   size_t extraBytes, UseExtra useExtra) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (!JobIsSound(ops, jobs[i])) return 0;
+  }
+  if (count == 1 && extraBytes == 0 && RunScaleJobWithoutScratch(ops, jobs[0])) return 1;
+  return detail::RunScaleJobsWithScratch(ops, jobs, count, allocator, extraBytes, useExtra);
 }
 
 }  // namespace travex

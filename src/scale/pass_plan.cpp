@@ -64,11 +64,17 @@ bool DisjointHalves(const SampleEntry* table, int32_t count, int32_t* first, int
 // Point sampling: the point filter, an axis that maps one to one, or an
 // axis over a single source sample (which has no second sample to blend).
 // Smoothing needs a row of at least 3 samples; shorter rows go unsmoothed.
-void ChooseSampling(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+[[gnu::always_inline]] inline bool PointDown(const ScaleJob& job) {
+  const CropRect& c = job.crop;
+  return job.options.filter == Filter::kPoint || OneToOne(c.y0, c.y1, job.dstHeight) ||
+         job.srcHeight == 1;
+}
+
+[[gnu::always_inline]] inline void ChooseSamplingAcross(const KernelOps& ops, const ScaleJob& job,
+                                                        PassPlan* p) {
   const CropRect& c = job.crop;
   const Filter filter = job.options.filter;
   p->pointH = filter == Filter::kPoint || OneToOne(c.x0, c.x1, job.dstWidth) || job.srcWidth == 1;
-  p->pointV = filter == Filter::kPoint || OneToOne(c.y0, c.y1, job.dstHeight) || job.srcHeight == 1;
   p->smooth = !p->pointH && filter == Filter::kSmooth && ops.smooth != nullptr &&
               3 * SpanPixels(c.x0, c.x1) >= 4 * int64_t{p->width} && job.srcWidth >= 3;
 }
@@ -85,37 +91,27 @@ struct KnownTables {
 // A vertical table that its progression shows to average pairs of rows,
 // each used once, is known without the build and the check of the pair
 // loop, and left unwritten: the pair loop reads its rows from the
-// progression, which goes straight into the plan. (The general path builds
-// every table.)
-bool BuildVerticalTable(const ScaleJob& job, bool point, SampleEntry* v, PassPlan* p) {
+// progression, which goes straight into the plan. (The general path knows
+// no table, and builds every one.)
+[[gnu::always_inline]] inline bool KnowsHalves(const ScaleJob& job, bool pointV, int32_t* first,
+                                               int32_t* stride) {
   const CropRect& c = job.crop;
-  const uint32_t mode = TableMode(job.options.alignV, point);
-  const int32_t rows = job.dstHeight;
-  if (job.generalPath || point ||
-      !SampleTableIsHalves(rows, c.y0, c.y1, mode, 0, job.srcHeight - 1, &p->pairFirst,
-                           &p->pairStride)) {
-    BuildSampleTable(v, rows, c.y0, c.y1, mode, 1, 0, job.srcHeight - 1);
-    return false;
-  }
-  return true;
+  return !job.generalPath && !pointV &&
+         SampleTableIsHalves(job.dstHeight, c.y0, c.y1, TableMode(job.options.alignV, false), 0,
+                             job.srcHeight - 1, first, stride);
 }
 
 // A horizontal table that its progression shows to be a run of whole
 // samples is the point table of the run, as the shortcuts would leave it:
 // it is known without the build and their checks, and written only where
-// rows read it (WriteRunTable): the run's first sample, or -1 where the
-// table is built. (The general path builds every table.)
-int32_t BuildHorizontalTable(const KernelOps& ops, const ScaleJob& job, const PassPlan& p,
-                             SampleEntry* h) {
+// rows read it (WriteRunTable). (The run's first sample is never below 0,
+// the lowest sample.)
+[[gnu::always_inline]] inline bool KnowsRun(const KernelOps& ops, const ScaleJob& job,
+                                            const PassPlan& p, int32_t* first) {
   const CropRect& c = job.crop;
-  const uint32_t mode = TableMode(job.options.alignH, p.pointH);
-  int32_t first = 0;
-  if (!job.generalPath && !ops.chroma422 &&
-      SampleTableIsRun(p.width, c.x0, c.x1, mode, 0, job.srcWidth - 1, &first)) {
-    return first;  // (never below 0, the lowest sample)
-  }
-  BuildSampleTable(h, p.width, c.x0, c.x1, mode, 1, 0, job.srcWidth - 1);
-  return -1;
+  return !job.generalPath && !ops.chroma422 &&
+         SampleTableIsRun(p.width, c.x0, c.x1, TableMode(job.options.alignH, p.pointH), 0,
+                          job.srcWidth - 1, first);
 }
 
 // Chroma sample k sits at luma position 2k; an odd working width gets one
@@ -131,23 +127,28 @@ void BuildChromaTable(const ScaleJob& job, PassPlan* p, SampleEntry* table) {
   p->cTable = table;
 }
 
-KnownTables BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
-                        PassPlan* p) {
-  KnownTables known;
-  known.halves = BuildVerticalTable(job, p->pointV, room.vTable, p);
-  const int32_t runFirst = BuildHorizontalTable(ops, job, *p, room.hTable);
-  known.run = runFirst >= 0;
-  known.runFirst = known.run ? runFirst : 0;
-  p->vTable = known.halves ? nullptr : room.vTable;
+// The tables that are not known, built into the room.
+void BuildTables(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
+                 const KnownTables& known, PassPlan* p) {
+  const CropRect& c = job.crop;
+  if (!known.halves) {
+    BuildSampleTable(room.vTable, job.dstHeight, c.y0, c.y1,
+                     TableMode(job.options.alignV, p->pointV), 1, 0, job.srcHeight - 1);
+    p->vTable = room.vTable;
+  }
+  if (!known.run) {
+    BuildSampleTable(room.hTable, p->width, c.x0, c.x1, TableMode(job.options.alignH, p->pointH), 1,
+                     0, job.srcWidth - 1);
+  }
   p->hTable = room.hTable;
   if (ops.chroma422) BuildChromaTable(job, p, room.cTable);
-  return known;
 }
 
 // A reduction by two down the frame uses each source row once, averaged
 // with its neighbour: the rows are built and averaged pair by pair, the
 // pairs a progression of rows.
-bool AveragesOwnPairs(const KnownTables& known, int32_t rows, PassPlan* p) {
+[[gnu::always_inline]] inline bool AveragesOwnPairs(const KnownTables& known, int32_t rows,
+                                                    PassPlan* p) {
   if (p->pointV) return false;
   if (known.halves) return true;  // the progression is in the plan
   return DisjointHalves(p->vTable, rows, &p->pairFirst, &p->pairStride);
@@ -156,7 +157,8 @@ bool AveragesOwnPairs(const KnownTables& known, int32_t rows, PassPlan* p) {
 // A linear table that only takes whole samples (an identity span, say,
 // read up to its clamped last entry) samples like the point table of the
 // same samples, and is read as one once folded into it.
-bool TakesWholeSamples(const KernelOps& ops, const PassPlan& p, const KnownTables& known) {
+[[gnu::always_inline]] inline bool TakesWholeSamples(const KernelOps& ops, const PassPlan& p,
+                                                     const KnownTables& known) {
   return !p.pointH && (known.run || (WeightsWhole(p.hTable, p.width) &&
                                      (!ops.chroma422 || WeightsWhole(p.cTable, p.chromaCount))));
 }
@@ -167,7 +169,8 @@ bool TakesWholeSamples(const KernelOps& ops, const PassPlan& p, const KnownTable
 // or halved, a copy of the run (of the smoothed row) is. (4:2:2 rows must
 // start on a pixel pair, and their chroma table must run pair by pair from
 // there.)
-bool ReadsRun(const KernelOps& ops, const PassPlan& p, const KnownTables& known, int32_t first) {
+[[gnu::always_inline]] inline bool ReadsRun(const KernelOps& ops, const PassPlan& p,
+                                            const KnownTables& known, int32_t first) {
   return (p.pointH || p.wholeH) && ops.srcBytes == ops.midBytes &&
          (known.run || IsRun(p.hTable, p.width, first)) &&
          (!ops.chroma422 || ((first & 1) == 0 && IsRun(p.cTable, p.chromaCount, first >> 1)));
@@ -180,7 +183,7 @@ void WriteRunTable(SampleEntry* h, int32_t width, int32_t first) {
 }
 
 // How the cache builds rows that read a run of the source.
-RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
+[[gnu::always_inline]] inline RowSource RunSource(const KernelOps& ops, const PassPlan& p) {
   if (p.passes == 0 && !p.smooth) return RowSource::kInPlace;
   return p.passes > 0 && ops.halveFrom != nullptr ? RowSource::kHalvedRun : RowSource::kCopiedRun;
 }
@@ -215,8 +218,9 @@ RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanR
 }
 
 // The cached rows' source and the horizontal shortcuts behind it.
-void ChooseRowSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
-                     const KnownTables& known, PassPlan* p) {
+[[gnu::always_inline]] inline void ChooseRowSource(const KernelOps& ops, const ScaleJob& job,
+                                                   const PlanRoom& room, const KnownTables& known,
+                                                   PassPlan* p) {
   p->wholeH = TakesWholeSamples(ops, *p, known);
   if (p->wholeH && !known.run) {
     FoldWholeWeights(room.hTable, p->width);
@@ -234,14 +238,16 @@ void ChooseRowSource(const KernelOps& ops, const ScaleJob& job, const PlanRoom& 
   if (p->source == RowSource::kHalvedRun) p->halveRun = ops.halveFrom;
 }
 
-bool ToSink(const ScaleJob& job) { return job.sink != nullptr && job.sink->fn != nullptr; }
+[[gnu::always_inline]] inline bool ToSink(const ScaleJob& job) {
+  return job.sink != nullptr && job.sink->fn != nullptr;
+}
 
 // A large destination that the call only writes would be read in, line by
 // line, before each is overwritten; the sink that stores past the caches
 // writes it instead, or, without a sink, the stream rows copy, average and
 // blend the cached rows into it. (Small ones stay in the caches, where the
 // caller is likely to read them soon.)
-bool StreamsWrites(const KernelOps& ops, const ScaleJob& job) {
+[[gnu::always_inline]] inline bool StreamsWrites(const KernelOps& ops, const ScaleJob& job) {
   const bool large =
       job.streamRowBytes > 0 && int64_t{job.streamRowBytes} * job.dstHeight >= job.streamFrom;
   if (!large) return false;
@@ -251,7 +257,8 @@ bool StreamsWrites(const KernelOps& ops, const ScaleJob& job) {
 
 // Where finished rows go: the sink (the streamed one when streaming), or
 // the destination rows, through the stream rows when streaming.
-void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
+[[gnu::always_inline]] inline void ChooseOutput(const KernelOps& ops, const ScaleJob& job,
+                                                PassPlan* p) {
   p->streamWrites = StreamsWrites(ops, job);
   const RowSink* sink = p->streamWrites ? job.streamSink : job.sink;
   p->sink = sink != nullptr && sink->fn != nullptr ? sink : nullptr;
@@ -275,7 +282,7 @@ void ChooseOutput(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
 // where it can, or rows of any length in one pass over both, stored as the
 // destination takes them), else, for one halving, the halving fills the
 // slots. (Each halving pass doubles the working width of dstWidth.)
-void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
+[[gnu::always_inline]] inline void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (!p->pairLoop || p->source != RowSource::kHalvedRun || p->smooth || p->sink != nullptr) {
     return;
   }
@@ -299,18 +306,37 @@ void ChoosePairRows(const KernelOps& ops, PassPlan* p) {
   if (p->onePassPair == nullptr) p->slotHalving = p->halveRun;
 }
 
-// Pairs whose one halving pass follows the build of each row into its slot
+// Pairs whose halving passes follow the build of each row into its slot
 // (resampled or a copy of the run): the halvings and the average in one row
-// where the level has it, into the output row the average would fill. (The
+// where the level has it, into the output row the average would fill: for
+// one pass the built pair row, for two the row of pairs halved twice. (The
 // stream rows, which the level may have for the average alone, keep it.)
-void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
-  if (ops.halveBuiltPair == nullptr) return;  // (most kernels: one test)
+[[gnu::always_inline]] inline void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
+  if (ops.halveBuiltPair == nullptr && ops.quarterPairRows == nullptr) return;
   const RowSource s = p->source;
   const bool built = s == RowSource::kPlanned || s == RowSource::kShiftRuns ||
                      s == RowSource::kResampled || s == RowSource::kCopiedRun;
-  if (p->pairLoop && built && p->passes == 1 && p->streamAverage == nullptr) {
-    p->builtPair = ops.halveBuiltPair;
+  if (!p->pairLoop || !built || p->streamAverage != nullptr) return;
+  if (p->passes == 1) p->builtPair = ops.halveBuiltPair;
+  if (p->passes == 2) p->builtPair = ops.quarterPairRows;
+  // Rows resampled by shift runs (and not smoothed) are built both at once.
+  if (p->builtPair != nullptr && s == RowSource::kShiftRuns && !p->smooth) {
+    p->shiftRunsPair = ops.shiftRunsPair;
   }
+}
+
+// The shortcuts, on the tables built and known. Each gives the bytes of
+// the general algorithm.
+[[gnu::always_inline]] inline void ChooseShortcuts(const KernelOps& ops, const ScaleJob& job,
+                                                   const PlanRoom& room, const KnownTables& known,
+                                                   PassPlan* p) {
+  p->singleRowFetch = true;
+  p->averageHalves = true;
+  p->pairLoop = AveragesOwnPairs(known, job.dstHeight, p);
+  ChooseRowSource(ops, job, room, known, p);
+  ChooseOutput(ops, job, p);
+  ChoosePairRows(ops, p);
+  ChooseBuiltPair(ops, p);
 }
 
 }  // namespace
@@ -318,23 +344,43 @@ void ChooseBuiltPair(const KernelOps& ops, PassPlan* p) {
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working) {
   PassPlan p(working);
-  ChooseSampling(ops, job, &p);
-  const KnownTables known = BuildTables(ops, job, room, &p);
-  // The shortcuts. Each gives the bytes of the general algorithm; the
-  // general path runs without any of them.
+  p.pointV = PointDown(job);
+  ChooseSamplingAcross(ops, job, &p);
+  KnownTables known;
+  known.halves = KnowsHalves(job, p.pointV, &p.pairFirst, &p.pairStride);
+  known.run = KnowsRun(ops, job, p, &known.runFirst);
+  BuildTables(ops, job, room, known, &p);
+  // The general path runs without any shortcut.
   if (job.generalPath) {
     p.resampleRow = p.pointH ? ops.nearest : ops.linear;
     p.sink = ToSink(job) ? job.sink : nullptr;
     return p;
   }
-  p.singleRowFetch = true;
-  p.averageHalves = true;
-  p.pairLoop = AveragesOwnPairs(known, job.dstHeight, &p);
-  ChooseRowSource(ops, job, room, known, &p);
-  ChooseOutput(ops, job, &p);
-  ChoosePairRows(ops, &p);
-  ChooseBuiltPair(ops, &p);
+  ChooseShortcuts(ops, job, room, known, &p);
   return p;
+}
+
+std::optional<PassPlan> PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job) {
+  // Both tables known (which a job that writes no rows never has) and
+  // cached rows of the source layout: the rows read a run of the source
+  // and the plan writes nothing into a room. The plan is made only once the
+  // rows down are known to be pairs, so that a pass that needs the room
+  // loses little here. (The refusals asked again are free where the caller
+  // has asked them, and let the compiler drop the branches they rule out.)
+  std::optional<PassPlan> plan;
+  if (!MayPlanWithoutRoom(ops, job)) return plan;
+  int32_t first = 0, stride = 0;
+  if (!KnowsHalves(job, PointDown(job), &first, &stride)) return plan;
+  PassPlan& p = plan.emplace(JobWorkingRow(ops, job));
+  p.pairFirst = first;
+  p.pairStride = stride;
+  ChooseSamplingAcross(ops, job, &p);
+  KnownTables known;
+  known.halves = true;
+  known.run = !p.smooth && KnowsRun(ops, job, p, &known.runFirst);
+  if (known.run) ChooseShortcuts(ops, job, PlanRoom{}, known, &p);
+  if (!known.run || (p.pairFrame == nullptr && p.onePassPair == nullptr)) plan.reset();
+  return plan;
 }
 
 }  // namespace travex

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
@@ -87,6 +88,9 @@ struct PassPlan {
   // into the slots): the row that halves both and averages them into the
   // output row in one call (null: halved in the slots, averaged from there).
   HalvePairRowsFn builtPair = nullptr;
+  // Such pairs resampled by shift runs (and not smoothed): the row that
+  // resamples both rows of the pair in one call (null: one by one).
+  ShiftRunsPairFn shiftRunsPair = nullptr;
   bool handOver = false;  // cached rows of the output layout go to a sink that
                           // only reads them as they are, not through the
                           // output row
@@ -145,6 +149,27 @@ struct PlanRoom {
 // at least one row, for its working row (as JobWorkingRow gives it).
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working);
+
+// The plan of a job (not interlaced) that is a reduction by two down the
+// frame whose tables are known from their progressions and whose pairs go
+// to a row that makes each destination row straight from the source (the
+// frame row or the one-pass pair row): such a pass writes nothing into a
+// room and reads no scratch. No plan for any other job (a caller asks
+// MayPlanWithoutRoom first, which refuses most of them with less work).
+std::optional<PassPlan> PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job);
+
+// The refusals of PlanPassWithoutRoom that need no plan, made before one
+// is: the general path (which builds every table), an interlaced job,
+// sampling down that never averages pairs of rows (the point filter, or
+// other than centred), and kernels whose rows are not halved straight out
+// of a run of the source in its own layout (4:2:2 rows never read a known
+// run). (Inline, as the driver asks it on every call.)
+inline bool MayPlanWithoutRoom(const KernelOps& ops, const ScaleJob& job) {
+  const ScaleOptions& o = job.options;
+  return !job.generalPath && !o.interlaced && o.filter != Filter::kPoint &&
+         o.alignV == Align::kCenter && !ops.chroma422 && ops.srcBytes == ops.midBytes &&
+         ops.halveFrom != nullptr;
+}
 
 }  // namespace travex
 

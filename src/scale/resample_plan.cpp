@@ -405,6 +405,30 @@ bool BuildChunks(const RowShape& row, int32_t mid, int32_t chunks, ResampleChunk
   return true;
 }
 
+// Moves the runs of whole chunks 0 .. whole - 1 to the window of the
+// chunk's lowest base where all its samples fit one window (their shuffle
+// bytes moved by as much), up to the first chunk where they do not. True
+// when every whole chunk reads one window.
+bool ShareWindows(ResampleChunk* chunks, int32_t* bases, int32_t whole) {
+  for (int32_t k = 0; k < whole; ++k) {
+    int32_t* const b = bases + 4 * static_cast<size_t>(k);
+    const int32_t lo = std::min(std::min(b[0], b[1]), std::min(b[2], b[3]));
+    if (std::max(std::max(b[0], b[1]), std::max(b[2], b[3])) - lo > 15) return false;
+    uint8_t* const take = chunks[k].take;
+    for (int32_t r = 0; r < 4; ++r) {
+      const uint8_t* lanes = take + 16 * RunSlot(r);
+      if (*std::max_element(lanes, lanes + 16) + b[r] - lo > 15) return false;
+    }
+    for (int32_t r = 0; r < 4; ++r) {
+      uint8_t* lanes = take + 16 * RunSlot(r);
+      const int32_t move = b[r] - lo;
+      for (int32_t j = 0; j < 16; ++j) lanes[j] = static_cast<uint8_t>(lanes[j] + move);
+      b[r] = lo;
+    }
+  }
+  return whole > 0;
+}
+
 }  // namespace
 
 bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, int32_t midBytes,
@@ -442,6 +466,7 @@ bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes
   plan->windowsInRow = row.windowsInRow;
   plan->unitFactors = !seen.halfWeights;
   plan->evenWeights = (seen.oddWeights & 1) == 0;
+  plan->oneWindow = ShareWindows(room, bases, row.bytes / kChunkBytes);
   FindSteadyChunks(plan, copies);
   return true;
 }

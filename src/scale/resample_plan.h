@@ -41,6 +41,11 @@ static_assert(sizeof(ResampleChunk) == 128, "chunks keep the 32-byte grid");
 
 constexpr int32_t kChunkBytes = 32;
 
+// Vector rows keep a steady run's chunk in registers from this many chunks
+// on; a shorter run costs more to set up than it saves, and goes chunk by
+// chunk.
+constexpr int32_t kSteadyRunAtLeast = 4;
+
 // Slot of run r (0 .. 3) in a chunk: runs 0, 2, 1, 3 in that order.
 constexpr int32_t RunSlot(int32_t r) { return ((r & 1) << 1) | (r >> 1); }
 
@@ -58,6 +63,11 @@ struct ResamplePlan {
   // Every weight of the plan is even, so that (d * weight + 32768) >> 16 is
   // the rounded high half of 2 * d * (weight / 2), one rounding multiply.
   bool evenWeights;
+  // The four runs of every whole chunk read one window (its four bases
+  // equal), as in enlargements, where 32 output bytes take at most 16
+  // source bytes: vector rows load it once. (The last, partial chunk may
+  // read four.)
+  bool oneWindow;
   // Chunks steadyFirst .. steadyEnd - 1 (none when equal) are the same
   // chunk, their shuffles, weights and factors those of chunk steadyFirst,
   // and each window lies steadyStride source bytes after the one of the
@@ -93,7 +103,9 @@ inline size_t ResampleChunkCount(int32_t count, int32_t midBytes) {
 // bytes into pixels of the first midBytes bytes, into ResampleChunkCount
 // chunks at room; every offset of the table names a pixel of the row. False
 // when some run's samples do not fit one window (then the table is read as
-// it is). Chunks that repeat an earlier one with their windows moved (a
+// it is). Each whole chunk whose samples all fit one window reads them
+// from the lowest of its runs' windows, up to the first chunk that does
+// not. Chunks that repeat an earlier one with their windows moved (a
 // table whose entries repeat with their offsets moved, as at 3:2 or 1:2)
 // are copied, not built again.
 bool BuildResamplePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, int32_t midBytes,

@@ -349,6 +349,16 @@ TEST_F(GeneralPath, RandomCallsAtEveryLevel) {
       {FOURCC_BGRA, FOURCC_BGRA, 300, 20, 150, 10, 0, FILTER_LINEAR},
       {FOURCC_BGRA, FOURCC_BGRA, 260, 8, 130, 4, 0, FILTER_LINEAR},
       {FOURCC_BGRA, FOURCC_BGRA, 302, 16, 151, 8, 0, FILTER_LINEAR},
+      // Reductions by four and more across, each row halved twice in one
+      // pass with the other of its pair: straight from the source, and
+      // after the rows are built (resampled, smoothed or not), with every
+      // count of outputs the last steps of a row can be left.
+      {FOURCC_BGRA, FOURCC_BGRA, 1920, 4, 480, 2, 0, FILTER_SMOOTH},
+      {FOURCC_BGRA, FOURCC_BGRA, 1920, 12, 320, 2, 0, FILTER_SMOOTH},
+      {FOURCC_BGRA, FOURCC_BGRA, 700, 8, 100, 4, MODE_USER_SINK, FILTER_LINEAR},
+      {FOURCC_BGRA, FOURCC_BGRA, 110, 4, 18, 2, 0, FILTER_LINEAR},
+      {FOURCC_BGRA, FOURCC_BGRA, 150, 4, 21, 2, 0, FILTER_SMOOTH},
+      {FOURCC_BGRA, FOURCC_BGRA, 170, 4, 25, 2, 0, FILTER_SMOOTH},
   };
   for (const auto& h : halved) {
     Call c;

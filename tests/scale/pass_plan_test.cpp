@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "api/options.h"
@@ -208,23 +210,27 @@ TEST(PassPlan, NearOneRatiosResampleByShiftRuns) {
 
 // Pairs of rows down the frame, each built to the working width and halved
 // once: halved and averaged by one row wherever the level has one (into the
-// output layout, 3 or 4 bytes), never on the general path.
+// output layout, 3 or 4 bytes), and both rows resampled in one call where
+// shift runs resample them; never on the general path.
 TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
   const struct {
     const char* what;
     KernelId kernel;
     int32_t sw, sh, dw, dh;
     uint32_t flags;
-    bool built;
+    bool built, runsPair;
   } cases[] = {
-      {"720x576 to 352x288 smoothed: resampled through the plan", kKernel_BGR3_BGRA, 720, 576, 352,
-       288, FILTER_SMOOTH, true},
-      {"2:1 both ways: a copied run", kKernel_BGR3_BGR3, 300, 10, 150, 5, FILTER_LINEAR, true},
+      {"720x576 to 352x288 smoothed: resampled (by shift runs where the level has them)",
+       kKernel_BGR3_BGRA, 720, 576, 352, 288, FILTER_SMOOTH, true, true},
+      {"2:1 both ways: a copied run", kKernel_BGR3_BGR3, 300, 10, 150, 5, FILTER_LINEAR, true,
+       false},
       {"a 4-byte source in 3-byte rows, resampled", kKernel_BGRA_BGR3, 250, 6, 100, 3,
-       FILTER_LINEAR, true},
-      {"4:1 across: two halving passes", kKernel_BGR3_BGR3, 400, 10, 100, 5, FILTER_LINEAR, false},
-      {"rows blended, not paired", kKernel_BGR3_BGRA, 720, 576, 352, 290, FILTER_LINEAR, false},
-      {"no halving across", kKernel_BGR3_BGR3, 300, 10, 200, 5, FILTER_LINEAR, false},
+       FILTER_LINEAR, true, false},
+      {"4:1 across: two halving passes", kKernel_BGR3_BGR3, 400, 10, 100, 5, FILTER_LINEAR, false,
+       false},
+      {"rows blended, not paired", kKernel_BGR3_BGRA, 720, 576, 352, 290, FILTER_LINEAR, false,
+       false},
+      {"no halving across", kKernel_BGR3_BGR3, 300, 10, 200, 5, FILTER_LINEAR, false, false},
   };
   for (const travex::CpuLevel level : travex_test::MachineLevels()) {
     const ScaleRows rows = MakeScaleRows(level);
@@ -233,9 +239,14 @@ TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
       const KernelOps ops = MakeKernel(rows, kKernelShapes[c.kernel]);
       Planned shipped(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh));
       Planned general(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), nullptr, true);
-      EXPECT_EQ(shipped.Replan(ops).builtPair, c.built ? ops.halveBuiltPair : nullptr)
+      const PassPlan plan = shipped.Replan(ops);
+      EXPECT_EQ(plan.builtPair, c.built ? ops.halveBuiltPair : nullptr)
           << travex_test::LevelName(level);
-      EXPECT_EQ(general.Replan(ops).builtPair, nullptr);
+      EXPECT_EQ(plan.shiftRunsPair, c.runsPair ? ops.shiftRunsPair : nullptr)
+          << travex_test::LevelName(level);
+      const PassPlan generalPlan = general.Replan(ops);
+      EXPECT_EQ(generalPlan.builtPair, nullptr);
+      EXPECT_EQ(generalPlan.shiftRunsPair, nullptr);
     }
   }
 }
@@ -243,6 +254,8 @@ TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
 // Pairs halved twice (a reduction by four across, two rows down) go to the
 // kernel's row for them where it has one, unless rows are smoothed first,
 // a sink takes them or the writes are streamed; never on the general path.
+// Rows built first (resampled, smoothed or not) and then halved twice go to
+// the same row from their slots, unless the writes are streamed.
 TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
   KernelOps ops = travex_test::PlainKernel(kKernel_BGRA_BGRA);
   const QuarterPairRowsFn quarter = [](uint8_t*, const uint8_t*, const uint8_t*, int32_t) {};
@@ -256,17 +269,23 @@ TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
     int32_t sw, sh, dw, dh;
     uint32_t flags;
     const RowSink* sink;
-    bool general, streamed, chosen;
+    bool general, streamed, chosen, built;
   } cases[] = {
       {"1920x1080 to 480x270 smooth", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, false,
+       true, false},
+      {"linear", 1920, 1080, 480, 270, FILTER_LINEAR, nullptr, false, false, true, false},
+      {"general path", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, true, false, false, false},
+      {"streamed", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, true, false, false},
+      {"to a sink", 1920, 1080, 480, 270, FILTER_LINEAR, &sink, false, false, false, false},
+      {"halved once", 1920, 1080, 960, 540, FILTER_LINEAR, nullptr, false, false, false, false},
+      {"halved three times", 1920, 1080, 240, 540, FILTER_LINEAR, nullptr, false, false, false,
+       false},
+      {"smoothed: 6:1", 1920, 1080, 320, 540, FILTER_SMOOTH, nullptr, false, false, false, true},
+      {"6:1 linear, to a sink", 1920, 1080, 320, 180, FILTER_LINEAR, &sink, false, false, false,
        true},
-      {"linear", 1920, 1080, 480, 270, FILTER_LINEAR, nullptr, false, false, true},
-      {"general path", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, true, false, false},
-      {"streamed", 1920, 1080, 480, 270, FILTER_SMOOTH, nullptr, false, true, false},
-      {"to a sink", 1920, 1080, 480, 270, FILTER_LINEAR, &sink, false, false, false},
-      {"halved once", 1920, 1080, 960, 540, FILTER_LINEAR, nullptr, false, false, false},
-      {"halved three times", 1920, 1080, 240, 540, FILTER_LINEAR, nullptr, false, false, false},
-      {"smoothed: 6:1", 1920, 1080, 320, 540, FILTER_SMOOTH, nullptr, false, false, false},
+      {"6:1 on the general path", 1920, 1080, 320, 180, FILTER_SMOOTH, nullptr, true, false, false,
+       false},
+      {"6:1 streamed", 1920, 1080, 320, 180, FILTER_SMOOTH, nullptr, false, true, false, false},
   };
   for (const Case& c : cases) {
     Planned p(kKernel_BGRA_BGRA, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), c.sink,
@@ -275,6 +294,7 @@ TEST(PassPlan, PairsHalvedTwiceGoToTheirOwnRow) {
     p.job.streamFrom = c.streamed ? 0 : INT64_MAX;
     const PassPlan plan = p.Replan(ops);
     EXPECT_EQ(plan.onePassPair == quarter, c.chosen) << c.what;
+    EXPECT_EQ(plan.builtPair == quarter, c.built) << c.what;
   }
 }
 
@@ -310,6 +330,97 @@ TEST(PassPlan, ShortPairsOfAFrameGoToTheFrameRowInOneCall) {
       const HalvePairFrameFn want = c.frame ? ops.halvePairFrame : nullptr;
       EXPECT_EQ(plan.pairFrame, want) << c.what << " at " << travex_test::LevelName(level);
       EXPECT_FALSE(plan.pairFrame && plan.onePassPair) << c.what;
+    }
+  }
+}
+
+// A reduction by two down the frame whose pairs are made straight from the
+// source rows (the frame row, the one-pass pair row) is planned without a
+// room, as the full plan makes it; every other pass needs the room, and so
+// does every pass of the general path and every interlaced job.
+TEST(PassPlan, PairsStraightFromTheSourceArePlannedWithoutARoom) {
+  const RowSink sink{[](uintptr_t, void*, const void*, int32_t) {}, 0};
+  enum Want { kNo, kYes, kAsFullPlan };
+  struct Case {
+    const char* what;
+    KernelId kernel;
+    Planned p;
+    Want want;
+  } cases[] = {
+      {"16x16 to 8x8",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)},
+       kYes},
+      {"the longest short rows, mirrored down",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 64, 6, 32, 3, FILTER_LINEAR, {0, 5 * 256, 63 * 256, 0}},
+       kYes},
+      {"long rows",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 1920, 4, 960, 2, FILTER_LINEAR, Whole(1920, 4)},
+       kAsFullPlan},
+      {"halved twice",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 64, 4, 16, 2, FILTER_LINEAR, Whole(64, 4)},
+       kAsFullPlan},
+      {"1-byte rows",
+       kKernel_GRAY_GRAY,
+       {kKernel_GRAY_GRAY, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)},
+       kAsFullPlan},
+      {"3-byte rows cached as 4-byte ones",
+       kKernel_BGR3_BGRA,
+       {kKernel_BGR3_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16)},
+       kNo},
+      {"smoothed first",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 48, 16, 8, 8, FILTER_SMOOTH, Whole(48, 16)},
+       kNo},
+      {"16 rows to 7",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 7, FILTER_LINEAR, Whole(16, 16)},
+       kNo},
+      {"resampled across",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 15, 16, 8, 8, FILTER_LINEAR, Whole(15, 16)},
+       kNo},
+      {"through a sink",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), &sink},
+       kNo},
+      {"interlaced",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR | FLAG_INTERLACED, Whole(16, 16)},
+       kNo},
+      {"general path",
+       kKernel_BGRA_BGRA,
+       {kKernel_BGRA_BGRA, 16, 16, 8, 8, FILTER_LINEAR, Whole(16, 16), nullptr, true},
+       kNo},
+  };
+  for (CpuLevel level : travex_test::MachineLevels()) {
+    const KernelTable table = MakeKernelTable(level);
+    for (Case& c : cases) {
+      const KernelOps& ops = table.ops[c.kernel];
+      const std::string at = std::string(c.what) + " at " + travex_test::LevelName(level);
+      const std::optional<PassPlan> bare = PlanPassWithoutRoom(ops, c.p.job);
+      const bool roomless = bare.has_value();
+      if (roomless) {
+        EXPECT_TRUE(MayPlanWithoutRoom(ops, c.p.job)) << at;
+      }
+      if (c.want != kAsFullPlan) {
+        EXPECT_EQ(roomless, c.want == kYes) << at;
+      }
+      if (c.p.job.options.interlaced) continue;  // (no pass of its own to plan)
+      const PassPlan full = c.p.Replan(ops);
+      const bool fromSource = full.pairFrame != nullptr || full.onePassPair != nullptr;
+      EXPECT_EQ(roomless, fromSource && !c.p.job.generalPath) << at;
+      if (!roomless) continue;
+      EXPECT_EQ(bare->pairFrame, full.pairFrame) << at;
+      EXPECT_EQ(bare->onePassPair, full.onePassPair) << at;
+      EXPECT_EQ(bare->width, full.width) << at;
+      EXPECT_EQ(bare->runOffset, full.runOffset) << at;
+      EXPECT_EQ(bare->pairFirst, full.pairFirst) << at;
+      EXPECT_EQ(bare->pairStride, full.pairStride) << at;
+      EXPECT_EQ(bare->streamWrites, full.streamWrites) << at;
     }
   }
 }

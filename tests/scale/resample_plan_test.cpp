@@ -29,6 +29,8 @@ bool ReferencePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, in
   int8_t* factors = reinterpret_cast<int8_t*>(room + chunks);
   int32_t* bases = reinterpret_cast<int32_t*>(factors + 64 * static_cast<size_t>(chunks));
   bool unitFactors = true, evenWeights = true;
+  // The last source byte each chunk's samples take.
+  std::vector<int64_t> last(static_cast<size_t>(chunks), 0);
   for (int32_t k = 0; k < chunks; ++k) {
     ResampleChunk& c = room[k];
     c = ResampleChunk{};
@@ -51,6 +53,7 @@ bool ReferencePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, in
       }
       if (n == 0) continue;
       if (hi + srcBytes - lo > 15) return false;
+      last[k] = std::max(last[k], hi + srcBytes);
       const int64_t start = windowsInRow ? std::min(lo, rowBytes - 16) : lo;
       base[run] = static_cast<int32_t>(start);
       for (int32_t j = 0; j < n; ++j) {
@@ -79,6 +82,20 @@ bool ReferencePlan(const SampleEntry* table, int32_t count, int32_t srcBytes, in
   plan->windowsInRow = windowsInRow;
   plan->unitFactors = unitFactors;
   plan->evenWeights = evenWeights;
+  // Whole chunks whose samples fit the window of their lowest base read
+  // that one window, up to the first whose samples do not.
+  const int32_t whole = static_cast<int32_t>(bytes / kChunkBytes);
+  int32_t shared = 0;
+  for (; shared < whole; ++shared) {
+    int32_t* base = bases + 4 * static_cast<size_t>(shared);
+    const int32_t lo = *std::min_element(base, base + 4);
+    if (last[shared] - lo > 15) break;
+    for (int32_t run = 0; run < 4; ++run) {
+      for (int32_t j = 0; j < 16; ++j) room[shared].take[16 * RunSlot(run) + j] += base[run] - lo;
+      base[run] = lo;
+    }
+  }
+  plan->oneWindow = whole > 0 && shared == whole;
   // The steady run: the longest run of chunks equal to chunk 0 or 1 whose
   // windows each move by the same stride.
   plan->steadyFirst = plan->steadyEnd = plan->steadyStride = 0;
@@ -116,7 +133,7 @@ constexpr Pixels kPixels[] = {{1, 1}, {3, 3}, {4, 4}, {4, 3}, {2, 2}};
 // Builds both plans of a table and compares them; counts the plans and the
 // plans with a long steady run.
 struct Compare {
-  int planned = 0, steady = 0;
+  int planned = 0, steady = 0, oneWindow = 0;
 
   void Check(const std::vector<SampleEntry>& table, Pixels px, int32_t srcWidth, const char* what) {
     const int32_t count = static_cast<int32_t>(table.size());
@@ -139,6 +156,7 @@ struct Compare {
     if (!ra) return;
     ++planned;
     if (pa.steadyEnd - pa.steadyFirst >= 8) ++steady;
+    if (pa.oneWindow) ++oneWindow;
     const int32_t chunks = (pa.bytes + kChunkBytes - 1) / kChunkBytes;
     for (int32_t k = 0; k < chunks; ++k) {
       ASSERT_EQ(std::memcmp(&pa.chunks[k], &pb.chunks[k], sizeof(ResampleChunk)), 0)
@@ -153,6 +171,7 @@ struct Compare {
     EXPECT_EQ(pa.windowsInRow, pb.windowsInRow) << where();
     EXPECT_EQ(pa.unitFactors, pb.unitFactors) << where();
     EXPECT_EQ(pa.evenWeights, pb.evenWeights) << where();
+    EXPECT_EQ(pa.oneWindow, pb.oneWindow) << where();
     EXPECT_EQ(pa.steadyFirst, pb.steadyFirst) << where();
     EXPECT_EQ(pa.steadyEnd, pb.steadyEnd) << where();
     EXPECT_EQ(pa.steadyStride, pb.steadyStride) << where();
@@ -192,9 +211,11 @@ TEST(ResamplePlan, SpansGiveTheSamePlan) {
       }
     }
   }
-  // Most tables fit a plan, and the repeating ones keep their chunks.
+  // Most tables fit a plan, the repeating ones keep their chunks, and
+  // enlargements read one window a chunk.
   EXPECT_GT(cmp.planned, 5000);
   EXPECT_GT(cmp.steady, 100);
+  EXPECT_GT(cmp.oneWindow, 100);
 }
 
 // Tables that repeat, with single entries spoiled: a copy of an earlier

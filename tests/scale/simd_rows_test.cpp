@@ -468,23 +468,28 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   // registers, by the same forms.
   int steady = 0;
   int steadyForms[2][2] = {};
+  // Plans whose chunks each read one window (enlargements), and those of
+  // them with a steady run.
+  int oneWindow = 0, steadyOneWindow = 0;
   for (int k = 0; k < kKernelCount; ++k) {
     const KernelOps& p = plain_.ops[k];
     const KernelOps& v = vector_.ops[k];
     if (!v.planned) continue;
     ++kernels;
     for (int32_t count : counts) {
-      for (int shape = 0; shape < 10; ++shape) {
+      for (int shape = 0; shape < 11; ++shape) {
         const int shift = shape % 4;
         // Shape 9 repeats one chunk's worth of random entries along the row,
         // each period a few source pixels on: steady runs of every form.
         const int32_t period = kChunkBytes / p.midBytes;
         if (shape == 9 && kChunkBytes % p.midBytes != 0) continue;
         // Source widths from about a third to twice the output width, and
-        // the reduction 3:2 and enlargement 1:2, whose chunks repeat.
-        int32_t srcPixels = std::max<int32_t>(2, shape == 7   ? count * 3 / 2
-                                                 : shape == 8 ? (count + 1) / 2
-                                                              : count * (1 + shape) / 3 + shape);
+        // the reduction 3:2 and enlargements 1:2 and 1:4, whose chunks
+        // repeat.
+        int32_t srcPixels = std::max<int32_t>(2, shape == 7    ? count * 3 / 2
+                                                 : shape == 8  ? (count + 1) / 2
+                                                 : shape == 10 ? (count + 3) / 4
+                                                               : count * (1 + shape) / 3 + shape);
         std::vector<SampleEntry> table(count);
         if (shape == 9) {
           std::vector<SampleEntry> once(period);
@@ -527,7 +532,9 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
         if (plan.steadyEnd - plan.steadyFirst >= 8) {
           ++steady;
           ++steadyForms[plan.evenWeights][plan.unitFactors];
+          if (plan.oneWindow) ++steadyOneWindow;
         }
+        if (plan.oneWindow) ++oneWindow;
         const size_t srcBytes = static_cast<size_t>(srcPixels) * p.srcBytes;
         Bytes src(srcBytes + shift);
         FillRow(rng_, src.data(), src.size(), shape == 4 || (shape == 9 && count % 2 == 1));
@@ -546,6 +553,8 @@ TEST_P(SimdRows, PlannedResamplingMatchesTheTableRow) {
   EXPECT_GE(planned, kernels * 1000);
   if (kernels > 0) {
     EXPECT_GT(steady, 0);
+    EXPECT_GT(oneWindow, 0);
+    EXPECT_GT(steadyOneWindow, 0);
     for (int even = 0; even < 2; ++even) {
       for (int unit = 0; unit < 2; ++unit) {
         EXPECT_GT(forms[even][unit], 0) << "even weights " << even << " unit factors " << unit;

@@ -530,5 +530,73 @@ TEST(ToolHostileY4m, HeadersSayWhatTheFramesAre) {
   }
 }
 
+// A stream of mixed frames (Im): each frame scaled as its I parameter says,
+// as the same frame alone in a stream tagged so, at any number of threads;
+// the header and every frame's parameters kept. A frame without a valid I
+// parameter is named, and nothing is written.
+TEST(ToolHostileY4m, MixedFramesAreScaledAsEachFrameSays) {
+  TempDir dir;
+  const int w = 8, h = 12;
+  const size_t n = w * h + 2 * (w / 2) * (h / 2);
+  const Bytes a = Picture(static_cast<int>(n), 1, 1, 3), b = Picture(static_cast<int>(n), 1, 1, 4);
+  auto stream = [&](const std::string& interlace, const std::vector<std::string>& params) {
+    Bytes s = Text("YUV4MPEG2 W8 H12 F25:1 " + interlace + " C420mpeg2\n");
+    for (size_t i = 0; i < params.size(); ++i) {
+      const Bytes tag = Text("FRAME" + params[i] + "\n");
+      s.insert(s.end(), tag.begin(), tag.end());
+      s.insert(s.end(), (i % 2 ? b : a).begin(), (i % 2 ? b : a).end());
+    }
+    return s;
+  };
+  // The frame of a stream tagged It or Ip, scaled.
+  auto alone = [&](const std::string& interlace, const Bytes& frame) {
+    Bytes s = Text("YUV4MPEG2 W8 H12 F25:1 " + interlace + " C420mpeg2\nFRAME\n");
+    s.insert(s.end(), frame.begin(), frame.end());
+    WriteBytes(dir / "alone.y4m", s);
+    EXPECT_EQ(Tool({"convert", dir / "alone.y4m", dir / "alone.out.y4m", "-s", "6x8"}).status, 0);
+    const Bytes out = ReadBytes(dir / "alone.out.y4m");
+    return Bytes(out.end() - (6 * 8 + 2 * 3 * 4), out.end());
+  };
+  const Bytes fields = alone("It", a), whole = alone("Ip", b);
+  // Scaled by fields, the progressive frame would differ.
+  ASSERT_NE(whole, alone("It", b));
+  WriteBytes(dir / "mixed.y4m", stream("Im", {" Itip", " I1pp Xa=b", " Ibpi", " Ibpp"}));
+  for (const char* threads : {"1", "4"}) {
+    ASSERT_EQ(
+        Tool({"convert", dir / "mixed.y4m", dir / "out.y4m", "-s", "6x8", "-j", threads}).status,
+        0);
+    const std::string out = [&] {
+      const Bytes o = ReadBytes(dir / "out.y4m");
+      return std::string(o.begin(), o.end());
+    }();
+    const std::string f = std::string(fields.begin(), fields.end()),
+                      p = std::string(whole.begin(), whole.end());
+    EXPECT_EQ(out, "YUV4MPEG2 W6 H8 F25:1 Im A0:0 C420mpeg2\nFRAME Itip\n" + f +
+                       "FRAME I1pp Xa=b\n" + p + "FRAME Ibpi\n" + f + "FRAME Ibpp\n" + p)
+        << threads;
+  }
+  // Made alike by an option, the frames say so in the header alone.
+  ASSERT_EQ(
+      Tool({"convert", dir / "mixed.y4m", dir / "out.y4m", "-s", "6x8", "--progressive"}).status,
+      0);
+  const Bytes out = ReadBytes(dir / "out.y4m");
+  const std::string p = std::string(whole.begin(), whole.end());
+  const Bytes want = Text("YUV4MPEG2 W6 H8 F25:1 Ip A0:0 C420mpeg2\nFRAME\n");
+  EXPECT_EQ(std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(want.size())),
+            std::string(want.begin(), want.end()));
+  EXPECT_NE(std::string(out.begin(), out.end()).find("FRAME Xa=b\n" + p), std::string::npos);
+
+  for (const char* bad : {"", " Ixyz", " It", " Itipx", " Xa=b"}) {
+    WriteBytes(dir / "bad.y4m", stream("Im", {" Itip", bad}));
+    const Ran r = Tool({"convert", dir / "bad.y4m", dir / "bad.out.y4m", "-s", "6x8"});
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_EQ(r.err, "travex: " + dir / "bad.y4m" +
+                         ": frame 2 of a stream of mixed frames (Im) lacks a valid I parameter "
+                         "(Ixyz, e.g. Itip)\n")
+        << bad;
+    EXPECT_FALSE(Exists(dir / "bad.out.y4m")) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace tool_test

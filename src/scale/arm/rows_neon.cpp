@@ -366,33 +366,40 @@ inline void StorePlannedChunk(uint8_t* to, const PlannedVectors& v, const uint8_
   vst1q_u8(to + 16, high);
 }
 
-template <bool kUnitFactors, bool kEvenWeights>
+// (Where the chunk reads one window, the four are the same and loaded
+// once.)
+template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
 [[gnu::always_inline]] inline void StorePlannedChunk(uint8_t* to, const ResamplePlan& plan,
                                                      int32_t k, const uint8_t* src) {
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
-  const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
+  const uint8_t* const w0 = src + base[0];
+  const uint8_t* const w[4] = {w0, kOneWindow ? w0 : src + base[1], kOneWindow ? w0 : src + base[2],
+                               kOneWindow ? w0 : src + base[3]};
   StorePlannedChunk<kUnitFactors, kEvenWeights>(
       to, LoadPlannedVectors<kUnitFactors, kEvenWeights>(plan, k), w);
 }
 
 // Chunks from .. to - 1, each loading its own vectors.
-template <bool kUnitFactors, bool kEvenWeights>
+template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
 void PlannedRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t from,
                   int32_t to) {
   for (int32_t k = from; k < to; ++k) {
-    StorePlannedChunk<kUnitFactors, kEvenWeights>(out + kChunkBytes * static_cast<size_t>(k), plan,
-                                                  k, src);
+    StorePlannedChunk<kUnitFactors, kEvenWeights, kOneWindow>(
+        out + kChunkBytes * static_cast<size_t>(k), plan, k, src);
   }
 }
 
 // Chunks from .. to - 1 of the steady run: one chunk's vectors throughout,
 // the windows moving on by the stride.
-template <bool kUnitFactors, bool kEvenWeights>
+template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
 void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t from,
                  int32_t to) {
   const PlannedVectors v = LoadPlannedVectors<kUnitFactors, kEvenWeights>(plan, from);
   const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
-  const ptrdiff_t b0 = base[0], b1 = base[1], b2 = base[2], b3 = base[3];
+  const ptrdiff_t b0 = base[0];
+  const ptrdiff_t b1 = kOneWindow ? b0 : base[1];
+  const ptrdiff_t b2 = kOneWindow ? b0 : base[2];
+  const ptrdiff_t b3 = kOneWindow ? b0 : base[3];
   const ptrdiff_t stride = plan.steadyStride;
   ptrdiff_t at = 0;
   for (int32_t k = from; k < to; ++k, at += stride) {
@@ -402,22 +409,33 @@ void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int
   }
 }
 
+// The whole chunks of a row: the steady run, if long enough, between the
+// chunks before and after it.
+template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
+void WholeChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out, int32_t whole) {
+  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
+  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
+  if (end - first >= kSteadyRunAtLeast) {
+    PlannedRange<kUnitFactors, kEvenWeights, kOneWindow>(plan, src, out, 0, first);
+    SteadyRange<kUnitFactors, kEvenWeights, kOneWindow>(plan, src, out, first, end);
+    PlannedRange<kUnitFactors, kEvenWeights, kOneWindow>(plan, src, out, end, whole);
+  } else {
+    PlannedRange<kUnitFactors, kEvenWeights, kOneWindow>(plan, src, out, 0, whole);
+  }
+}
+
 template <bool kUnitFactors, bool kEvenWeights>
 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes / kChunkBytes;
-  const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
-  const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
-  if (first < end) {
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, first);
-    SteadyRange<kUnitFactors, kEvenWeights>(plan, src, out, first, end);
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, end, whole);
+  if (plan.oneWindow) {
+    WholeChunks<kUnitFactors, kEvenWeights, true>(plan, src, out, whole);
   } else {
-    PlannedRange<kUnitFactors, kEvenWeights>(plan, src, out, 0, whole);
+    WholeChunks<kUnitFactors, kEvenWeights, false>(plan, src, out, whole);
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {
     uint8_t last[kChunkBytes];
-    StorePlannedChunk<kUnitFactors, kEvenWeights>(last, plan, whole, src);
+    StorePlannedChunk<kUnitFactors, kEvenWeights, false>(last, plan, whole, src);
     std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
   }
 }

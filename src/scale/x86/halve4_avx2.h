@@ -53,21 +53,40 @@ TRAVEX_TARGET_AVX2 inline __m256i PairsBefore4(const uint8_t* p) {
   return _mm256_broadcastsi128_si256(pairs);
 }
 
+// The weights of the three byte pairs of each 16-bit lane of a step's lo
+// or hi sums: the pairs Q[k] (next), Q[k-2] (before) and the centre with
+// the byte 1. Rows whose ends give some outputs other taps set those lanes
+// apart.
+struct Halve4LaneWeights {
+  __m256i next, before, centre;
+};
+
 // Outputs s, s+1 | s+4, s+5 (lo) and s+2, s+3 | s+6, s+7 (hi) of the two
 // lanes, packed in order: from the pairs Q[s] .. Q[s+3] of each lane
 // (pairsLo Q[s], Q[s+1]; pairsHi Q[s+2], Q[s+3]), the pairs Q[s-2], Q[s-1]
-// of each lane in before, and the centres E[s] .. E[s+3] in even.
+// of each lane in before, and the centres E[s] .. E[s+3] in even; the lo
+// and hi sums weighted by wLo and wHi.
+TRAVEX_TARGET_AVX2 inline __m256i Halve4FromPairsWeighted(__m256i pairsLo, __m256i pairsHi,
+                                                          __m256i before, __m256i even,
+                                                          const Halve4LaneWeights& wLo,
+                                                          const Halve4LaneWeights& wHi,
+                                                          const Halve4Weights& w) {
+  const __m256i lo =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsLo, wLo.next),
+                                        _mm256_maddubs_epi16(before, wLo.before)),
+                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(even, w.one), wLo.centre));
+  const __m256i hi =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, wHi.next),
+                                        _mm256_maddubs_epi16(pairsLo, wHi.before)),
+                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), wHi.centre));
+  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale));
+}
+
+// The same with the half-band weights in every lane.
 TRAVEX_TARGET_AVX2 inline __m256i Halve4FromPairs(__m256i pairsLo, __m256i pairsHi, __m256i before,
                                                   __m256i even, const Halve4Weights& w) {
-  const __m256i lo =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsLo, w.next),
-                                        _mm256_maddubs_epi16(before, w.before)),
-                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(even, w.one), w.centre));
-  const __m256i hi =
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, w.next),
-                                        _mm256_maddubs_epi16(pairsLo, w.before)),
-                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), w.centre));
-  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale));
+  const Halve4LaneWeights lanes{w.next, w.before, w.centre};
+  return Halve4FromPairsWeighted(pairsLo, pairsHi, before, even, lanes, lanes, w);
 }
 
 // Outputs j .. j+7 of a 4-byte row read from in; before carries Q[j-2],

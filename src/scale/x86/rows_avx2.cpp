@@ -131,10 +131,11 @@ namespace {
 // weight u is below 32768 and reads as a positive 16-bit number. Then
 // (d * u + 32768) >> 16, which is floor(x + 1/2) for x = d * u / 65536, is
 // for an even u one rounding multiply, the high half of 2 * d * (u / 2)
-// rounded: _mm256_mulhrs_epi16(d, u / 2). For an odd u it is floor(2x) -
-// floor(x) (Hermite's identity), where floor(2x) is the high half h of
-// 2d * u and floor(x) is h >> 1: so the rows take the doubled difference 2d
-// from their multiply-add.
+// rounded: _mm256_mulhrs_epi16(d, u / 2). For an odd u it is
+// floor((h + 1) / 2) for h = floor(2x), the high half of 2d * u: so the rows
+// take the doubled difference 2d from their multiply-add. As |2x| < |d|, a
+// + h lies between a and b, so it is a byte, and the blend a + floor((h +
+// 1) / 2) is the rounding average of a and a + h.
 struct VerticalBlend {
   const uint8_t* from;  // the row blended from, and the row blended to
   const uint8_t* to;
@@ -148,15 +149,15 @@ inline VerticalBlend MakeVerticalBlend(const uint8_t* top, const uint8_t* bottom
   return {flip ? bottom : top, flip ? top : bottom, u, weight == 32768, (u & 1) == 0};
 }
 
-// (d * u + 32768) >> 16 of 16-bit lanes: for an even u from d and the
-// factor u / 2, for an odd u from 2d and the factor u.
+// a + ((d * u + 32768) >> 16) of 16-bit lanes of a: for an even u from d
+// and the factor u / 2, for an odd u from 2d and the factor u, as the
+// rounding average of a and a + h.
 template <bool kEven>
-TRAVEX_TARGET_AVX2 inline __m256i ScaleByWeight(__m256i d, __m256i factor) {
+TRAVEX_TARGET_AVX2 inline __m256i BlendLanes(__m256i a, __m256i d, __m256i factor) {
   if constexpr (kEven) {
-    return _mm256_mulhrs_epi16(d, factor);
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(d, factor));
   } else {
-    const __m256i twice = _mm256_mulhi_epi16(d, factor);
-    return _mm256_sub_epi16(twice, _mm256_srai_epi16(twice, 1));
+    return _mm256_avg_epu16(a, _mm256_add_epi16(a, _mm256_mulhi_epi16(d, factor)));
   }
 }
 
@@ -169,19 +170,28 @@ TRAVEX_TARGET_AVX2 inline __m256i DifferenceFactors() {
 
 // Thirty-two blended bytes of rows t (blended from) and b. The differences
 // b - t (or twice them) come from a multiply-add of the interleaved bytes by
-// (-1, 1) (or (-2, 2)). With
-// u below 32768 the scaled difference lies in -127 .. 127, so it packs into
-// signed bytes and adds to t byte by byte, the sum being the blend, which
-// is a byte. The unpacks work within 128-bit lanes and the pack undoes them
-// in the same lanes, so bytes stay in place.
+// (-1, 1) (or (-2, 2)). With u below 32768 the scaled difference lies in
+// -127 .. 127, so it packs into signed bytes and adds to t byte by byte, the
+// sum being the blend, which is a byte; for an odd u, h lies in -255 ..
+// 255 and t + h is a byte, so h's low bytes, added to t byte by byte, give
+// it, and the blend is its rounding average with t. The unpacks work within
+// 128-bit lanes and the pack undoes them in the same lanes, so bytes stay in
+// place.
 template <bool kEven>
 TRAVEX_TARGET_AVX2 inline __m256i Blend32(__m256i t, __m256i b, __m256i factor) {
   const __m256i signs = DifferenceFactors<kEven>();
   const __m256i dl = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(t, b), signs);
   const __m256i dh = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t, b), signs);
-  const __m256i step =
-      _mm256_packs_epi16(ScaleByWeight<kEven>(dl, factor), ScaleByWeight<kEven>(dh, factor));
-  return _mm256_add_epi8(t, step);
+  if constexpr (kEven) {
+    const __m256i step =
+        _mm256_packs_epi16(_mm256_mulhrs_epi16(dl, factor), _mm256_mulhrs_epi16(dh, factor));
+    return _mm256_add_epi8(t, step);
+  } else {
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i h = _mm256_packus_epi16(_mm256_and_si256(_mm256_mulhi_epi16(dl, factor), low),
+                                          _mm256_and_si256(_mm256_mulhi_epi16(dh, factor), low));
+    return _mm256_avg_epu8(t, _mm256_add_epi8(t, h));
+  }
 }
 
 TRAVEX_TARGET_AVX2 inline __m256i Load32(const uint8_t* p) {
@@ -199,15 +209,55 @@ TRAVEX_TARGET_AVX2 inline void Store32(uint8_t* p, __m256i v) {
   }
 }
 
-// Whole 32-byte steps of a blend of bytes; returns the bytes done.
+template <bool kEven>
+TRAVEX_TARGET_AVX2 inline __m256i BlendFactor(const VerticalBlend& v) {
+  return _mm256_set1_epi16(static_cast<int16_t>(kEven ? v.u >> 1 : v.u));
+}
+
+// Whole 32-byte steps of a blend of bytes, two to a step of the loop;
+// returns the bytes done.
 template <bool kEven, bool kStream>
 TRAVEX_TARGET_AVX2 size_t BlendSteps(uint8_t* out, const VerticalBlend& v, size_t bytes) {
-  const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(kEven ? v.u >> 1 : v.u));
+  const __m256i factor = BlendFactor<kEven>(v);
+  const uint8_t* const from = v.from;
+  const uint8_t* const to = v.to;
   size_t i = 0;
-  for (; i + 32 <= bytes; i += 32) {
-    Store32<kStream>(out + i, Blend32<kEven>(Load32(v.from + i), Load32(v.to + i), factor));
+  for (; i + 64 <= bytes; i += 64) {
+    Store32<kStream>(out + i, Blend32<kEven>(Load32(from + i), Load32(to + i), factor));
+    Store32<kStream>(out + i + 32,
+                     Blend32<kEven>(Load32(from + i + 32), Load32(to + i + 32), factor));
+  }
+  if (i + 32 <= bytes) {
+    Store32<kStream>(out + i, Blend32<kEven>(Load32(from + i), Load32(to + i), factor));
+    i += 32;
   }
   return i;
+}
+
+// Bytes from .. to - 1 of a blend (a row's bytes around its whole 32-byte
+// steps or its streamed lines), with ordinary stores: steps of 32, one of
+// 16, then byte by byte. (The blend from the bottom row by 65536 - w is the
+// blend by w.)
+template <bool kEven>
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline void BlendPart(uint8_t* out,
+                                                                const VerticalBlend& v, size_t from,
+                                                                size_t to) {
+  const __m256i factor = BlendFactor<kEven>(v);
+  const uint8_t* const t = v.from;
+  const uint8_t* const b = v.to;
+  size_t i = from;
+  for (; i + 32 <= to; i += 32) {
+    Store32<false>(out + i, Blend32<kEven>(Load32(t + i), Load32(b + i), factor));
+  }
+  if (i + 16 <= to) {
+    const __m128i t16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m256i blended =
+        Blend32<kEven>(_mm256_castsi128_si256(t16), _mm256_castsi128_si256(b16), factor);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(blended));
+    i += 16;
+  }
+  for (; i < to; ++i) out[i] = LerpByte(t[i], b[i], v.u);
 }
 
 template <bool kStream>
@@ -226,16 +276,32 @@ TRAVEX_TARGET_AVX2 void AverageBytesAvx2(uint8_t* out, const uint8_t* top, const
   if (i < bytes) AverageBytesSse2(out + i, top + i, bottom + i, bytes - i);
 }
 
+template <bool kEven>
+TRAVEX_TARGET_AVX2 void BlendAllBytes(uint8_t* out, const VerticalBlend& v, size_t bytes) {
+  const size_t i = BlendSteps<kEven, false>(out, v, bytes);
+  if (i < bytes) BlendPart<kEven>(out, v, i, bytes);
+}
+
 TRAVEX_TARGET_AVX2 void BlendBytesAvx2(uint8_t* out, const uint8_t* top, const uint8_t* bottom,
                                        uint32_t weight, size_t bytes) {
   const VerticalBlend v = MakeVerticalBlend(top, bottom, weight);
   if (v.average) {
     AverageBytesAvx2(out, top, bottom, bytes);
-    return;
+  } else if (v.even) {
+    BlendAllBytes<true>(out, v, bytes);
+  } else {
+    BlendAllBytes<false>(out, v, bytes);
   }
-  const size_t i =
-      v.even ? BlendSteps<true, false>(out, v, bytes) : BlendSteps<false, false>(out, v, bytes);
-  if (i < bytes) BlendBytesSse2(out + i, top + i, bottom + i, weight, bytes - i);
+}
+
+// A streamed blend: the whole lines of dst with streamed stores, the bytes
+// before and after them with ordinary ones.
+template <bool kEven>
+TRAVEX_TARGET_AVX2 void StreamBlendLines(uint8_t* dst, const VerticalBlend& v, const LineSpan& s) {
+  BlendPart<kEven>(dst, v, 0, s.head);
+  const VerticalBlend body{v.from + s.head, v.to + s.head, v.u, v.average, v.even};
+  BlendSteps<kEven, true>(dst + s.head, body, s.end - s.head);
+  BlendPart<kEven>(dst, v, s.end, s.n);
 }
 
 }  // namespace
@@ -259,14 +325,11 @@ TRAVEX_TARGET_AVX2 void StreamBlendAvx2(uint8_t* dst, const uint8_t* top, const 
     return;
   }
   const LineSpan s = SplitAtLines(dst, bytes);
-  BlendBytesAvx2(dst, top, bottom, weight, s.head);
-  const VerticalBlend body = MakeVerticalBlend(top + s.head, bottom + s.head, weight);
   if (v.even) {
-    BlendSteps<true, true>(dst + s.head, body, s.end - s.head);
+    StreamBlendLines<true>(dst, v, s);
   } else {
-    BlendSteps<false, true>(dst + s.head, body, s.end - s.head);
+    StreamBlendLines<false>(dst, v, s);
   }
-  BlendBytesAvx2(dst + s.end, top + s.end, bottom + s.end, weight, s.n - s.end);
 }
 
 namespace {
@@ -386,7 +449,27 @@ TRAVEX_TARGET_AVX2 inline __m256i LoadLanes(const void* low, const void* high) {
       _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
 }
 
-// The shuffles, weights and factors of chunk k as the vectors of its two
+// The plan's arrays from one chunk on, held apart from the plan: the rows'
+// stores may alias anything, the plan too, and would have its pointers read
+// again for every chunk.
+struct PlanArrays {
+  const ResampleChunk* chunks;
+  const int8_t* factors;
+  const int32_t* bases;
+};
+
+inline PlanArrays ArraysFrom(const ResamplePlan& plan, int32_t k) {
+  return {plan.chunks + k, plan.factors + 64 * static_cast<size_t>(k),
+          plan.bases + 4 * static_cast<size_t>(k)};
+}
+
+inline void NextChunk(PlanArrays* at) {
+  ++at->chunks;
+  at->factors += 64;
+  at->bases += 4;
+}
+
+// The shuffles, weights and factors of a chunk as the vectors of its two
 // halves: half 0 makes runs 0 and 2, half 1 runs 1 and 3, one per lane.
 // Even weights are kept halved, ready for the rounding multiply. Unit
 // factors are the constant (-1, 1), or (-2, 2) for odd weights, so their
@@ -396,10 +479,9 @@ struct ChunkVectors {
 };
 
 template <bool kUnitFactors, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const ResamplePlan& plan, int32_t k) {
-  const ResampleChunk& c = plan.chunks[k];
-  const __m256i* factors =
-      reinterpret_cast<const __m256i*>(plan.factors + 64 * static_cast<size_t>(k));
+TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const PlanArrays& at) {
+  const ResampleChunk& c = *at.chunks;
+  const __m256i* factors = reinterpret_cast<const __m256i*>(at.factors);
   ChunkVectors v;
   for (int half = 0; half < 2; ++half) {
     v.take[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.take) + half);
@@ -411,10 +493,41 @@ TRAVEX_TARGET_AVX2 inline ChunkVectors LoadChunk(const ResamplePlan& plan, int32
   return v;
 }
 
-// One half of a chunk from its two windows: the L and H bytes shuffled out
+// The source bytes of a chunk's two halves: the windows of runs 0 and 2,
+// and of runs 1 and 3, one per lane; or one window in all four places.
+struct ChunkWindows {
+  __m256i even, odd;
+};
+
+// The windows at w0 and the distances of the others from it.
+struct WindowsApart {
+  ptrdiff_t run1, run2, run3;
+};
+
+TRAVEX_TARGET_AVX2 inline ChunkWindows FourWindows(const uint8_t* w0, const WindowsApart& apart) {
+  return {LoadLanes(w0, w0 + apart.run2), LoadLanes(w0 + apart.run1, w0 + apart.run3)};
+}
+
+TRAVEX_TARGET_AVX2 inline ChunkWindows OneWindow(const uint8_t* w) {
+  const __m256i x =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+  return {x, x};
+}
+
+template <bool kOneWindow>
+TRAVEX_TARGET_AVX2 inline ChunkWindows WindowsAt(const uint8_t* w0, const WindowsApart& apart) {
+  if constexpr (kOneWindow) {
+    (void)apart;
+    return OneWindow(w0);
+  } else {
+    return FourWindows(w0, apart);
+  }
+}
+
+// One half of a chunk from its windows: the L and H bytes shuffled out
 // as the low and high bytes of 16-bit lanes, their scaled difference taken
 // by a multiply-add of bytes, and blended with a weight per lane by
-// ScaleByWeight (the plan's weights are all below 32768). Odd weights take
+// BlendLanes (the plan's weights are all below 32768). Odd weights take
 // the doubled difference: from the unit factors doubled, or the plan's
 // factors' differences added to themselves (kDoubles). The helpers that
 // take a chunk's vectors are made for what they do, not for where the
@@ -424,30 +537,37 @@ template <bool kUnitFactors, bool kEvenWeights>
 constexpr bool kDoubles = !kUnitFactors && !kEvenWeights;
 
 template <bool kDouble, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ChunkVectors& v, int half, const uint8_t* low,
-                                              const uint8_t* high) {
-  const __m256i x = _mm256_shuffle_epi8(LoadLanes(low, high), v.take[half]);
+TRAVEX_TARGET_AVX2 inline __m256i PlannedHalf(const ChunkVectors& v, int half, __m256i windows) {
+  const __m256i x = _mm256_shuffle_epi8(windows, v.take[half]);
   __m256i d = _mm256_maddubs_epi16(x, v.factor[half]);
   if (kDouble) d = _mm256_add_epi16(d, d);
   const __m256i l = _mm256_and_si256(x, _mm256_set1_epi16(0xFF));
-  return _mm256_add_epi16(l, ScaleByWeight<kEvenWeights>(d, v.weight[half]));
+  return BlendLanes<kEvenWeights>(l, d, v.weight[half]);
 }
 
-// The 32 output bytes of a chunk whose runs read the windows at w[0 .. 3]
-// (the pack puts runs 0, 2 | 1, 3 in order).
+// The 32 output bytes of a chunk from its windows (the pack puts runs 0,
+// 2 | 1, 3 in order).
 template <bool kDouble, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ChunkVectors& v, const uint8_t* const* w) {
-  return _mm256_packus_epi16(PlannedHalf<kDouble, kEvenWeights>(v, 0, w[0], w[2]),
-                             PlannedHalf<kDouble, kEvenWeights>(v, 1, w[1], w[3]));
+TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ChunkVectors& v, const ChunkWindows& x) {
+  return _mm256_packus_epi16(PlannedHalf<kDouble, kEvenWeights>(v, 0, x.even),
+                             PlannedHalf<kDouble, kEvenWeights>(v, 1, x.odd));
 }
 
-template <bool kUnitFactors, bool kEvenWeights>
-TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const ResamplePlan& plan, int32_t k,
-                                               const uint8_t* src) {
-  const int32_t* base = plan.bases + 4 * static_cast<size_t>(k);
-  const uint8_t* const w[4] = {src + base[0], src + base[1], src + base[2], src + base[3]};
+// The windows of a chunk whose runs read the source at its bases.
+template <bool kOneWindow>
+TRAVEX_TARGET_AVX2 inline ChunkWindows WindowsOf(const uint8_t* src, const int32_t* base) {
+  if constexpr (kOneWindow) {
+    return OneWindow(src + base[0]);
+  } else {
+    return {LoadLanes(src + base[0], src + base[2]), LoadLanes(src + base[1], src + base[3])};
+  }
+}
+
+template <bool kUnitFactors, bool kEvenWeights, bool kOneWindow>
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline __m256i PlannedChunk(const PlanArrays& at,
+                                                                      const uint8_t* src) {
   return PlannedChunk<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights>(
-      LoadChunk<kUnitFactors, kEvenWeights>(plan, k), w);
+      LoadChunk<kUnitFactors, kEvenWeights>(at), WindowsOf<kOneWindow>(src, at.bases));
 }
 
 // How far ahead of its window each chunk asks for source bytes. A frame's
@@ -468,54 +588,88 @@ TRAVEX_TARGET_AVX2 inline void PrefetchAhead(const uint8_t* window) {
   _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
 }
 
+// What a row's chunks are made with: the unit factors and even weights of
+// its plan, whether it asks ahead for source bytes, and whether its whole
+// chunks read one window.
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
+struct ChunkForm {};
+
 // Chunks from .. to - 1, each loading its own vectors.
-template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
-TRAVEX_TARGET_AVX2 void PlannedRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
+TRAVEX_TARGET_AVX2 void PlannedRange(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, kOneWindow>,
+                                     const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
                                      int32_t from, int32_t to) {
-  for (int32_t k = from; k < to; ++k) {
-    if (kPrefetch) PrefetchAhead(src + plan.bases[4 * static_cast<size_t>(k)]);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kChunkBytes * static_cast<size_t>(k)),
-                        PlannedChunk<kUnitFactors, kEvenWeights>(plan, k, src));
+  PlanArrays at = ArraysFrom(plan, from);
+  uint8_t* o = out + kChunkBytes * static_cast<size_t>(from);
+  for (int32_t k = from; k < to; ++k, NextChunk(&at), o += kChunkBytes) {
+    if (kPrefetch) PrefetchAhead(src + at.bases[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o),
+                        PlannedChunk<kUnitFactors, kEvenWeights, kOneWindow>(at, src));
   }
 }
 
-// The steady run's chunks, count of them from out on: one chunk's vectors
-// throughout, its first window at w0 moving on by the stride and the other
-// three at the same distances from it.
-template <bool kDouble, bool kEvenWeights, bool kPrefetch>
-TRAVEX_TARGET_AVX2 void SteadyChunks(const ChunkVectors& v, const uint8_t* w0, ptrdiff_t apart1,
-                                     ptrdiff_t apart2, ptrdiff_t apart3, ptrdiff_t stride,
-                                     uint8_t* out, int32_t count) {
-  for (int32_t k = 0; k < count; ++k, w0 += stride, out += kChunkBytes) {
-    const uint8_t* const w[4] = {w0, w0 + apart1, w0 + apart2, w0 + apart3};
-    if (kPrefetch) PrefetchAhead(w0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), PlannedChunk<kDouble, kEvenWeights>(v, w));
-  }
+// One chunk of the steady run, its first window at w0.
+template <bool kDouble, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
+TRAVEX_TARGET_AVX2 inline void SteadyChunk(const ChunkVectors& v, const uint8_t* w0,
+                                           const WindowsApart& apart, uint8_t* out) {
+  if (kPrefetch) PrefetchAhead(w0);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      PlannedChunk<kDouble, kEvenWeights>(v, WindowsAt<kOneWindow>(w0, apart)));
 }
 
-template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
-TRAVEX_TARGET_AVX2 void SteadyRange(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+// The steady run's chunks, count of them from out on, two a step: one
+// chunk's vectors throughout, its first window at w0 moving on by the
+// stride and the other three at the same distances from it.
+template <bool kDouble, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline void SteadyChunks(const ChunkVectors& v,
+                                                                   const uint8_t* w0,
+                                                                   const WindowsApart apart,
+                                                                   ptrdiff_t stride, uint8_t* out,
+                                                                   int32_t count) {
+  int32_t k = 0;
+  for (; k + 2 <= count; k += 2, w0 += 2 * stride, out += 2 * kChunkBytes) {
+    SteadyChunk<kDouble, kEvenWeights, kPrefetch, kOneWindow>(v, w0, apart, out);
+    SteadyChunk<kDouble, kEvenWeights, kPrefetch, kOneWindow>(v, w0 + stride, apart,
+                                                              out + kChunkBytes);
+  }
+  if (k < count) SteadyChunk<kDouble, kEvenWeights, kPrefetch, kOneWindow>(v, w0, apart, out);
+}
+
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch, bool kOneWindow>
+TRAVEX_TARGET_AVX2 void SteadyRange(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, kOneWindow>,
+                                    const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
                                     int32_t from, int32_t to) {
-  const int32_t* base = plan.bases + 4 * static_cast<size_t>(from);
-  SteadyChunks<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights, kPrefetch>(
-      LoadChunk<kUnitFactors, kEvenWeights>(plan, from), src + base[0], base[1] - base[0],
-      base[2] - base[0], base[3] - base[0], plan.steadyStride,
+  const PlanArrays at = ArraysFrom(plan, from);
+  const int32_t* base = at.bases;
+  SteadyChunks<kDoubles<kUnitFactors, kEvenWeights>, kEvenWeights, kPrefetch, kOneWindow>(
+      LoadChunk<kUnitFactors, kEvenWeights>(at), src + base[0],
+      WindowsApart{base[1] - base[0], base[2] - base[0], base[3] - base[0]}, plan.steadyStride,
       out + kChunkBytes * static_cast<size_t>(from), to - from);
 }
 
-// The whole chunks of a row: the steady run, if any, between the chunks
-// before and after it.
-template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
-TRAVEX_TARGET_AVX2 void WholeChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
-                                    int32_t whole) {
+// The whole chunks of a row: the steady run, if long enough, between the
+// chunks before and after it.
+template <class Form>
+TRAVEX_TARGET_AVX2 void WholeChunks(Form form, const ResamplePlan& plan, const uint8_t* src,
+                                    uint8_t* out, int32_t whole) {
   const int32_t first = plan.steadyFirst < whole ? plan.steadyFirst : whole;
   const int32_t end = plan.steadyEnd < whole ? plan.steadyEnd : whole;
-  if (first < end) {
-    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, 0, first);
-    SteadyRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, first, end);
-    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, end, whole);
+  if (end - first >= kSteadyRunAtLeast) {
+    PlannedRange(form, plan, src, out, 0, first);
+    SteadyRange(form, plan, src, out, first, end);
+    PlannedRange(form, plan, src, out, end, whole);
   } else {
-    PlannedRange<kUnitFactors, kEvenWeights, kPrefetch>(plan, src, out, 0, whole);
+    PlannedRange(form, plan, src, out, 0, whole);
+  }
+}
+
+template <bool kUnitFactors, bool kEvenWeights, bool kPrefetch>
+TRAVEX_TARGET_AVX2 void WholeChunksOf(const ResamplePlan& plan, const uint8_t* src, uint8_t* out,
+                                      int32_t whole) {
+  if (plan.oneWindow) {
+    WholeChunks(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, true>{}, plan, src, out, whole);
+  } else {
+    WholeChunks(ChunkForm<kUnitFactors, kEvenWeights, kPrefetch, false>{}, plan, src, out, whole);
   }
 }
 
@@ -523,15 +677,16 @@ template <bool kUnitFactors, bool kEvenWeights>
 TRAVEX_TARGET_AVX2 void PlannedChunks(const ResamplePlan& plan, const uint8_t* src, uint8_t* out) {
   const int32_t whole = plan.bytes / kChunkBytes;
   if (PlannedPrefetches(plan, whole)) {
-    WholeChunks<kUnitFactors, kEvenWeights, true>(plan, src, out, whole);
+    WholeChunksOf<kUnitFactors, kEvenWeights, true>(plan, src, out, whole);
   } else {
-    WholeChunks<kUnitFactors, kEvenWeights, false>(plan, src, out, whole);
+    WholeChunksOf<kUnitFactors, kEvenWeights, false>(plan, src, out, whole);
   }
   const int32_t rest = plan.bytes - whole * kChunkBytes;
   if (rest > 0) {
-    alignas(32) uint8_t last[kChunkBytes];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(last),
-                       PlannedChunk<kUnitFactors, kEvenWeights>(plan, whole, src));
+    uint8_t last[kChunkBytes];
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(last),
+        PlannedChunk<kUnitFactors, kEvenWeights, false>(ArraysFrom(plan, whole), src));
     std::memcpy(out + kChunkBytes * static_cast<size_t>(whole), last, static_cast<size_t>(rest));
   }
 }
