@@ -169,8 +169,7 @@ void BuiltPairs(const ScaleJob& job, const PassPlan& plan, const RowCache& cache
                 const RowOutput& output, const Scratch& s) {
   for (int32_t y = 0; y < job.dstHeight; ++y) {
     const int32_t r = plan.pairFirst + y * plan.pairStride;
-    cache.BuildWorking(s.slot[0], r);
-    cache.BuildWorking(s.slot[1], r + 1);
+    cache.BuildWorkingPair(s.slot[0], s.slot[1], r);
     uint8_t* const out = output.Target(y);
     plan.builtPair(out, s.slot[0], s.slot[1], plan.width);
     output.Finish(y, out);

@@ -31,6 +31,12 @@ using PlannedResampleFn = void (*)(const ResamplePlan& plan, const uint8_t* src,
 struct ShiftRuns;
 using ShiftRunsFn = void (*)(const ShiftRuns& runs, const uint8_t* src, uint8_t* out);
 
+// The same for two rows at once, top into outTop and bottom into
+// outBottom: the pairs of rows a reduction by two down the frame builds,
+// which then share each run's set-up and weights.
+using ShiftRunsPairFn = void (*)(const ShiftRuns& runs, const uint8_t* top, const uint8_t* bottom,
+                                 uint8_t* outTop, uint8_t* outBottom);
+
 // Smooths a row of length source pixels, read from in and written to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
 
@@ -109,6 +115,7 @@ struct KernelOps {
   ResampleRowFn nearest;
   PlannedResampleFn planned;            // null: the kernel has no planned resampling
   ShiftRunsFn shiftRuns;                // null: nor resampling by shift runs
+  ShiftRunsPairFn shiftRunsPair;        // null: rows are resampled by them one by one
   SmoothRowFn smooth;                   // null: rows are never smoothed
   HalveRowFn halve;                     // null: the working width is never doubled
   HalveFromFn halveFrom;                // null: runs are copied, then halved in place

@@ -65,6 +65,17 @@ class RowCache {
     return p;
   }
 
+  // Source rows r and r + 1 built into out0 and out1 as BuildWorking
+  // builds them, both in one call where the plan resamples them so.
+  void BuildWorkingPair(uint8_t* out0, uint8_t* out1, int32_t r) const {
+    if (plan_.shiftRunsPair != nullptr) {
+      plan_.shiftRunsPair(*plan_.shiftRuns, SourceRow(r), SourceRow(r + 1), out0, out1);
+      return;
+    }
+    BuildWorking(out0, r);
+    BuildWorking(out1, r + 1);
+  }
+
   // Source rows r and r + 1 built into the two slots (or referred to in
   // place), whatever the slots held: for plans that never use a row twice.
   void TakePair(int32_t r, const uint8_t** top, const uint8_t** bottom) {

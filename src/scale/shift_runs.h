@@ -69,6 +69,13 @@ inline void ResampleShiftRuns(const ShiftRuns& runs, const uint8_t* src, uint8_t
   }
 }
 
+// The plain row of two rows at once: each as the plain row makes it.
+inline void ResampleShiftRunsPair(const ShiftRuns& runs, const uint8_t* top, const uint8_t* bottom,
+                                  uint8_t* outTop, uint8_t* outBottom) {
+  ResampleShiftRuns(runs, top, outTop);
+  ResampleShiftRuns(runs, bottom, outBottom);
+}
+
 }  // namespace travex
 
 #endif

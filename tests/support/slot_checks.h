@@ -113,7 +113,10 @@ class SlotChecker {
   // Resampling of 3-byte rows by shift runs against the table row, over
   // random walks of offsets that mostly move on by one (now and then by
   // none or two), with even weights, whole weights among them.
-  void ShiftRuns(travex::ResampleRowFn linear, travex::ShiftRunsFn got) {
+  // With pair (got null), the row of two rows at once instead, each against
+  // the table row.
+  void ShiftRuns(travex::ResampleRowFn linear, travex::ShiftRunsFn got,
+                 travex::ShiftRunsPairFn pair = nullptr) {
     ASSERT_NE(linear, nullptr) << "a vector row without a plain one";
     int built = 0;
     for (int32_t count : SlotLengths()) {
@@ -135,8 +138,17 @@ class SlotChecker {
       const uint8_t* src = top_.Fill(rng_, static_cast<size_t>(srcPixels) * 3, count % 5 == 4);
       Out out(count % 4, static_cast<size_t>(count) * 3);
       linear(table.data(), nullptr, count, src, out.Want(), nullptr);
-      got(runs, src, out.Got());
-      ASSERT_TRUE(out.Same()) << "count " << count;
+      if (pair == nullptr) {
+        got(runs, src, out.Got());
+        ASSERT_TRUE(out.Same()) << "count " << count;
+        continue;
+      }
+      const uint8_t* src2 = bottom_.Fill(rng_, static_cast<size_t>(srcPixels) * 3, count % 3 == 2);
+      Out out2((count + 1) % 4, static_cast<size_t>(count) * 3);
+      linear(table.data(), nullptr, count, src2, out2.Want(), nullptr);
+      pair(runs, src, src2, out.Got(), out2.Got());
+      ASSERT_TRUE(out.Same()) << "top, count " << count;
+      ASSERT_TRUE(out2.Same()) << "bottom, count " << count;
     }
     EXPECT_GT(built, 0);
   }
@@ -457,6 +469,8 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
            [&] { check.Planned(hp.linear[s][m], h.planned[s][m], kRowBytes[s], kRowBytes[m]); });
       slot(h.shiftRuns[s][m] != hb.shiftRuns[s][m], "shiftRuns" + name,
            [&] { check.ShiftRuns(hp.linear[s][m], h.shiftRuns[s][m]); });
+      slot(h.shiftRunsPair[s][m] != hb.shiftRunsPair[s][m], "shiftRunsPair" + name,
+           [&] { check.ShiftRuns(hp.linear[s][m], nullptr, h.shiftRunsPair[s][m]); });
     }
   }
   for (int l = 0; l < kRowLayoutCount; ++l) {

@@ -9,7 +9,7 @@ namespace travex {
 
 void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   if (!LevelIncludes(level, kCpuNeon)) return;
-  ResampleRows& h = rows->resample;
+  auto& [h, f, v] = *rows;  // the resampling, filter and vertical rows
   h.linear[kRow_GRAY][kRow_GRAY] = ResampleLinear1Neon;
   h.nearest[kRow_GRAY][kRow_GRAY] = ResampleNearest1Neon;
   h.linear[kRow_BGR3][kRow_BGR3] = ResampleLinear3Neon;
@@ -25,11 +25,11 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   h.planned[kRow_GRAY][kRow_GRAY] = h.planned[kRow_BGR3][kRow_BGR3] = ResamplePlannedNeon;
   h.planned[kRow_BGRA][kRow_BGRA] = h.planned[kRow_BGRA][kRow_BGR3] = ResamplePlannedNeon;
   h.shiftRuns[kRow_BGR3][kRow_BGR3] = ResampleShiftRuns3Neon;
+  h.shiftRunsPair[kRow_BGR3][kRow_BGR3] = ResampleShiftPair3Neon;
   h.linear[kRow_YUYV][kRow_YUYV] = ResampleLinearYUYVNeon;
   h.nearest[kRow_YUYV][kRow_YUYV] = ResampleNearestYUYVNeon;
   h.linear[kRow_UYVY][kRow_UYVY] = ResampleLinearUYVYNeon;
   h.nearest[kRow_UYVY][kRow_UYVY] = ResampleNearestUYVYNeon;
-  FilterRows& f = rows->filters;
   f.smooth[kRow_GRAY] = SmoothRow1Neon;
   f.smooth[kRow_BGR3] = SmoothRow3Neon;
   f.smooth[kRow_BGRA] = SmoothRow4Neon;
@@ -45,7 +45,6 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   f.halveBuiltPair[kRow_BGR3][4] = HalvePairBuilt3To4Neon;
   f.halve[kRow_YUYV] = HalveRowYUYVNeon;
   f.halve[kRow_UYVY] = HalveRowUYVYNeon;
-  VerticalRows& v = rows->vertical;
   v.blend[1][1] = BlendSameLayoutNeon<1>;
   v.blend[1][3] = BlendRows1To3Neon;
   v.blend[1][4] = BlendRows1To4Neon;

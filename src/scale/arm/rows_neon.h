@@ -31,6 +31,7 @@ namespace travex {
   ROW(RESAMPLE, ResampleNearestPal3Neon)   \
   ROW(PLANNED, ResamplePlannedNeon)        \
   ROW(SHIFT_RUNS, ResampleShiftRuns3Neon)  \
+  ROW(SHIFT_PAIR, ResampleShiftPair3Neon)  \
   ROW(RESAMPLE, ResampleLinearYUYVNeon)    \
   ROW(RESAMPLE, ResampleNearestYUYVNeon)   \
   ROW(RESAMPLE, ResampleLinearUYVYNeon)    \

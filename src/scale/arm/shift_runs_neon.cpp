@@ -1,10 +1,11 @@
-// The NEON row of 3-byte resampling by shift runs: 16 output bytes a step,
-// both samples of each byte loaded straight from the source, their
-// difference widened to 16 bits and weighed by a rounding doubling
-// multiply, (2 d w + 32768) >> 16, which never saturates at the runs'
-// halved weights. A run's last step may run past its end into the next
-// run's bytes, which that run then writes; the bytes where a step would
-// pass the row's end, in the output or the source, are made one at a time.
+// The NEON rows of 3-byte resampling by shift runs, of one row or of the
+// two rows of a pair: 16 output bytes a step, both samples of each byte
+// loaded straight from the source, their difference widened to 16 bits and
+// weighed by a rounding doubling multiply, (2 d w + 32768) >> 16, which
+// never saturates at the runs' halved weights. A run's last step may run
+// past its end into the next run's bytes, which that run then writes; the
+// bytes where a step would pass the row's end, in the output or the
+// source, are made one at a time.
 #include "scale/arm/rows_neon.h"
 
 #include <arm_neon.h>
@@ -28,9 +29,11 @@ inline uint8x16_t ShiftBytes(const uint8_t* a, const int16_t* w) {
                      ShiftHalf(vsubl_high_u8(h, l), vget_high_u8(l), w + 8));
 }
 
-}  // namespace
-
-void ResampleShiftRuns3Neon(const ShiftRuns& runs, const uint8_t* src, uint8_t* out) {
+// One row, src0 into out0, or (Rows 2) two through the same runs, src1
+// into out1 as well.
+template <int Rows>
+inline void ResampleRunRows(const ShiftRuns& runs, const uint8_t* src0, const uint8_t* src1,
+                            uint8_t* out0, uint8_t* out1) {
   // (Held here, as the stores might otherwise be taken to change them.)
   const int16_t* const w = runs.halfWeights;
   const ShiftRun* const list = runs.runs;
@@ -38,9 +41,26 @@ void ResampleShiftRuns3Neon(const ShiftRuns& runs, const uint8_t* src, uint8_t* 
   for (int32_t k = 0; k < count; ++k) {
     const ShiftRun run = list[k];
     int32_t o = run.first;
-    for (; o < run.narrow; o += 16) vst1q_u8(out + o, ShiftBytes(src + (run.shift + o), w + o));
-    for (; o < run.end; ++o) out[o] = ShiftRunByte(runs, src, run.shift, o);
+    for (; o < run.narrow; o += 16) {
+      vst1q_u8(out0 + o, ShiftBytes(src0 + (run.shift + o), w + o));
+      if (Rows == 2) vst1q_u8(out1 + o, ShiftBytes(src1 + (run.shift + o), w + o));
+    }
+    for (; o < run.end; ++o) {
+      out0[o] = ShiftRunByte(runs, src0, run.shift, o);
+      if (Rows == 2) out1[o] = ShiftRunByte(runs, src1, run.shift, o);
+    }
   }
+}
+
+}  // namespace
+
+void ResampleShiftRuns3Neon(const ShiftRuns& runs, const uint8_t* src, uint8_t* out) {
+  ResampleRunRows<1>(runs, src, nullptr, out, nullptr);
+}
+
+void ResampleShiftPair3Neon(const ShiftRuns& runs, const uint8_t* top, const uint8_t* bottom,
+                            uint8_t* outTop, uint8_t* outBottom) {
+  ResampleRunRows<2>(runs, top, bottom, outTop, outBottom);
 }
 
 }  // namespace travex

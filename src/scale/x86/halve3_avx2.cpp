@@ -50,13 +50,20 @@ TRAVEX_TARGET_AVX2 inline __m256i Tap7PairsBytes256(__m256i m3, __m256i m1, __m2
 // from the row as the outputs are made. Output j overwrites sample j, so a
 // block reads no sample an earlier output has overwritten once a is 3 or
 // more.
-constexpr int32_t kHalve3Block = 125;               // outputs a block at most
-constexpr int32_t kHalve3Pairs = kHalve3Block + 3;  // stream samples a block (4 groups)
-constexpr int32_t kHalve3Group = 32;                // samples a split step
+constexpr int32_t kHalve3Group = 32;  // samples a split step
 
+// The odd stream of blocks of at most Block outputs (Block + 3 samples, a
+// whole number of groups). A row halved in place takes blocks of 125
+// outputs, a block ahead of its taps; a pair of built rows, which no output
+// overwrites, blocks of 509, so that most rows are one block.
+template <int32_t Block>
 struct Halve3Streams {
-  alignas(32) uint8_t odd[3 * kHalve3Pairs];
+  static constexpr int32_t kBlock = Block;
+  static_assert((Block + 3) % kHalve3Group == 0, "a block's samples are whole groups");
+  alignas(32) uint8_t odd[3 * (Block + 3)];
 };
+using InPlaceStreams3 = Halve3Streams<125>;
+using PairStreams3 = Halve3Streams<509>;
 
 // A split step gathers 96 bytes of a stream, from the 32 pairs of samples
 // at the group's 192 bytes (the E stream from byte 0 on, the O stream from
@@ -114,9 +121,9 @@ TRAVEX_TARGET_AVX2 inline __m256i GatherStream3(const uint8_t* base, ptrdiff_t a
 
 // Pairs p .. p+31 of samples (bytes 6p .. 6p + 191 of src) into the odd
 // stream.
-TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3Streams& s) {
+TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, uint8_t* odd) {
   const ptrdiff_t g = 6 * static_cast<ptrdiff_t>(p) + 3;
-  uint8_t* o = s.odd + 3 * static_cast<size_t>(p);
+  uint8_t* o = odd + 3 * static_cast<size_t>(p);
   StoreU256(o, GatherStream3<0>(src, g));
   StoreU256(o + 32, GatherStream3<1>(src, g));
   StoreU256(o + 64, GatherStream3<2>(src, g));
@@ -127,23 +134,23 @@ TRAVEX_TARGET_AVX2 inline void SplitGroup3(const uint8_t* src, int32_t p, Halve3
 // stream bytes from q on are vector V of the group 32V bytes before them,
 // for the V whose 32V agrees with q modulo 3.
 template <int V>
-TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const Halve3Streams& s, const uint8_t* e, size_t q) {
+TRAVEX_TARGET_AVX2 inline __m256i Halve3Bytes(const uint8_t* odd, const uint8_t* e, size_t q) {
   const __m256i c = GatherStream3<V>(e, 2 * (static_cast<ptrdiff_t>(q) - 32 * V));
-  return Tap7PairsBytes256(LoadU256(s.odd + q), LoadU256(s.odd + q + 3), c, LoadU256(s.odd + q + 6),
-                           LoadU256(s.odd + q + 9));
+  return Tap7PairsBytes256(LoadU256(odd + q), LoadU256(odd + q + 3), c, LoadU256(odd + q + 6),
+                           LoadU256(odd + q + 9));
 }
 
 // The streams of outputs a .. a + count - 1 of a 3-byte row (a at least 2,
 // count at least kHalve3Group - 3, so that the block's samples fill a split
 // step): samples 2a - 4 .. 2(a + count) + 1, the last step moved back to
-// end there.
+// end there, into odd.
 TRAVEX_TARGET_AVX2 inline void SplitBlock3(const uint8_t* row, int32_t a, int32_t count,
-                                           Halve3Streams& s) {
+                                           uint8_t* odd) {
   const uint8_t* src = row + 6 * static_cast<size_t>(a - 2);
   const int32_t pairs = count + 3;
   int32_t p = 0;
-  for (; p + kHalve3Group <= pairs; p += kHalve3Group) SplitGroup3(src, p, s);
-  if (p < pairs) SplitGroup3(src, pairs - kHalve3Group, s);
+  for (; p + kHalve3Group <= pairs; p += kHalve3Group) SplitGroup3(src, p, odd);
+  if (p < pairs) SplitGroup3(src, pairs - kHalve3Group, odd);
 }
 
 // Vector V of a group: a tag for the puts of ForBlockVectors3.
@@ -178,26 +185,27 @@ TRAVEX_TARGET_AVX2 inline void ForBlockVectors3(size_t bytes, const Put put) {
 struct InPlaceBlock3 {
   uint8_t* out;
   const uint8_t* e;
-  const Halve3Streams& s;
+  const InPlaceStreams3& s;
   template <int V>
   TRAVEX_TARGET_AVX2 void operator()(size_t q, Vector3<V>) const {
-    StoreU256(out + q, Halve3Bytes<V>(s, e, q));
+    StoreU256(out + q, Halve3Bytes<V>(s.odd, e, q));
   }
 };
 
 TRAVEX_TARGET_AVX2 inline void HalveBlock3(uint8_t* row, int32_t a, int32_t count,
-                                           const Halve3Streams& s) {
+                                           const InPlaceStreams3& s) {
   const InPlaceBlock3 put{row + 3 * static_cast<size_t>(a), row + 6 * static_cast<size_t>(a), s};
   ForBlockVectors3(3 * static_cast<size_t>(count), put);
 }
 
 // How many outputs the block from output a takes, of those before last:
-// kHalve3Block, or the rest in one block, or past one block's room in two
-// halves, so that every block's samples fill a split step.
+// Block, or the rest in one block, or past one block's room in two halves,
+// so that every block's samples fill a split step.
+template <int32_t Block>
 inline int32_t Halve3Count(int32_t a, int32_t last) {
   const int32_t rest = last - a;
-  if (rest > kHalve3Block + kHalve3Group) return kHalve3Block;
-  return rest > kHalve3Block ? rest / 2 : rest;
+  if (rest > Block + kHalve3Group) return Block;
+  return rest > Block ? rest / 2 : rest;
 }
 
 // Rows of fewer samples than this go to the SSE2 rows whole.
@@ -215,31 +223,92 @@ inline void HalvedEdges3(const uint8_t* row, int32_t last, uint8_t* edges) {
   }
 }
 
+// The taps of the edge outputs of HalvedEdges3 as words, (a + 2b + c + 2)
+// >> 2 (output 0 with a = b = sample 0), in the order of K-byte pixels
+// (each fourth word 0 where K is 4): outputs 0 and 1 in the low lane, from
+// bytes 0-15 of the row, the last in the high lane, from the 16 bytes
+// ending with its right neighbour (byte 6 * last + 5).
+struct EdgeTaps3 {
+  alignas(32) int8_t shuffle[3][32];  // [a, b, c][byte]
+};
+
+constexpr EdgeTaps3 MakeEdgeTaps3(int k) {
+  EdgeTaps3 t{};
+  for (int tap = 0; tap < 3; ++tap) {
+    for (int i = 0; i < 32; ++i) t.shuffle[tap][i] = -1;
+    for (int out = 0; out < 3; ++out) {
+      for (int c = 0; c < 3; ++c) {
+        // Bytes of a, b and c: output 0 at 0, 0, 3; output 1 at 3, 6, 9;
+        // the last at 7, 10, 13 of its window.
+        const int from[3][3] = {{0, 0, 3}, {3, 6, 9}, {7, 10, 13}};
+        const int word = out == 2 ? 8 + c : k * out + c;
+        t.shuffle[tap][2 * word] = static_cast<int8_t>(from[out][tap] + c);
+      }
+    }
+  }
+  return t;
+}
+
+template <int K>
+constexpr EdgeTaps3 kEdgeTaps3 = MakeEdgeTaps3(K);
+
+template <int K>
+TRAVEX_TARGET_AVX2 inline __m256i EdgeWords3(const uint8_t* row, int32_t last) {
+  const __m256i x = LoadLanes(row, row + (6 * static_cast<size_t>(last) - 10));
+  const __m256i* s = reinterpret_cast<const __m256i*>(kEdgeTaps3<K>.shuffle);
+  const __m256i a = _mm256_shuffle_epi8(x, _mm256_load_si256(s));
+  const __m256i b = _mm256_shuffle_epi8(x, _mm256_load_si256(s + 1));
+  const __m256i c = _mm256_shuffle_epi8(x, _mm256_load_si256(s + 2));
+  const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(a, c), _mm256_add_epi16(b, b));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(2)), 2);
+}
+
+// The edge outputs of EdgeWords3 stored as K-byte pixels (the fourth byte
+// 255).
+template <int K>
+TRAVEX_TARGET_AVX2 inline void StoreEdgePair3(uint8_t* out, int32_t last, __m256i words) {
+  __m256i bytes = _mm256_packus_epi16(words, words);
+  if (K == 4) bytes = _mm256_or_si256(bytes, _mm256_set1_epi32(static_cast<int32_t>(0xFF000000)));
+  alignas(32) uint8_t e[32];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(e), bytes);
+  std::memcpy(out, e, 2 * K);
+  std::memcpy(out + K * static_cast<size_t>(last), e + 16, K);
+}
+
 // The outputs of a block of a pair of built rows, each row's from its odd
 // stream and its even samples from the block's first centre on, averaged.
 struct PairBlock3 {
   uint8_t* out;
   const uint8_t* top;
   const uint8_t* bottom;
-  const Halve3Streams& topStreams;
-  const Halve3Streams& bottomStreams;
+  const PairStreams3& topStreams;
+  const PairStreams3& bottomStreams;
   template <int V>
   TRAVEX_TARGET_AVX2 void operator()(size_t q, Vector3<V>) const {
-    StoreU256(out + q, _mm256_avg_epu8(Halve3Bytes<V>(topStreams, top, q),
-                                       Halve3Bytes<V>(bottomStreams, bottom, q)));
+    StoreU256(out + q, _mm256_avg_epu8(Halve3Bytes<V>(topStreams.odd, top, q),
+                                       Halve3Bytes<V>(bottomStreams.odd, bottom, q)));
   }
 };
 
+// Eight 3-byte pixels of block from pixel i widened into out.
+TRAVEX_TARGET_AVX2 inline void Widen8Pixels3(uint8_t* out, const uint8_t* block, size_t i) {
+  StoreU256(out + 4 * i, Expand8Pixels3(LoadU256(block + 3 * i)));
+}
+
 // Pixels 0 .. count - 1 (8 or more) of a block of 3-byte pixels, with
-// 8 bytes of room past them, widened into out, 8 a step, the last step
-// moved back to end with them.
+// 8 bytes of room past them, widened into out: 32 a step, then 8 a step,
+// the last step moved back to end with them.
 TRAVEX_TARGET_AVX2 inline void WidenBlock3(uint8_t* out, const uint8_t* block, int32_t count) {
-  for (int32_t i = 0;; i += 8) {
-    if (i + 8 > count) i = count - 8;
-    StoreU256(out + 4 * static_cast<size_t>(i),
-              Expand8Pixels3(LoadU256(block + 3 * static_cast<size_t>(i))));
-    if (i + 8 == count) return;
+  const auto n = static_cast<size_t>(count);
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    Widen8Pixels3(out, block, i);
+    Widen8Pixels3(out, block, i + 8);
+    Widen8Pixels3(out, block, i + 16);
+    Widen8Pixels3(out, block, i + 24);
   }
+  for (; i + 8 < n; i += 8) Widen8Pixels3(out, block, i);
+  if (i < n) Widen8Pixels3(out, block, n - 8);
 }
 
 // Pairs too short for the blocks: both rows copied, halved by the SSE2 row
@@ -272,27 +341,27 @@ TRAVEX_TARGET_AVX2 void HalvePairBuilt3(uint8_t* out, const uint8_t* top, const 
     return;
   }
   const int32_t last = (length >> 1) - 1;
-  alignas(32) uint8_t block[3 * kHalve3Block + 8] = {};
-  Halve3Streams topStreams, bottomStreams;
+  constexpr int32_t kBlock = PairStreams3::kBlock;
+  alignas(32) uint8_t block[K == 4 ? 3 * kBlock + 8 : 1];
+  PairStreams3 topStreams, bottomStreams;
   for (int32_t a = 2; a < last;) {
-    const int32_t count = Halve3Count(a, last);
-    SplitBlock3(top, a, count, topStreams);
-    SplitBlock3(bottom, a, count, bottomStreams);
+    const int32_t count = Halve3Count<kBlock>(a, last);
+    SplitBlock3(top, a, count, topStreams.odd);
+    SplitBlock3(bottom, a, count, bottomStreams.odd);
     const size_t e = 6 * static_cast<size_t>(a);
     const PairBlock3 put{K == 3 ? out + 3 * static_cast<size_t>(a) : block, top + e, bottom + e,
                          topStreams, bottomStreams};
     ForBlockVectors3(3 * static_cast<size_t>(count), put);
-    if (K == 4) WidenBlock3(out + 4 * static_cast<size_t>(a), block, count);
+    if (K == 4) {
+      // (The room past the pixels, read and dropped by the last step, is
+      // cleared so that no byte of it is left undefined.)
+      std::memset(block + 3 * static_cast<size_t>(count), 0, 8);
+      WidenBlock3(out + 4 * static_cast<size_t>(a), block, count);
+    }
     a += count;
   }
-  uint8_t t[9], b[9];
-  HalvedEdges3(top, last, t);
-  HalvedEdges3(bottom, last, b);
-  for (int i = 0; i < 3; ++i) {
-    uint8_t* o = out + K * static_cast<size_t>(i == 2 ? last : i);
-    for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((t[3 * i + c] + b[3 * i + c] + 1) >> 1);
-    if (K == 4) o[3] = 255;
-  }
+  StoreEdgePair3<K>(out, last,
+                    _mm256_avg_epu16(EdgeWords3<K>(top, last), EdgeWords3<K>(bottom, last)));
 }
 
 }  // namespace
@@ -311,13 +380,14 @@ TRAVEX_TARGET_AVX2 void HalveRow3Avx2(uint8_t* row, int32_t length) {
   // Each block's streams are split out a block ahead of its taps, into the
   // other pair of streams: the taps' loads then read stores long since
   // done, where loads just behind the stores they span would wait for them.
-  Halve3Streams s[2];
-  int32_t a = 2, count = Halve3Count(a, last);
-  SplitBlock3(row, a, count, s[0]);
+  InPlaceStreams3 s[2];
+  constexpr int32_t kBlock = InPlaceStreams3::kBlock;
+  int32_t a = 2, count = Halve3Count<kBlock>(a, last);
+  SplitBlock3(row, a, count, s[0].odd);
   for (int k = 0;; k ^= 1) {
     const int32_t next = a + count;
-    const int32_t nextCount = next < last ? Halve3Count(next, last) : 0;
-    if (nextCount > 0) SplitBlock3(row, next, nextCount, s[k ^ 1]);
+    const int32_t nextCount = next < last ? Halve3Count<kBlock>(next, last) : 0;
+    if (nextCount > 0) SplitBlock3(row, next, nextCount, s[k ^ 1].odd);
     HalveBlock3(row, a, count, s[k]);
     if (nextCount == 0) break;
     a = next;

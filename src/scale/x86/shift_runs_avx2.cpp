@@ -1,9 +1,10 @@
-// The AVX2 row of 3-byte resampling by shift runs: 32 output bytes a step,
-// then one step of 16, both samples of each byte loaded straight from the
-// source and widened to 16 bits, weighed by a rounding multiply. A run's
-// last step may run past its end into the next run's bytes, which that run
-// then writes; the bytes where a step would pass the row's end, in the
-// output or the source, are made one at a time.
+// The AVX2 rows of 3-byte resampling by shift runs, of one row or of the
+// two rows of a pair: 32 output bytes a step, then one step of 16, both
+// samples of each byte loaded straight from the source and widened to 16
+// bits, weighed by a rounding multiply. A run's last step may run past its
+// end into the next run's bytes, which that run then writes; the bytes
+// where a step would pass the row's end, in the output or the source, are
+// made one at a time.
 #include "cpu/cpu.h"
 
 #include <immintrin.h>
@@ -26,10 +27,24 @@ TRAVEX_TARGET_AVX2 inline __m256i ShiftWords(const uint8_t* a, const int16_t* w)
   return _mm256_add_epi16(l, _mm256_mulhrs_epi16(_mm256_sub_epi16(h, l), weight));
 }
 
-}  // namespace
+// A step of 32 output bytes into out.
+TRAVEX_TARGET_AVX2 inline void ShiftStep32(uint8_t* out, const uint8_t* a, const int16_t* w) {
+  const __m256i packed = _mm256_packus_epi16(ShiftWords(a, w), ShiftWords(a + 16, w + 16));
+  StoreU256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+}
 
-TRAVEX_TARGET_AVX2 void ResampleShiftRuns3Avx2(const ShiftRuns& runs, const uint8_t* src,
-                                               uint8_t* out) {
+// A step of 16.
+TRAVEX_TARGET_AVX2 inline void ShiftStep16(uint8_t* out, const uint8_t* a, const int16_t* w) {
+  const __m256i x = ShiftWords(a, w);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
+}
+
+// One row, src0 into out0, or (Rows 2) two through the same runs, src1
+// into out1 as well.
+template <int Rows>
+TRAVEX_TARGET_AVX2 inline void ResampleRunRows(const ShiftRuns& runs, const uint8_t* src0,
+                                               const uint8_t* src1, uint8_t* out0, uint8_t* out1) {
   // (Held here, as the stores might otherwise be taken to change them.)
   const int16_t* const w = runs.halfWeights;
   const ShiftRun* const list = runs.runs;
@@ -38,19 +53,32 @@ TRAVEX_TARGET_AVX2 void ResampleShiftRuns3Avx2(const ShiftRuns& runs, const uint
     const ShiftRun run = list[k];
     int32_t o = run.first;
     for (; o < run.wide; o += 32) {
-      const uint8_t* const a = src + (run.shift + o);
-      const __m256i packed =
-          _mm256_packus_epi16(ShiftWords(a, w + o), ShiftWords(a + 16, w + o + 16));
-      StoreU256(out + o, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+      ShiftStep32(out0 + o, src0 + (run.shift + o), w + o);
+      if (Rows == 2) ShiftStep32(out1 + o, src1 + (run.shift + o), w + o);
     }
     if (o < run.narrow) {
-      const __m256i x = ShiftWords(src + (run.shift + o), w + o);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o),
-                       _mm_packus_epi16(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
+      ShiftStep16(out0 + o, src0 + (run.shift + o), w + o);
+      if (Rows == 2) ShiftStep16(out1 + o, src1 + (run.shift + o), w + o);
       o += 16;
     }
-    for (; o < run.end; ++o) out[o] = ShiftRunByte(runs, src, run.shift, o);
+    for (; o < run.end; ++o) {
+      out0[o] = ShiftRunByte(runs, src0, run.shift, o);
+      if (Rows == 2) out1[o] = ShiftRunByte(runs, src1, run.shift, o);
+    }
   }
+}
+
+}  // namespace
+
+TRAVEX_TARGET_AVX2 void ResampleShiftRuns3Avx2(const ShiftRuns& runs, const uint8_t* src,
+                                               uint8_t* out) {
+  ResampleRunRows<1>(runs, src, nullptr, out, nullptr);
+}
+
+TRAVEX_TARGET_AVX2 void ResampleShiftPair3Avx2(const ShiftRuns& runs, const uint8_t* top,
+                                               const uint8_t* bottom, uint8_t* outTop,
+                                               uint8_t* outBottom) {
+  ResampleRunRows<2>(runs, top, bottom, outTop, outBottom);
 }
 
 }  // namespace travex
