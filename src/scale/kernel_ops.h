@@ -27,15 +27,12 @@ using PlannedResampleFn = void (*)(const ResamplePlan& plan, const uint8_t* src,
 
 // Linear resampling of a 3-byte row through the shift runs built for the
 // call's horizontal table (scale/shift_runs.h): the bytes of the
-// ResampleRowFn of the same kernel.
+// ResampleRowFn of the same kernel, src into out; and, unless src2 is
+// null, the row src2 into out2 as well, through the same runs (the two
+// rows of a pair, which then share each run's set-up and weights).
 struct ShiftRuns;
-using ShiftRunsFn = void (*)(const ShiftRuns& runs, const uint8_t* src, uint8_t* out);
-
-// The same for two rows at once, top into outTop and bottom into
-// outBottom: the pairs of rows a reduction by two down the frame builds,
-// which then share each run's set-up and weights.
-using ShiftRunsPairFn = void (*)(const ShiftRuns& runs, const uint8_t* top, const uint8_t* bottom,
-                                 uint8_t* outTop, uint8_t* outBottom);
+using ShiftRunsFn = void (*)(const ShiftRuns& runs, const uint8_t* src, uint8_t* out,
+                             const uint8_t* src2, uint8_t* out2);
 
 // Smooths a row of length source pixels, read from in and written to out.
 using SmoothRowFn = void (*)(uint8_t* out, const uint8_t* in, int32_t length);
@@ -115,7 +112,6 @@ struct KernelOps {
   ResampleRowFn nearest;
   PlannedResampleFn planned;            // null: the kernel has no planned resampling
   ShiftRunsFn shiftRuns;                // null: nor resampling by shift runs
-  ShiftRunsPairFn shiftRunsPair;        // null: rows are resampled by them one by one
   SmoothRowFn smooth;                   // null: rows are never smoothed
   HalveRowFn halve;                     // null: the working width is never doubled
   HalveFromFn halveFrom;                // null: runs are copied, then halved in place

@@ -17,7 +17,6 @@ KernelOps MakeKernel(const ScaleRows& rows, KernelShape shape) {
   ops.nearest = rows.resample.nearest[shape.src][shape.mid];
   ops.planned = rows.resample.planned[shape.src][shape.mid];
   ops.shiftRuns = rows.resample.shiftRuns[shape.src][shape.mid];
-  ops.shiftRunsPair = rows.resample.shiftRunsPair[shape.src][shape.mid];
   ops.smooth = prefilters ? rows.filters.smooth[shape.src] : nullptr;
   ops.halve = prefilters ? rows.filters.halve[shape.mid] : nullptr;
   ops.halveFrom = prefilters ? rows.filters.halveFrom[shape.mid] : nullptr;

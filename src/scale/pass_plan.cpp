@@ -319,10 +319,6 @@ RowSource ResampledSource(const KernelOps& ops, const ScaleJob& job, const PlanR
   if (!p->pairLoop || !built || p->streamAverage != nullptr) return;
   if (p->passes == 1) p->builtPair = ops.halveBuiltPair;
   if (p->passes == 2) p->builtPair = ops.quarterPairRows;
-  // Rows resampled by shift runs (and not smoothed) are built both at once.
-  if (p->builtPair != nullptr && s == RowSource::kShiftRuns && !p->smooth) {
-    p->shiftRunsPair = ops.shiftRunsPair;
-  }
 }
 
 // The shortcuts, on the tables built and known. Each gives the bytes of

@@ -87,9 +87,6 @@ struct PassPlan {
   // into the slots): the row that halves both and averages them into the
   // output row in one call (null: halved in the slots, averaged from there).
   HalvePairRowsFn builtPair = nullptr;
-  // Such pairs resampled by shift runs (and not smoothed): the row that
-  // resamples both rows of the pair in one call (null: one by one).
-  ShiftRunsPairFn shiftRunsPair = nullptr;
   bool handOver = false;  // cached rows of the output layout go to a sink that
                           // only reads them as they are, not through the
                           // output row

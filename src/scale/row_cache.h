@@ -52,7 +52,7 @@ class RowCache {
         ops_.planned(*plan_.resample, row, out);
         break;
       case RowSource::kShiftRuns:
-        ops_.shiftRuns(*plan_.shiftRuns, row, out);
+        ops_.shiftRuns(*plan_.shiftRuns, row, out, nullptr, nullptr);
         break;
       case RowSource::kEdgeRuns:
         ResampleWithEdgeRuns(*plan_.edgeRuns, ops_, plan_.resampleRow, plan_.hTable, plan_.cTable,
@@ -66,10 +66,11 @@ class RowCache {
   }
 
   // Source rows r and r + 1 built into out0 and out1 as BuildWorking
-  // builds them, both in one call where the plan resamples them so.
+  // builds them: rows resampled by shift runs (and not smoothed) both in
+  // one call.
   void BuildWorkingPair(uint8_t* out0, uint8_t* out1, int32_t r) const {
-    if (plan_.shiftRunsPair != nullptr) {
-      plan_.shiftRunsPair(*plan_.shiftRuns, SourceRow(r), SourceRow(r + 1), out0, out1);
+    if (plan_.source == RowSource::kShiftRuns && !plan_.smooth) {
+      ops_.shiftRuns(*plan_.shiftRuns, SourceRow(r), out0, SourceRow(r + 1), out1);
       return;
     }
     BuildWorking(out0, r);

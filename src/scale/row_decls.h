@@ -18,11 +18,9 @@
             int32_t count, const uint8_t* src, uint8_t* out, const uint8_t* palette)
 #define TRAVEX_DECL_PLANNED_FN(name) \
   void name(const ::travex::ResamplePlan& plan, const uint8_t* src, uint8_t* out)
-#define TRAVEX_DECL_SHIFT_RUNS_FN(name) \
-  void name(const ::travex::ShiftRuns& runs, const uint8_t* src, uint8_t* out)
-#define TRAVEX_DECL_SHIFT_PAIR_FN(name)                                                 \
-  void name(const ::travex::ShiftRuns& runs, const uint8_t* top, const uint8_t* bottom, \
-            uint8_t* outTop, uint8_t* outBottom)
+#define TRAVEX_DECL_SHIFT_RUNS_FN(name)                                        \
+  void name(const ::travex::ShiftRuns& runs, const uint8_t* src, uint8_t* out, \
+            const uint8_t* src2, uint8_t* out2)
 #define TRAVEX_DECL_SMOOTH_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)
 #define TRAVEX_DECL_HALVE_FN(name) void name(uint8_t* row, int32_t length)
 #define TRAVEX_DECL_HALVE_FROM_FN(name) void name(uint8_t* out, const uint8_t* in, int32_t length)

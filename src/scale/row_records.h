@@ -43,9 +43,6 @@ struct ResampleRows {
   // straight from the source pays (AVX2, NEON), empty elsewhere. Its plain form,
   // ResampleShiftRuns, gives the bytes of the linear row.
   ShiftRunsFn shiftRuns[kRowLayoutCount][kRowLayoutCount];
-  // The same for the two rows of a pair at once, where the level has
-  // shiftRuns; its plain form is ResampleShiftRunsPair.
-  ShiftRunsPairFn shiftRunsPair[kRowLayoutCount][kRowLayoutCount];
 };
 
 // Row pre-filters: smoothing by source layout, halving by cached layout.

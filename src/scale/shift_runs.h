@@ -59,21 +59,16 @@ inline uint8_t ShiftRunByte(const ShiftRuns& runs, const uint8_t* src, int32_t s
   return static_cast<uint8_t>(a + ((d * 2 * w + 32768) >> 16));
 }
 
-// The plain row.
-inline void ResampleShiftRuns(const ShiftRuns& runs, const uint8_t* src, uint8_t* out) {
+// The plain row: src into out, and src2 (unless null) into out2.
+inline void ResampleShiftRuns(const ShiftRuns& runs, const uint8_t* src, uint8_t* out,
+                              const uint8_t* src2, uint8_t* out2) {
   for (int32_t k = 0; k < runs.count; ++k) {
     const int32_t end = runs.runs[k].end;
     for (int32_t o = runs.runs[k].first; o < end; ++o) {
       out[o] = ShiftRunByte(runs, src, runs.runs[k].shift, o);
+      if (src2 != nullptr) out2[o] = ShiftRunByte(runs, src2, runs.runs[k].shift, o);
     }
   }
-}
-
-// The plain row of two rows at once: each as the plain row makes it.
-inline void ResampleShiftRunsPair(const ShiftRuns& runs, const uint8_t* top, const uint8_t* bottom,
-                                  uint8_t* outTop, uint8_t* outBottom) {
-  ResampleShiftRuns(runs, top, outTop);
-  ResampleShiftRuns(runs, bottom, outBottom);
 }
 
 }  // namespace travex

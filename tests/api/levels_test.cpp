@@ -92,9 +92,8 @@ TEST(Levels, ThePlainFrameRowIsThePlainPairRowOncePerPair) {
 bool SameOps(const travex::KernelOps& a, const travex::KernelOps& b) {
   return a.srcBytes == b.srcBytes && a.midBytes == b.midBytes && a.outBytes == b.outBytes &&
          a.chroma422 == b.chroma422 && a.linear == b.linear && a.nearest == b.nearest &&
-         a.planned == b.planned && a.shiftRuns == b.shiftRuns &&
-         a.shiftRunsPair == b.shiftRunsPair && a.smooth == b.smooth && a.halve == b.halve &&
-         a.halveFrom == b.halveFrom && a.halvePairFrom == b.halvePairFrom &&
+         a.planned == b.planned && a.shiftRuns == b.shiftRuns && a.smooth == b.smooth &&
+         a.halve == b.halve && a.halveFrom == b.halveFrom && a.halvePairFrom == b.halvePairFrom &&
          a.halvePairFrame == b.halvePairFrame && a.halvePairRows == b.halvePairRows &&
          a.streamHalvePairRows == b.streamHalvePairRows && a.quarterPairRows == b.quarterPairRows &&
          a.halveBuiltPair == b.halveBuiltPair && a.blend == b.blend && a.average == b.average &&

@@ -210,27 +210,23 @@ TEST(PassPlan, NearOneRatiosResampleByShiftRuns) {
 
 // Pairs of rows down the frame, each built to the working width and halved
 // once: halved and averaged by one row wherever the level has one (into the
-// output layout, 3 or 4 bytes), and both rows resampled in one call where
-// shift runs resample them; never on the general path.
+// output layout, 3 or 4 bytes), never on the general path.
 TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
   const struct {
     const char* what;
     KernelId kernel;
     int32_t sw, sh, dw, dh;
     uint32_t flags;
-    bool built, runsPair;
+    bool built;
   } cases[] = {
       {"720x576 to 352x288 smoothed: resampled (by shift runs where the level has them)",
-       kKernel_BGR3_BGRA, 720, 576, 352, 288, FILTER_SMOOTH, true, true},
-      {"2:1 both ways: a copied run", kKernel_BGR3_BGR3, 300, 10, 150, 5, FILTER_LINEAR, true,
-       false},
+       kKernel_BGR3_BGRA, 720, 576, 352, 288, FILTER_SMOOTH, true},
+      {"2:1 both ways: a copied run", kKernel_BGR3_BGR3, 300, 10, 150, 5, FILTER_LINEAR, true},
       {"a 4-byte source in 3-byte rows, resampled", kKernel_BGRA_BGR3, 250, 6, 100, 3,
-       FILTER_LINEAR, true, false},
-      {"4:1 across: two halving passes", kKernel_BGR3_BGR3, 400, 10, 100, 5, FILTER_LINEAR, false,
-       false},
-      {"rows blended, not paired", kKernel_BGR3_BGRA, 720, 576, 352, 290, FILTER_LINEAR, false,
-       false},
-      {"no halving across", kKernel_BGR3_BGR3, 300, 10, 200, 5, FILTER_LINEAR, false, false},
+       FILTER_LINEAR, true},
+      {"4:1 across: two halving passes", kKernel_BGR3_BGR3, 400, 10, 100, 5, FILTER_LINEAR, false},
+      {"rows blended, not paired", kKernel_BGR3_BGRA, 720, 576, 352, 290, FILTER_LINEAR, false},
+      {"no halving across", kKernel_BGR3_BGR3, 300, 10, 200, 5, FILTER_LINEAR, false},
   };
   for (const travex::CpuLevel level : travex_test::MachineLevels()) {
     const ScaleRows rows = MakeScaleRows(level);
@@ -239,14 +235,9 @@ TEST(PassPlan, BuiltPairsAreHalvedAndAveragedInOneRow) {
       const KernelOps ops = MakeKernel(rows, kKernelShapes[c.kernel]);
       Planned shipped(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh));
       Planned general(c.kernel, c.sw, c.sh, c.dw, c.dh, c.flags, Whole(c.sw, c.sh), nullptr, true);
-      const PassPlan plan = shipped.Replan(ops);
-      EXPECT_EQ(plan.builtPair, c.built ? ops.halveBuiltPair : nullptr)
+      EXPECT_EQ(shipped.Replan(ops).builtPair, c.built ? ops.halveBuiltPair : nullptr)
           << travex_test::LevelName(level);
-      EXPECT_EQ(plan.shiftRunsPair, c.runsPair ? ops.shiftRunsPair : nullptr)
-          << travex_test::LevelName(level);
-      const PassPlan generalPlan = general.Replan(ops);
-      EXPECT_EQ(generalPlan.builtPair, nullptr);
-      EXPECT_EQ(generalPlan.shiftRunsPair, nullptr);
+      EXPECT_EQ(general.Replan(ops).builtPair, nullptr);
     }
   }
 }

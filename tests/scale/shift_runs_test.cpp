@@ -59,8 +59,17 @@ TEST(ShiftRuns, TakeTablesWhoseSamplesMoveOnWithTheOutput) {
     for (auto& x : src) x = static_cast<uint8_t>(rng());
     std::vector<uint8_t> want(3 * static_cast<size_t>(c.count)), got(want.size());
     ResampleLinearPacked<3, 3>(b.table.data(), nullptr, c.count, src.data(), want.data(), nullptr);
-    ResampleShiftRuns(b.runs, src.data(), got.data());
+    ResampleShiftRuns(b.runs, src.data(), got.data(), nullptr, nullptr);
     EXPECT_EQ(got, want) << c.what;
+    // Two rows at once, the first again and a second.
+    std::vector<uint8_t> src2(src.size());
+    for (auto& x : src2) x = static_cast<uint8_t>(rng());
+    std::vector<uint8_t> want2(want.size()), first(want.size()), second(want.size());
+    ResampleLinearPacked<3, 3>(b.table.data(), nullptr, c.count, src2.data(), want2.data(),
+                               nullptr);
+    ResampleShiftRuns(b.runs, src.data(), first.data(), src2.data(), second.data());
+    EXPECT_EQ(first, want) << c.what;
+    EXPECT_EQ(second, want2) << c.what;
   }
 }
 

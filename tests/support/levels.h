@@ -81,7 +81,6 @@ inline std::vector<Slot> SlotsOf(const travex::ScaleRows& rows) {
       slots.push_back({"nearest" + at, Address(rows.resample.nearest[s][m])});
       slots.push_back({"planned" + at, Address(rows.resample.planned[s][m])});
       slots.push_back({"shiftRuns" + at, Address(rows.resample.shiftRuns[s][m])});
-      slots.push_back({"shiftRunsPair" + at, Address(rows.resample.shiftRunsPair[s][m])});
     }
     slots.push_back(
         {std::string("smooth[") + LayoutName(s) + "]", Address(rows.filters.smooth[s])});

@@ -113,10 +113,9 @@ class SlotChecker {
   // Resampling of 3-byte rows by shift runs against the table row, over
   // random walks of offsets that mostly move on by one (now and then by
   // none or two), with even weights, whole weights among them.
-  // With pair (got null), the row of two rows at once instead, each against
-  // the table row.
-  void ShiftRuns(travex::ResampleRowFn linear, travex::ShiftRunsFn got,
-                 travex::ShiftRunsPairFn pair = nullptr) {
+  // Each count in both forms: one row, and two at once (the second from
+  // bottom_), each against the table row.
+  void ShiftRuns(travex::ResampleRowFn linear, travex::ShiftRunsFn got) {
     ASSERT_NE(linear, nullptr) << "a vector row without a plain one";
     int built = 0;
     for (int32_t count : SlotLengths()) {
@@ -138,17 +137,16 @@ class SlotChecker {
       const uint8_t* src = top_.Fill(rng_, static_cast<size_t>(srcPixels) * 3, count % 5 == 4);
       Out out(count % 4, static_cast<size_t>(count) * 3);
       linear(table.data(), nullptr, count, src, out.Want(), nullptr);
-      if (pair == nullptr) {
-        got(runs, src, out.Got());
-        ASSERT_TRUE(out.Same()) << "count " << count;
-        continue;
-      }
+      got(runs, src, out.Got(), nullptr, nullptr);
+      ASSERT_TRUE(out.Same()) << "count " << count;
       const uint8_t* src2 = bottom_.Fill(rng_, static_cast<size_t>(srcPixels) * 3, count % 3 == 2);
-      Out out2((count + 1) % 4, static_cast<size_t>(count) * 3);
-      linear(table.data(), nullptr, count, src2, out2.Want(), nullptr);
-      pair(runs, src, src2, out.Got(), out2.Got());
-      ASSERT_TRUE(out.Same()) << "top, count " << count;
-      ASSERT_TRUE(out2.Same()) << "bottom, count " << count;
+      Out first((count + 2) % 4, static_cast<size_t>(count) * 3);
+      Out second((count + 1) % 4, static_cast<size_t>(count) * 3);
+      linear(table.data(), nullptr, count, src, first.Want(), nullptr);
+      linear(table.data(), nullptr, count, src2, second.Want(), nullptr);
+      got(runs, src, first.Got(), src2, second.Got());
+      ASSERT_TRUE(first.Same()) << "first of two, count " << count;
+      ASSERT_TRUE(second.Same()) << "second of two, count " << count;
     }
     EXPECT_GT(built, 0);
   }
@@ -469,8 +467,6 @@ inline size_t CheckChangedSlots(travex::CpuLevel level) {
            [&] { check.Planned(hp.linear[s][m], h.planned[s][m], kRowBytes[s], kRowBytes[m]); });
       slot(h.shiftRuns[s][m] != hb.shiftRuns[s][m], "shiftRuns" + name,
            [&] { check.ShiftRuns(hp.linear[s][m], h.shiftRuns[s][m]); });
-      slot(h.shiftRunsPair[s][m] != hb.shiftRunsPair[s][m], "shiftRunsPair" + name,
-           [&] { check.ShiftRuns(hp.linear[s][m], nullptr, h.shiftRunsPair[s][m]); });
     }
   }
   for (int l = 0; l < kRowLayoutCount; ++l) {

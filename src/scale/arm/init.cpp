@@ -25,7 +25,6 @@ void InitRowsNeon(ScaleRows* rows, CpuLevel level) {
   h.planned[kRow_GRAY][kRow_GRAY] = h.planned[kRow_BGR3][kRow_BGR3] = ResamplePlannedNeon;
   h.planned[kRow_BGRA][kRow_BGRA] = h.planned[kRow_BGRA][kRow_BGR3] = ResamplePlannedNeon;
   h.shiftRuns[kRow_BGR3][kRow_BGR3] = ResampleShiftRuns3Neon;
-  h.shiftRunsPair[kRow_BGR3][kRow_BGR3] = ResampleShiftPair3Neon;
   h.linear[kRow_YUYV][kRow_YUYV] = ResampleLinearYUYVNeon;
   h.nearest[kRow_YUYV][kRow_YUYV] = ResampleNearestYUYVNeon;
   h.linear[kRow_UYVY][kRow_UYVY] = ResampleLinearUYVYNeon;

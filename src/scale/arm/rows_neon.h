@@ -31,7 +31,6 @@ namespace travex {
   ROW(RESAMPLE, ResampleNearestPal3Neon)   \
   ROW(PLANNED, ResamplePlannedNeon)        \
   ROW(SHIFT_RUNS, ResampleShiftRuns3Neon)  \
-  ROW(SHIFT_PAIR, ResampleShiftPair3Neon)  \
   ROW(RESAMPLE, ResampleLinearYUYVNeon)    \
   ROW(RESAMPLE, ResampleNearestYUYVNeon)   \
   ROW(RESAMPLE, ResampleLinearUYVYNeon)    \

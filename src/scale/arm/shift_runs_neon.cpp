@@ -1,4 +1,4 @@
-// The NEON rows of 3-byte resampling by shift runs, of one row or of the
+// The NEON row of 3-byte resampling by shift runs, of one row or of the
 // two rows of a pair: 16 output bytes a step, both samples of each byte
 // loaded straight from the source, their difference widened to 16 bits and
 // weighed by a rounding doubling multiply, (2 d w + 32768) >> 16, which
@@ -30,10 +30,11 @@ inline uint8x16_t ShiftBytes(const uint8_t* a, const int16_t* w) {
 }
 
 // One row, src0 into out0, or (Rows 2) two through the same runs, src1
-// into out1 as well.
+// into out1 as well. (Each compiled on its own, as the two inlined into one
+// caller crowd each other's registers.)
 template <int Rows>
-inline void ResampleRunRows(const ShiftRuns& runs, const uint8_t* src0, const uint8_t* src1,
-                            uint8_t* out0, uint8_t* out1) {
+[[gnu::noinline]] void ResampleRunRows(const ShiftRuns& runs, const uint8_t* src0,
+                                       const uint8_t* src1, uint8_t* out0, uint8_t* out1) {
   // (Held here, as the stores might otherwise be taken to change them.)
   const int16_t* const w = runs.halfWeights;
   const ShiftRun* const list = runs.runs;
@@ -54,13 +55,13 @@ inline void ResampleRunRows(const ShiftRuns& runs, const uint8_t* src0, const ui
 
 }  // namespace
 
-void ResampleShiftRuns3Neon(const ShiftRuns& runs, const uint8_t* src, uint8_t* out) {
-  ResampleRunRows<1>(runs, src, nullptr, out, nullptr);
-}
-
-void ResampleShiftPair3Neon(const ShiftRuns& runs, const uint8_t* top, const uint8_t* bottom,
-                            uint8_t* outTop, uint8_t* outBottom) {
-  ResampleRunRows<2>(runs, top, bottom, outTop, outBottom);
+void ResampleShiftRuns3Neon(const ShiftRuns& runs, const uint8_t* src, uint8_t* out,
+                            const uint8_t* src2, uint8_t* out2) {
+  if (src2 == nullptr) {
+    ResampleRunRows<1>(runs, src, nullptr, out, nullptr);
+  } else {
+    ResampleRunRows<2>(runs, src, src2, out, out2);
+  }
 }
 
 }  // namespace travex

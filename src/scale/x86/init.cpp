@@ -77,7 +77,6 @@ void InitRowsAvx2(ScaleRows* rows, CpuLevel level) {
   h.planned[kRow_GRAY][kRow_GRAY] = ResamplePlannedAvx2;
   h.planned[kRow_BGR3][kRow_BGR3] = ResamplePlannedAvx2;
   h.shiftRuns[kRow_BGR3][kRow_BGR3] = ResampleShiftRuns3Avx2;
-  h.shiftRunsPair[kRow_BGR3][kRow_BGR3] = ResampleShiftPair3Avx2;
   h.planned[kRow_BGRA][kRow_BGRA] = ResamplePlannedAvx2;
   h.planned[kRow_BGRA][kRow_BGR3] = ResamplePlannedAvx2;
   h.linear[kRow_BGRA][kRow_BGRA] = ResampleLinear4Avx2;

@@ -148,7 +148,6 @@ void SmoothBytesSse2(uint8_t* out, const uint8_t* in, size_t stride, size_t from
   ROW(RESAMPLE, ResampleLinear3Avx2)        \
   ROW(PLANNED, ResamplePlannedAvx2)         \
   ROW(SHIFT_RUNS, ResampleShiftRuns3Avx2)   \
-  ROW(SHIFT_PAIR, ResampleShiftPair3Avx2)   \
   ROW(RESAMPLE, ResampleLinear4Avx2)        \
   ROW(RESAMPLE, ResampleLinear4To3Avx2)     \
   ROW(RESAMPLE, ResampleLinearPal4Avx2)     \

@@ -1,4 +1,4 @@
-// The AVX2 rows of 3-byte resampling by shift runs, of one row or of the
+// The AVX2 row of 3-byte resampling by shift runs, of one row or of the
 // two rows of a pair: 32 output bytes a step, then one step of 16, both
 // samples of each byte loaded straight from the source and widened to 16
 // bits, weighed by a rounding multiply. A run's last step may run past its
@@ -41,10 +41,12 @@ TRAVEX_TARGET_AVX2 inline void ShiftStep16(uint8_t* out, const uint8_t* a, const
 }
 
 // One row, src0 into out0, or (Rows 2) two through the same runs, src1
-// into out1 as well.
+// into out1 as well. (Each compiled on its own, as the two inlined into one
+// caller crowd each other's registers.)
 template <int Rows>
-TRAVEX_TARGET_AVX2 inline void ResampleRunRows(const ShiftRuns& runs, const uint8_t* src0,
-                                               const uint8_t* src1, uint8_t* out0, uint8_t* out1) {
+[[gnu::noinline]] TRAVEX_TARGET_AVX2 void ResampleRunRows(const ShiftRuns& runs,
+                                                          const uint8_t* src0, const uint8_t* src1,
+                                                          uint8_t* out0, uint8_t* out1) {
   // (Held here, as the stores might otherwise be taken to change them.)
   const int16_t* const w = runs.halfWeights;
   const ShiftRun* const list = runs.runs;
@@ -71,14 +73,12 @@ TRAVEX_TARGET_AVX2 inline void ResampleRunRows(const ShiftRuns& runs, const uint
 }  // namespace
 
 TRAVEX_TARGET_AVX2 void ResampleShiftRuns3Avx2(const ShiftRuns& runs, const uint8_t* src,
-                                               uint8_t* out) {
-  ResampleRunRows<1>(runs, src, nullptr, out, nullptr);
-}
-
-TRAVEX_TARGET_AVX2 void ResampleShiftPair3Avx2(const ShiftRuns& runs, const uint8_t* top,
-                                               const uint8_t* bottom, uint8_t* outTop,
-                                               uint8_t* outBottom) {
-  ResampleRunRows<2>(runs, top, bottom, outTop, outBottom);
+                                               uint8_t* out, const uint8_t* src2, uint8_t* out2) {
+  if (src2 == nullptr) {
+    ResampleRunRows<1>(runs, src, nullptr, out, nullptr);
+  } else {
+    ResampleRunRows<2>(runs, src, src2, out, out2);
+  }
 }
 
 }  // namespace travex
