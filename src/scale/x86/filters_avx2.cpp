@@ -422,10 +422,10 @@ TRAVEX_TARGET_AVX2 void HalvePairPiece4(uint8_t* out, const uint8_t* top, const 
 // which keeps more reads in flight than the first level holds; short rows
 // ask for the near line twice instead.
 struct PairAhead {
-  uintptr_t top, bottom;  // the rows' addresses
-  uintptr_t rowBytes;     // where asking turns to the next pair (never: all ones)
-  uintptr_t skip;         // from the end of a row to the next pair's same row
-  uintptr_t far;          // from the near line to the far one (or 0)
+  uintptr_t top, bottom;        // the rows' addresses
+  uintptr_t rowBytes;           // where asking turns to the next pair (never: all ones)
+  uintptr_t skip;               // from the end of a row to the next pair's same row
+  uintptr_t farTop, farBottom;  // the rows' addresses moved on to the far line
 };
 
 TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint8_t* bottom,
@@ -436,7 +436,8 @@ TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint
   // pair's rows measured slower.
   const bool longRow = rowBytes >= 8192;
   const uintptr_t turn = longRow ? ~uintptr_t{0} : rowBytes;
-  return {t, b, turn, 2 * (b - t) - rowBytes, longRow ? uintptr_t{6144} : 0};
+  const uintptr_t far = longRow ? 6144 : 0;  // from the near line to the far one
+  return {t, b, turn, 2 * (b - t) - rowBytes, t + far, b + far};
 }
 
 // Outputs j .. j+7 of a 4-byte row read from in, from four whole loads
@@ -484,8 +485,8 @@ TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint
   if (ahead >= a.rowBytes) ahead += a.skip;
   _mm_prefetch(reinterpret_cast<const char*>(a.top + ahead), _MM_HINT_T0);
   _mm_prefetch(reinterpret_cast<const char*>(a.bottom + ahead), _MM_HINT_T0);
-  _mm_prefetch(reinterpret_cast<const char*>(a.top + ahead + a.far), _MM_HINT_T1);
-  _mm_prefetch(reinterpret_cast<const char*>(a.bottom + ahead + a.far), _MM_HINT_T1);
+  _mm_prefetch(reinterpret_cast<const char*>(a.farTop + ahead), _MM_HINT_T1);
+  _mm_prefetch(reinterpret_cast<const char*>(a.farBottom + ahead), _MM_HINT_T1);
   const __m256i v = _mm256_avg_epu8(Halve4Unordered(top, j, beforeTop, w),
                                     Halve4Unordered(bottom, j, beforeBottom, w));
   return _mm256_permute4x64_epi64(v, _MM_SHUFFLE(3, 1, 2, 0));
