@@ -254,6 +254,32 @@ const int kHalveAtRegistered = [] {
   return 0;
 }();
 
+// A pair of 3840-sample 4-byte rows halved and averaged in one pass, in
+// cache, at each level that has the pair row (W10's rows without their
+// wait on memory): HalvePairAt/BGRA/<sse2|avx2>.
+void HalvePairAt(benchmark::State& state, travex::CpuLevel level) {
+  if (!travex::CpuRunsLevel(level)) {
+    state.SkipWithError("processor lacks this level");
+    return;
+  }
+  const travex::KernelOps ops = travex::MakeKernelTable(level).ops[travex::kKernel_BGRA_BGRA];
+  if (ops.halvePairRows == nullptr) {
+    state.SkipWithError("the level has no pair row");
+    return;
+  }
+  const int32_t n = 3840;
+  const std::vector<uint8_t> src = Noise(static_cast<size_t>(n) * 8);
+  std::vector<uint8_t> out(static_cast<size_t>(n) * 2);
+  for (auto _ : state) {
+    ops.halvePairRows(out.data(), src.data(), src.data() + static_cast<size_t>(n) * 4, n);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(src.size()));
+}
+
+BENCHMARK_CAPTURE(HalvePairAt, BGRA / sse2, travex::kCpuSse2);
+BENCHMARK_CAPTURE(HalvePairAt, BGRA / avx2, travex::kCpuAvx2);
+
 // The per-call plan of linear resampling on its own, for the horizontal
 // tables of a few workloads (the source width, the working width, the
 // source and cached pixel bytes).

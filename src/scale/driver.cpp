@@ -237,10 +237,10 @@ void RunPass(const KernelOps& ops, const ScaleJob& job, const Scratch& s) {
 
 bool RunScaleJobWithoutScratch(const KernelOps& ops, const ScaleJob& job) {
   if (!MayPlanWithoutRoom(ops, job)) return false;
-  const std::optional<PassPlan> plan = PlanPassWithoutRoom(ops, job);
-  if (!plan) return false;
-  PairsFromSource(job, *plan);
-  if (plan->streamWrites) job.streamFence();
+  PassPlan plan(JobWorkingRow(ops, job));
+  if (!PlanPassWithoutRoom(ops, job, &plan)) return false;
+  PairsFromSource(job, plan);
+  if (plan.streamWrites) job.streamFence();
   return true;
 }
 

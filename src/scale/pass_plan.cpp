@@ -356,27 +356,22 @@ PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& roo
   return p;
 }
 
-std::optional<PassPlan> PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job) {
+bool PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job, PassPlan* p) {
   // Both tables known (which a job that writes no rows never has) and
   // cached rows of the source layout: the rows read a run of the source
-  // and the plan writes nothing into a room. The plan is made only once the
-  // rows down are known to be pairs, so that a pass that needs the room
-  // loses little here. (The refusals asked again are free where the caller
-  // has asked them, and let the compiler drop the branches they rule out.)
-  std::optional<PassPlan> plan;
-  if (!MayPlanWithoutRoom(ops, job)) return plan;
-  int32_t first = 0, stride = 0;
-  if (!KnowsHalves(job, PointDown(job), &first, &stride)) return plan;
-  PassPlan& p = plan.emplace(JobWorkingRow(ops, job));
-  p.pairFirst = first;
-  p.pairStride = stride;
-  ChooseSamplingAcross(ops, job, &p);
+  // and the plan writes nothing into a room. The rows down come first, so
+  // that a pass that needs the room loses little here. (The refusals asked
+  // again are free where the caller has asked them, and let the compiler
+  // drop the branches they rule out.)
+  if (!MayPlanWithoutRoom(ops, job)) return false;
+  if (!KnowsHalves(job, PointDown(job), &p->pairFirst, &p->pairStride)) return false;
+  ChooseSamplingAcross(ops, job, p);
   KnownTables known;
   known.halves = true;
-  known.run = !p.smooth && KnowsRun(ops, job, p, &known.runFirst);
-  if (known.run) ChooseShortcuts(ops, job, PlanRoom{}, known, &p);
-  if (!known.run || (p.pairFrame == nullptr && p.onePassPair == nullptr)) plan.reset();
-  return plan;
+  known.run = !p->smooth && KnowsRun(ops, job, *p, &known.runFirst);
+  if (!known.run) return false;
+  ChooseShortcuts(ops, job, PlanRoom{}, known, p);
+  return p->pairFrame != nullptr || p->onePassPair != nullptr;
 }
 
 }  // namespace travex

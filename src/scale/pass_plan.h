@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "scale/edge_runs.h"
 #include "scale/kernel_ops.h"
@@ -147,13 +146,14 @@ struct PlanRoom {
 PassPlan PlanPass(const KernelOps& ops, const ScaleJob& job, const PlanRoom& room,
                   WorkingRow working);
 
-// The plan of a job (not interlaced) that is a reduction by two down the
-// frame whose tables are known from their progressions and whose pairs go
-// to a row that makes each destination row straight from the source (the
-// frame row or the one-pass pair row): such a pass writes nothing into a
-// room and reads no scratch. No plan for any other job (a caller asks
-// MayPlanWithoutRoom first, which refuses most of them with less work).
-std::optional<PassPlan> PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job);
+// Where a job (not interlaced) is a reduction by two down the frame whose
+// tables are known from their progressions and whose pairs go to a row that
+// makes each destination row straight from the source (the frame row or
+// the one-pass pair row), the rest of its plan into *p, a plan of the job's
+// working row, and true: such a pass writes nothing into a room and reads
+// no scratch. Else false, and *p is not a plan to run. (A caller asks
+// MayPlanWithoutRoom first, which refuses most other jobs with less work.)
+bool PlanPassWithoutRoom(const KernelOps& ops, const ScaleJob& job, PassPlan* p);
 
 // The refusals of PlanPassWithoutRoom that need no plan, made before one
 // is: the general path (which builds every table), an interlaced job,

@@ -392,7 +392,8 @@ TEST(PassPlan, PairsStraightFromTheSourceArePlannedWithoutARoom) {
     for (Case& c : cases) {
       const KernelOps& ops = table.ops[c.kernel];
       const std::string at = std::string(c.what) + " at " + travex_test::LevelName(level);
-      const std::optional<PassPlan> bare = PlanPassWithoutRoom(ops, c.p.job);
+      std::optional<PassPlan> bare(JobWorkingRow(ops, c.p.job));
+      if (!PlanPassWithoutRoom(ops, c.p.job, &*bare)) bare.reset();
       const bool roomless = bare.has_value();
       if (roomless) {
         EXPECT_TRUE(MayPlanWithoutRoom(ops, c.p.job)) << at;

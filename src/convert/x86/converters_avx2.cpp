@@ -41,6 +41,8 @@ TRAVEX_VECTOR inline Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
 TRAVEX_VECTOR inline Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
 TRAVEX_VECTOR inline Vec Sub8(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
 TRAVEX_VECTOR inline Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
+TRAVEX_VECTOR inline Vec MulAddPairs16(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
+TRAVEX_VECTOR inline Vec MergeBytes(Vec a, Vec b, Vec m) { return _mm256_blendv_epi8(a, b, m); }
 TRAVEX_VECTOR inline Vec SubSatU16(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
 TRAVEX_VECTOR inline Vec Avg8(Vec a, Vec b) { return _mm256_avg_epu8(a, b); }
 TRAVEX_VECTOR inline Vec Min16(Vec a, Vec b) { return _mm256_min_epi16(a, b); }

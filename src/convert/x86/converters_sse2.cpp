@@ -37,6 +37,10 @@ TRAVEX_TARGET_SSE2 inline Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); 
 TRAVEX_TARGET_SSE2 inline Vec Sub8(Vec a, Vec b) { return _mm_sub_epi8(a, b); }
 TRAVEX_TARGET_SSE2 inline Vec MulHi16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
 TRAVEX_TARGET_SSE2 inline Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+TRAVEX_TARGET_SSE2 inline Vec MulAddPairs16(Vec a, Vec b) { return _mm_madd_epi16(a, b); }
+TRAVEX_TARGET_SSE2 inline Vec MergeBytes(Vec a, Vec b, Vec m) {
+  return _mm_or_si128(a, _mm_and_si128(b, m));
+}
 TRAVEX_TARGET_SSE2 inline Vec SubSatU16(Vec a, Vec b) { return _mm_subs_epu16(a, b); }
 TRAVEX_TARGET_SSE2 inline Vec Avg8(Vec a, Vec b) { return _mm_avg_epu8(a, b); }
 TRAVEX_TARGET_SSE2 inline Vec Min16(Vec a, Vec b) { return _mm_min_epi16(a, b); }

@@ -37,23 +37,27 @@ inline uint8x16_t Tap3Bytes(uint8x16_t a, uint8x16_t b, uint8x16_t c) {
 }
 
 // The half-band tap over 32 of 8 bytes, clamped to bytes: the sum formed
-// by widening adds and shifts in unsigned 16-bit lanes, whose wrap-around
-// is the signed value, then shifted and narrowed with saturation.
-inline uint16x8_t Tap7Sum(uint16x8_t c16, uint16x8_t inner, uint16x8_t outer) {
-  return vaddq_u16(vsubq_u16(vmlaq_n_u16(c16, inner, 9), outer), vdupq_n_u16(15));
+// by widening adds and multiply-adds in unsigned 16-bit lanes, whose
+// wrap-around is the signed value, then shifted with rounding and narrowed
+// with saturation. The rounding adds 16 where the tap adds 15: the outer
+// sum enters inverted, -outer - 1, and each multiply-add accumulates onto a
+// value no longer needed.
+inline uint16x8_t Tap7Sum(uint16x8_t inner, uint16x8_t outer) {
+  return vmlaq_n_u16(vmvnq_u16(outer), inner, 9);
 }
 
 inline uint8x8_t Tap7Bytes8(uint8x8_t m3, uint8x8_t m1, uint8x8_t c, uint8x8_t p1, uint8x8_t p3) {
-  const uint16x8_t v = Tap7Sum(vshll_n_u8(c, 4), vaddl_u8(m1, p1), vaddl_u8(m3, p3));
-  return vqshrun_n_s16(vreinterpretq_s16_u16(v), 5);
+  const uint16x8_t v = vmlal_u8(Tap7Sum(vaddl_u8(m1, p1), vaddl_u8(m3, p3)), c, vdup_n_u8(16));
+  return vqrshrun_n_s16(vreinterpretq_s16_u16(v), 5);
 }
 
 inline uint8x16_t Tap7Bytes(uint8x16_t m3, uint8x16_t m1, uint8x16_t c, uint8x16_t p1,
                             uint8x16_t p3) {
   const uint8x8_t lo = Tap7Bytes8(vget_low_u8(m3), vget_low_u8(m1), vget_low_u8(c), vget_low_u8(p1),
                                   vget_low_u8(p3));
-  const uint16x8_t v = Tap7Sum(vshll_high_n_u8(c, 4), vaddl_high_u8(m1, p1), vaddl_high_u8(m3, p3));
-  return vqshrun_high_n_s16(lo, vreinterpretq_s16_u16(v), 5);
+  const uint16x8_t v =
+      vmlal_high_u8(Tap7Sum(vaddl_high_u8(m1, p1), vaddl_high_u8(m3, p3)), c, vdupq_n_u8(16));
+  return vqrshrun_high_n_s16(lo, vreinterpretq_s16_u16(v), 5);
 }
 
 // Bytes from .. to - 1 of out as the smoothing of in, each byte with the

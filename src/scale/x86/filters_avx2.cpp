@@ -417,11 +417,15 @@ TRAVEX_TARGET_AVX2 void HalvePairPiece4(uint8_t* out, const uint8_t* top, const 
 // Where a pair of rows asks for the lines ahead of its steps: 2 KiB ahead in
 // each row, and past the end of a short row that far into the same row of
 // the next pair, which a reduction by two down the frame reads next (a
-// prefetch never faults, so the guess may point anywhere).
+// prefetch never faults, so the guess may point anywhere). Rows of 8 KiB
+// or more also ask for the line 8 KiB ahead into the second-level cache,
+// which keeps more reads in flight than the first level holds; short rows
+// ask for the near line twice instead.
 struct PairAhead {
-  uintptr_t top, bottom;  // the rows' addresses
-  uintptr_t rowBytes;     // where asking turns to the next pair (never: all ones)
-  uintptr_t skip;         // from the end of a row to the next pair's same row
+  uintptr_t top, bottom;        // the rows' addresses
+  uintptr_t rowBytes;           // where asking turns to the next pair (never: all ones)
+  uintptr_t skip;               // from the end of a row to the next pair's same row
+  uintptr_t farTop, farBottom;  // the rows' addresses moved on to the far line
 };
 
 TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint8_t* bottom,
@@ -430,8 +434,44 @@ TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint
   const uintptr_t rowBytes = 4 * static_cast<uintptr_t>(length);
   // Rows of 8 KiB or more keep asking along the frame: there the next
   // pair's rows measured slower.
-  const uintptr_t turn = rowBytes < 8192 ? rowBytes : ~uintptr_t{0};
-  return {t, b, turn, 2 * (b - t) - rowBytes};
+  const bool longRow = rowBytes >= 8192;
+  const uintptr_t turn = longRow ? ~uintptr_t{0} : rowBytes;
+  const uintptr_t far = longRow ? 6144 : 0;  // from the near line to the far one
+  return {t, b, turn, 2 * (b - t) - rowBytes, t + far, b + far};
+}
+
+// Outputs j .. j+7 of a 4-byte row read from in, from four whole loads
+// at samples 2j, 2j + 8, 2j + 2 and 2j + 10 (no lanes put together): the
+// shuffles then leave lane 0 of the 16-bit results with outputs j, j+1
+// (lo) and j+4, j+5 (hi) and lane 1 with j+2, j+3 and j+6, j+7, which the
+// packed bytes keep, for the caller to put in order once for both rows.
+// The arithmetic is Halve4FromPairs's, with the pairs Q[k-2] of each half
+// across the lanes; before carries Q[j-2], Q[j-1] in lane 1 in and Q[j+6],
+// Q[j+7] out, as Halve4Outputs's does.
+[[gnu::always_inline]] TRAVEX_TARGET_AVX2 inline __m256i Halve4Unordered(const uint8_t* in,
+                                                                         int32_t j, __m256i& before,
+                                                                         const Halve4Weights& w) {
+  const uint8_t* p = in + 8 * static_cast<size_t>(j);
+  const __m256 x = _mm256_castsi256_ps(LoadU256(p)), y = _mm256_castsi256_ps(LoadU256(p + 32));
+  const __m256 x2 = _mm256_castsi256_ps(LoadU256(p + 8));
+  const __m256 y2 = _mm256_castsi256_ps(LoadU256(p + 40));
+  const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i oddNext = _mm256_castps_si256(_mm256_shuffle_ps(x2, y2, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i pairsLo = _mm256_unpacklo_epi8(odd, oddNext);  // Q[j], Q[j+1] | Q[j+2], Q[j+3]
+  const __m256i pairsHi = _mm256_unpackhi_epi8(odd, oddNext);  // Q[j+4] .. | Q[j+6] ..
+  const __m256i beforeLo = _mm256_permute2x128_si256(before, pairsLo, 0x21);
+  const __m256i beforeHi = _mm256_permute2x128_si256(pairsLo, pairsHi, 0x21);
+  before = pairsHi;
+  const __m256i lo =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsLo, w.next),
+                                        _mm256_maddubs_epi16(beforeLo, w.before)),
+                       _mm256_maddubs_epi16(_mm256_unpacklo_epi8(even, w.one), w.centre));
+  const __m256i hi =
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(pairsHi, w.next),
+                                        _mm256_maddubs_epi16(beforeHi, w.before)),
+                       _mm256_maddubs_epi16(_mm256_unpackhi_epi8(even, w.one), w.centre));
+  return _mm256_packus_epi16(_mm256_mulhrs_epi16(lo, w.scale), _mm256_mulhrs_epi16(hi, w.scale));
 }
 
 // Outputs j .. j+7 of a pair of 4-byte rows, halved and averaged; the
@@ -445,8 +485,11 @@ TRAVEX_TARGET_AVX2 inline PairAhead MakePairAhead(const uint8_t* top, const uint
   if (ahead >= a.rowBytes) ahead += a.skip;
   _mm_prefetch(reinterpret_cast<const char*>(a.top + ahead), _MM_HINT_T0);
   _mm_prefetch(reinterpret_cast<const char*>(a.bottom + ahead), _MM_HINT_T0);
-  return _mm256_avg_epu8(Halve4Outputs(top, j, beforeTop, w),
-                         Halve4Outputs(bottom, j, beforeBottom, w));
+  _mm_prefetch(reinterpret_cast<const char*>(a.farTop + ahead), _MM_HINT_T1);
+  _mm_prefetch(reinterpret_cast<const char*>(a.farBottom + ahead), _MM_HINT_T1);
+  const __m256i v = _mm256_avg_epu8(Halve4Unordered(top, j, beforeTop, w),
+                                    Halve4Unordered(bottom, j, beforeBottom, w));
+  return _mm256_permute4x64_epi64(v, _MM_SHUFFLE(3, 1, 2, 0));
 }
 
 // A pair of rows of at least kMinAvx2Row samples in steps of eight outputs,
