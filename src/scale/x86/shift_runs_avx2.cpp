@@ -9,6 +9,7 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scale/shift_runs.h"
@@ -54,8 +55,7 @@ template <int Rows>
   const int16_t* const w = runs.halfWeights;
   const ShiftRun* const list = runs.runs;
   const int32_t count = runs.count;
-  const uint8_t* const next0 = src1 + (src1 - src0);  // (Rows 2)
-  const uint8_t* const next1 = next0 + (src1 - src0);
+  const ptrdiff_t pitch = Rows == 2 ? src1 - src0 : 0;
   for (int32_t k = 0; k < count; ++k) {
     const ShiftRun run = list[k];
     int32_t o = run.first;
@@ -63,8 +63,9 @@ template <int Rows>
       ShiftStep32(out0 + o, src0 + (run.shift + o), w + o);
       if (Rows == 2) {
         ShiftStep32(out1 + o, src1 + (run.shift + o), w + o);
-        _mm_prefetch(reinterpret_cast<const char*>(next0 + (run.shift + o)), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(next1 + (run.shift + o)), _MM_HINT_T0);
+        const uint8_t* const next = src1 + (pitch + run.shift + o);
+        _mm_prefetch(reinterpret_cast<const char*>(next), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next + pitch), _MM_HINT_T0);
       }
     }
     if (o < run.narrow) {
